@@ -1,0 +1,4 @@
+target_sources(ornelta_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
+    ${CMAKE_CURRENT_LIST_DIR}/Applicazione.h ${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp
+)

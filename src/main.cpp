@@ -1,0 +1,3 @@
+#include "app/Applicazione.h"
+
+int main(int argc, char* argv[]) { return Applicazione::run(argc, argv); }

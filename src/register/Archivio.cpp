@@ -1,0 +1,289 @@
+#include "register/Archivio.h"
+
+#include "common/Helpers.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kRecordsPerBuffer = 542; // about 1 MiB of records
+
+bool lockRange(int fd, short type, off_t start, off_t length) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    fl.l_pid = 0;
+    while (fcntl(fd, F_OFD_SETLKW, &fl) == -1) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+void unlockRange(int fd, off_t start, off_t length) {
+    const int saved = errno;
+    lockRange(fd, F_UNLCK, start, length);
+    errno = saved;
+}
+
+bool writeAll(int fd, const char* data, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+qint64 readFull(int fd, char* data, size_t size, off_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<qint64>(done);
+}
+
+bool syncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dfd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return false;
+    const bool ok = fsync(dfd) == 0;
+    close(dfd);
+    return ok;
+}
+
+} // namespace
+
+TArchivio::TArchivio() = default;
+
+TArchivio::~TArchivio() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool TArchivio::fail(const QString& what, int err) {
+    m_errore = what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") +
+               m_path + u')';
+    return false;
+}
+
+bool TArchivio::Apri(const QString& path) {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_path = path;
+    m_posizione = 0;
+    m_numero = 0;
+    m_bufferCount = 0;
+    m_errore.clear();
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty()) {
+        m_errore = QStringLiteral("percorso dell'archivio vuoto");
+        return false;
+    }
+    for (;;) {
+        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (m_fd >= 0)
+            break;
+        if (errno != ENOENT)
+            return fail(QStringLiteral("apertura"), errno);
+        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            // A new archive must still exist after a power cut, like the records written into it.
+            if (!syncFolderOf(path)) {
+                const int err = errno;
+                close(m_fd);
+                m_fd = -1;
+                return fail(QStringLiteral("creazione"), err);
+            }
+            break;
+        }
+        if (errno != EEXIST) // another workstation may have created it in between: open that one
+            return fail(QStringLiteral("creazione"), errno);
+    }
+    struct stat st;
+    if (fstat(m_fd, &st) != 0) {
+        const int err = errno;
+        close(m_fd);
+        m_fd = -1;
+        return fail(QStringLiteral("lettura della dimensione"), err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(m_fd);
+        m_fd = -1;
+        return fail(QStringLiteral("apertura"), EISDIR);
+    }
+    m_numero = st.st_size / TScheda::Dimensione;
+    return true;
+}
+
+std::optional<qint64> TArchivio::NumeroSchede() {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return std::nullopt;
+    }
+    struct stat st;
+    if (fstat(m_fd, &st) != 0) {
+        fail(QStringLiteral("lettura della dimensione"), errno);
+        return std::nullopt;
+    }
+    m_numero = st.st_size / TScheda::Dimensione;
+    return m_numero;
+}
+
+bool TArchivio::Fine() {
+    if (m_posizione < m_numero)
+        return false;
+    // Records appended meanwhile by another workstation are read too.
+    const auto n = NumeroSchede();
+    return !n || m_posizione >= *n;
+}
+
+bool TArchivio::Leggi(qint64 p, TScheda& out) {
+    if (m_fd < 0)
+        return fail(QStringLiteral("archivio non aperto"), EBADF);
+    if (p < 1)
+        return fail(QStringLiteral("posizione non valida"), EINVAL);
+    const qint64 got = readFull(m_fd, out.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
+    if (got < 0)
+        return fail(QStringLiteral("lettura"), errno);
+    if (got != TScheda::Dimensione)
+        return fail(QStringLiteral("lettura oltre l'ultima scheda"), ERANGE);
+    m_posizione = p;
+    m_bufferCount = 0;
+    return true;
+}
+
+bool TArchivio::fillBuffer() {
+    if (!m_buffer)
+        m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
+    const qint64 got = readFull(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
+                                m_posizione * TScheda::Dimensione);
+    if (got < 0)
+        return fail(QStringLiteral("lettura"), errno);
+    m_bufferFirst = m_posizione;
+    m_bufferCount = got / TScheda::Dimensione;
+    if (m_bufferCount == 0)
+        return fail(QStringLiteral("lettura oltre l'ultima scheda"), ERANGE);
+    return true;
+}
+
+const TScheda* TArchivio::LeggiSeguenteVista() {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return nullptr;
+    }
+    qint64 index = m_posizione - m_bufferFirst;
+    if (m_bufferCount == 0 || index < 0 || index >= m_bufferCount) {
+        if (!fillBuffer())
+            return nullptr;
+        index = 0;
+    }
+    ++m_posizione;
+    static_assert(alignof(TScheda) == 1);
+    return reinterpret_cast<const TScheda*>(m_buffer.get() + index * TScheda::Dimensione);
+}
+
+bool TArchivio::LeggiSeguente(TScheda& out) {
+    const TScheda* view = LeggiSeguenteVista();
+    if (!view)
+        return false;
+    out.assign(view->data());
+    return true;
+}
+
+bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
+    if (m_fd < 0)
+        return fail(QStringLiteral("archivio non aperto"), EBADF);
+    const auto n = NumeroSchede();
+    if (!n)
+        return false;
+    if (p < 1 || p > *n)
+        return fail(QStringLiteral("posizione non valida"), ERANGE);
+    const off_t offset = (p - 1) * TScheda::Dimensione;
+    if (!lockRange(m_fd, F_WRLCK, offset, TScheda::Dimensione))
+        return fail(QStringLiteral("blocco della scheda"), errno);
+    const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
+    const int err = errno;
+    unlockRange(m_fd, offset, TScheda::Dimensione);
+    if (!ok)
+        return fail(QStringLiteral("scrittura"), err);
+    m_posizione = p;
+    m_bufferCount = 0;
+    return true;
+}
+
+std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return std::nullopt;
+    }
+    // The whole file is locked before its end is measured, so that two workstations never append at one place.
+    if (!lockRange(m_fd, F_WRLCK, 0, 0)) {
+        fail(QStringLiteral("blocco dell'archivio"), errno);
+        return std::nullopt;
+    }
+    struct stat st;
+    bool ok = fstat(m_fd, &st) == 0;
+    qint64 position = 0;
+    if (ok) {
+        const qint64 count = st.st_size / TScheda::Dimensione;
+        position = count + 1;
+        ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
+    }
+    const int err = errno;
+    unlockRange(m_fd, 0, 0);
+    if (!ok) {
+        fail(QStringLiteral("scrittura"), err);
+        return std::nullopt;
+    }
+    m_numero = position;
+    m_posizione = position;
+    m_bufferCount = 0;
+    return position;
+}
+
+bool TArchivio::Chiudi() {
+    if (m_fd < 0)
+        return true;
+    const int fd = m_fd;
+    m_fd = -1;
+    m_bufferCount = 0;
+    if (close(fd) != 0)
+        return fail(QStringLiteral("chiusura"), errno);
+    return true;
+}
+
+QString PercorsoArchivio(const QString& programFolder, const QString& year) {
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + Trimmed(year) + QLatin1String(".tav");
+}

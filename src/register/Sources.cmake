@@ -1,0 +1,7 @@
+target_sources(ornelta_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Scheda.h ${CMAKE_CURRENT_LIST_DIR}/Scheda.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Archivio.h ${CMAKE_CURRENT_LIST_DIR}/Archivio.cpp
+)
+target_sources(ornelta_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.h ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.cpp
+)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class PrintService;
+class QWidget;
+class Report;
+
+// The list printout "Riepilogo dati" (the window's frxReport): A4 landscape, a title bar, the list lines in a
+// fixed-pitch face flowing over as many pages as needed, a footer with the date once after the last line.
+class ListReport final {
+public:
+    ListReport(PrintService& printer, QWidget* window);
+    ~ListReport();
+    Report& report();
+
+private:
+    friend void StampaElenco(ListReport&, const QString&, const QStringList&);
+    PrintService& m_printer;
+    QWidget* m_window;
+    std::unique_ptr<Report> m_report;
+};
+
+// Writes the title and the lines into the report, prepares it anew and prints it through the print dialog.
+void StampaElenco(ListReport& frxReport, const QString& title, const QStringList& lines);

@@ -1,0 +1,6 @@
+target_sources(ornelta_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/PrintService.h
+    ${CMAKE_CURRENT_LIST_DIR}/Report.h ${CMAKE_CURRENT_LIST_DIR}/Report.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListReport.h
+    ${CMAKE_CURRENT_LIST_DIR}/SheetReport.h
+)

@@ -1,0 +1,52 @@
+#include "support/Faults.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
+int runInChild(const std::function<int()>& fn) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+        _exit(fn());
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool dropPrivileges() {
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+bool makeReadOnlyFolderForNobody(const QString& path) {
+    if (!QDir().mkpath(path))
+        return false;
+    const QByteArray p = QFile::encodeName(path);
+    // The temporary folder above may be closed to others; open the way down to this folder.
+    QDir d(path);
+    while (d.cdUp() && d.absolutePath() != QDir::rootPath())
+        chmod(QFile::encodeName(d.absolutePath()).constData(), 0755);
+    return chmod(p.constData(), 0555) == 0;
+}
+
+QString testDataPath(const QString& relative) { return QStringLiteral(ORNELTA_TEST_DATA "/") + relative; }

@@ -1,0 +1,34 @@
+#include "support/Recorders.h"
+
+#include "report/Report.h"
+
+BoxAnswer RecordingDialogs::show(QWidget*, BoxKind kind, const QString& text) {
+    const Box box{kind, text};
+    shown.append(box);
+    if (onShow)
+        onShow(box);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return kind == BoxKind::Question ? BoxAnswer::Yes : BoxAnswer::Ok;
+}
+
+RecordingPrinter::Job RecordingPrinter::capture(Report& report) {
+    Job job;
+    job.reportName = report.name();
+    for (int i = 0; i < report.pageCount(); ++i)
+        job.pages.append(report.pageTexts(i));
+    return job;
+}
+
+bool RecordingPrinter::print(Report& report, QWidget*) {
+    Job job = capture(report);
+    job.printed = confirm;
+    jobs.append(job);
+    return confirm;
+}
+
+void RecordingPrinter::preview(Report& report, QWidget*) {
+    Job job = capture(report);
+    job.preview = true;
+    jobs.append(job);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/Dialogs.h"
+#include "common/OpenURL.h"
+#include "report/PrintService.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// Keeps every box shown and answers with the scripted answers (OK, or Yes for a question, when none is left).
+class RecordingDialogs final : public Dialogs {
+public:
+    struct Box {
+        BoxKind kind;
+        QString text;
+    };
+    BoxAnswer show(QWidget* parent, BoxKind kind, const QString& text) override;
+    void setNextAnswer(BoxAnswer answer) { m_answers.append(answer); }
+    // Called while a box is "open", e.g. to look at the window behind it.
+    std::function<void(const Box&)> onShow;
+
+    QList<Box> shown;
+    void clear() { shown.clear(); }
+
+private:
+    QList<BoxAnswer> m_answers;
+};
+
+class RecordingOpener final : public Opener {
+public:
+    void open(const QString& command) override { opened.append(command); }
+    QStringList opened;
+};
+
+// Records every print and preview with the prepared pages' texts; print answers the dialog with `confirm`.
+class RecordingPrinter final : public PrintService {
+public:
+    struct Job {
+        bool preview = false;
+        bool printed = false; // false when the print dialog was cancelled
+        QString reportName;
+        QList<QStringList> pages; // texts of each prepared page
+    };
+    bool print(Report& report, QWidget* parent) override;
+    void preview(Report& report, QWidget* parent) override;
+
+    bool confirm = true;
+    QList<Job> jobs;
+
+private:
+    static Job capture(Report& report);
+};

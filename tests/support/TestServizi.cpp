@@ -1,0 +1,4 @@
+#include "support/TestServizi.h"
+
+TestServizi::TestServizi()
+    : servizi{dialogs, opener, clock, printer, folder.path() + QLatin1Char('/'), [this] { ++quitCalls; }} {}
