@@ -1,1 +1,3 @@
-
+target_sources(ornelta_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/RigaRiepilogo.h ${CMAKE_CURRENT_LIST_DIR}/RigaRiepilogo.cpp
+)

@@ -1,0 +1,4 @@
+#include "app/Programma.h"
+
+Programma::Programma(Servizi&) {}
+Programma::~Programma() = default;

@@ -1,0 +1,78 @@
+#include "common/LineList.h"
+
+#include "common/Widgets.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+
+LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent), m_font(listFont()) {
+    m_lineHeight = QFontMetrics(m_font).height() + 2;
+}
+
+int LineListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+QVariant LineListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_lines.at(index.row());
+    case Qt::FontRole:
+        return m_font;
+    case Qt::ForegroundRole:
+        return QColor(0xFF000000u);
+    case Qt::SizeHintRole:
+        return QSize(m_itemWidth, m_lineHeight);
+    default:
+        return {};
+    }
+}
+
+void LineListModel::setLines(QStringList lines, QList<qint64> positions) {
+    beginResetModel();
+    m_lines = std::move(lines);
+    m_positions = std::move(positions);
+    endResetModel();
+}
+
+void LineListModel::clear() { setLines({}, {}); }
+
+qint64 LineListModel::position(int row) const {
+    return row >= 0 && row < m_positions.size() ? m_positions.at(row) : 0;
+}
+
+LineListView::LineListView(QWidget* parent, const QString& objectName, int itemWidth)
+    : QListView(parent), m_model(new LineListModel(this)) {
+    setObjectName(objectName);
+    m_model->setItemWidth(itemWidth);
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFont(listFont());
+}
+
+void LineListView::setLines(QStringList lines, QList<qint64> positions) {
+    m_model->setLines(std::move(lines), std::move(positions));
+}
+
+void LineListView::clear() { m_model->clear(); }
+
+std::optional<int> LineListView::selectedRow() const {
+    const QModelIndex current = selectionModel()->currentIndex();
+    const auto selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : selected.first().row();
+}
+
+void LineListView::selectRow(int row) {
+    const QModelIndex index = m_model->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStringList>
+#include <optional>
+
+// The lines of a booking list, each with the archive position of its booking (0 where there is none).
+class LineListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit LineListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Replaces every line at once (one reset, so that a whole year appears quickly).
+    void setLines(QStringList lines, QList<qint64> positions = {});
+    void clear();
+    const QStringList& lines() const { return m_lines; }
+    qint64 position(int row) const;
+    void setItemWidth(int width) { m_itemWidth = width; }
+
+private:
+    QStringList m_lines;
+    QList<qint64> m_positions;
+    int m_itemWidth = 1600;
+    QFont m_font;
+    int m_lineHeight;
+};
+
+// The list of reservation lines: Courier New 12 in opaque black, items wider than the list, scroll bars on.
+class LineListView final : public QListView {
+    Q_OBJECT
+public:
+    LineListView(QWidget* parent, const QString& objectName, int itemWidth);
+
+    LineListModel* lineModel() const { return m_model; }
+    void setLines(QStringList lines, QList<qint64> positions = {});
+    void clear();
+    const QStringList& lines() const { return m_model->lines(); }
+    int count() const { return m_model->rowCount(); }
+    std::optional<int> selectedRow() const;
+    // Selects a row and scrolls it into view.
+    void selectRow(int row);
+
+private:
+    LineListModel* m_model;
+};

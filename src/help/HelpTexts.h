@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The help topics of the work windows.
+enum class ArgomentoGuida {
+    Avvio,              // main menu: "Uno sguardo a Ornelta."
+    Prenotazioni,       // register
+    Esportazione,       // spreadsheet export
+    Calendario,         // service calendar and the day and interval summaries
+    CalendarioMensile,  // month summary (names only lunch and dinner in its first paragraph)
+};
+
+QString TitoloGuida(ArgomentoGuida argomento);
+QStringList ParagrafiGuida(ArgomentoGuida argomento);
+// The paragraphs joined by CR LF CR LF.
+QString TestoGuida(ArgomentoGuida argomento);
