@@ -1,1 +1,24 @@
 #pragma once
+
+#include <QString>
+
+// The password store "unins000.dll" in the program folder: INI section "Accesso", key "Valore".
+namespace PasswordStore {
+
+QString path(const QString& programFolder);
+// The form in which passwords are compared and stored: ASCII letters upper-cased, then trimmed.
+QString comparisonForm(const QString& typed);
+
+enum class Esito {
+    Corrisponde,    // the typed password is the stored one
+    NonCorrisponde, // it is not (a missing file, section or key never matches)
+    ErroreLettura,  // the store cannot be read or holds a value of no known form
+};
+// Checks a typed password against the store; a store still in the former enciphered form is replaced by the
+// hashed form after a match.
+Esito verify(const QString& programFolder, const QString& typed);
+// Stores the hash of the comparison form of a new password; false when the store cannot be written, in which
+// case the file is left as it was.
+bool change(const QString& programFolder, const QString& newPassword);
+
+} // namespace PasswordStore

@@ -12,3 +12,4 @@ TfrmPrenotazioni::TfrmPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget
 void TfrmPrenotazioni::MostraScheda(const TScheda&, qint64) {}
 void TfrmPrenotazioni::PulisciScheda() {}
 TScheda TfrmPrenotazioni::RaccogliScheda() const { return {}; }
+QString TfrmPrenotazioni::percorsoArchivio() const { return {}; }

@@ -21,6 +21,8 @@ public:
     void PulisciScheda();
     // The booking built from the form, each text trimmed and cut to its room.
     TScheda RaccogliScheda() const;
+    // The open year's archive path: the trimmed text of the state slot lblFile.
+    QString percorsoArchivio() const;
 
 private:
     Servizi& m_servizi;
