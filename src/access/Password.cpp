@@ -1,6 +1,139 @@
 #include "access/Password.h"
 
+#include "access/CambiaPassword.h"
+#include "access/PasswordStore.h"
+#include "app/Avvio.h"
+#include "app/Finestre.h"
+#include "common/Conventions.h"
+#include "common/Dialogs.h"
+#include "common/Helpers.h"
+#include "common/Servizi.h"
+#include "common/Widgets.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString PasswordErrata = QStringLiteral("Attenzione: password errata.");
+const QString ErroreLettura = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
+                                             "della password. Si consiglia di reinstallare il software.");
+} // namespace
+
 TfrmPassword::TfrmPassword(Servizi& servizi, Finestre& finestre, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
     setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral(" Ornelta - Autenticazione"));
+
+    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(96, 96))->move(146, 20);
+
+    auto* istruzione = makeLabel(this, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."));
+    istruzione->setFont(QFont(QStringLiteral("Verdana"), 11));
+    istruzione->setAlignment(Qt::AlignCenter);
+    istruzione->setGeometry(20, 140, 348, 24);
+
+    txtPassword = makeEdit(this, QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
+    txtPassword->setGeometry(40, 180, 308, 34);
+    FieldConvention* campo = installField(txtPassword, FieldKind::FreeText);
+    connect(campo, &FieldConvention::enterPressed, this, &TfrmPassword::txtPasswordKeyDown);
+    connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    txtPassword->installEventFilter(this);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(40, 250, 145, 32);
+    cmdOK->setEnabled(false);
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(203, 250, 145, 32);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+
+    btnCambiaPassword = new QPushButton(QStringLiteral("Cambia password"), this);
+    btnCambiaPassword->setObjectName(QStringLiteral("btnCambiaPassword"));
+    btnCambiaPassword->setGeometry(40, 300, 308, 32);
+    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+
+    // The stored password is compared inside the store and never held here: the slot stays empty.
+    lblMemory = makeSlot(this, QStringLiteral("lblMemory"));
+
+    makeFixedWindow(this, QSize(388, 405));
+}
+
+void TfrmPassword::riprendi() {
+    txtPassword->clear();
+    lblMemory->clear();
+    show();
+    activateWindow();
+    txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPassword::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPassword::FormShow() {
+    txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPassword::txtPasswordChange() {
+    cmdOK->setEnabled(!Trimmed(txtPassword->text()).isEmpty());
+}
+
+bool TfrmPassword::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPassword && event->type() == QEvent::KeyRelease)
+        txtPasswordChange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPassword::txtPasswordKeyDown() {
+    // Enter in the field is OK, but only when OK itself could be pressed.
+    if (!Trimmed(txtPassword->text()).isEmpty())
+        cmdOKClick();
+}
+
+void TfrmPassword::cmdOKClick() {
+    const QString typed = txtPassword->text();
+    if (Trimmed(typed).isEmpty())
+        return;
+    switch (PasswordStore::verify(m_servizi.programFolder, typed)) {
+    case PasswordStore::Esito::Corrisponde:
+        if (m_finestre.avvio) {
+            m_finestre.avvio->showMaximized();
+            hide();
+        }
+        break;
+    case PasswordStore::Esito::NonCorrisponde:
+        m_servizi.dialogs.plain(this, PasswordErrata);
+        txtPassword->clear();
+        txtPassword->setFocus(Qt::OtherFocusReason);
+        break;
+    case PasswordStore::Esito::ErroreLettura:
+        m_servizi.dialogs.plain(this, ErroreLettura);
+        break;
+    }
+}
+
+void TfrmPassword::cmdEsciClick() {
+    close();
+}
+
+void TfrmPassword::closeEvent(QCloseEvent* event) {
+    // The login window is the main window: closing it, however it happens, ends the program.
+    event->accept();
+    m_servizi.quit();
+}
+
+void TfrmPassword::btnCambiaPasswordClick() {
+    if (!m_finestre.cambiaPassword)
+        return;
+    m_finestre.cambiaPassword->show();
+    hide();
 }

@@ -1,8 +1,216 @@
 #include "access/PasswordStore.h"
 
+#include "access/Crypt.h"
+#include "common/Helpers.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <sodium.h>
+
 namespace PasswordStore {
-QString path(const QString& programFolder) { return programFolder + QLatin1String("unins000.dll"); }
-QString comparisonForm(const QString& typed) { return typed; }
-Esito verify(const QString&, const QString&) { return Esito::ErroreLettura; }
-bool change(const QString&, const QString&) { return false; }
+
+namespace {
+
+const QByteArray kSection = QByteArrayLiteral("Accesso");
+const QByteArray kKey = QByteArrayLiteral("Valore");
+const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QByteArray trimmedBytes(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= ' ')
+        --end;
+    return bytes.sliced(begin, end - begin).toByteArray();
+}
+
+// The file as it was read, cut into lines that keep their own line ends, so that everything but the one value is
+// written back byte for byte.
+struct IniFile {
+    QList<QByteArray> lines;
+    qsizetype sectionLine = -1; // the "[Accesso]" header
+    qsizetype keyLine = -1;     // the "Valore=" line inside it
+    QByteArray value;           // trimmed, without surrounding quotes
+
+    QByteArray lineEnd() const {
+        for (const QByteArray& line : lines) {
+            if (line.endsWith("\r\n"))
+                return QByteArrayLiteral("\r\n");
+        }
+        return QByteArrayLiteral("\n");
+    }
+};
+
+QByteArray withoutBom(const QByteArray& line, qsizetype index) {
+    return index == 0 && line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
+}
+
+// Sections and keys are matched without regard to case, as the INI files of other systems are; the first
+// occurrence counts.
+IniFile parse(const QByteArray& content) {
+    IniFile ini;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        end = end < 0 ? content.size() : end + 1;
+        ini.lines.append(content.mid(start, end - start));
+        start = end;
+    }
+    bool inSection = false;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const QByteArray line = trimmedBytes(withoutBom(ini.lines[i], i));
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = trimmedBytes(line.mid(1, close < 0 ? -1 : close - 1));
+            inSection = name.compare(kSection, Qt::CaseInsensitive) == 0;
+            if (inSection && ini.sectionLine < 0)
+                ini.sectionLine = i;
+            continue;
+        }
+        if (!inSection || ini.keyLine >= 0 || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || trimmedBytes(line.left(equals)).compare(kKey, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray value = trimmedBytes(line.mid(equals + 1));
+        // Quoted by whoever wrote it to keep the commas of a hash from reading as a list: the quotes are not part
+        // of the value. A line written by hand without them reads the same.
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        ini.keyLine = i;
+        ini.value = value;
+    }
+    return ini;
+}
+
+enum class Lettura { Letto, Mancante, Errore };
+
+Lettura readStore(const QString& file, IniFile& ini) {
+    QFile f(file);
+    if (!f.exists())
+        return Lettura::Mancante;
+    if (!f.open(QIODevice::ReadOnly))
+        return Lettura::Errore;
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Lettura::Errore;
+    ini = parse(content);
+    return Lettura::Letto;
+}
+
+// The key keeps its own spelling, indentation and line end.
+QByteArray valueLine(const QByteArray& oldLine, const QByteArray& value) {
+    const QByteArray head = oldLine.left(oldLine.indexOf('=') + 1);
+    const QByteArray end = oldLine.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    return head + '"' + value + '"' + end;
+}
+
+// Replaces the value, or adds the key or the whole section, and writes the file in one atomic step.
+bool writeStore(const QString& file, IniFile ini, const QByteArray& value) {
+    const QByteArray eol = ini.lineEnd();
+    if (!ini.lines.isEmpty() && !ini.lines.last().endsWith('\n'))
+        ini.lines.last() += eol;
+    if (ini.keyLine >= 0) {
+        ini.lines[ini.keyLine] = valueLine(ini.lines[ini.keyLine], value);
+    } else if (ini.sectionLine >= 0) {
+        ini.lines.insert(ini.sectionLine + 1, kKey + "=\"" + value + '"' + eol);
+    } else {
+        ini.lines.append('[' + kSection + ']' + eol);
+        ini.lines.append(kKey + "=\"" + value + '"' + eol);
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text;
+    for (const QByteArray& line : ini.lines)
+        text += line;
+    // A write that fails only when the buffer is flushed must still cancel the replacement.
+    if (out.write(text) != text.size() || !out.flush())
+        out.cancelWriting();
+    return out.commit();
+}
+
+std::optional<QByteArray> hashOf(const QString& form) {
+    if (!sodiumReady())
+        return std::nullopt;
+    const QByteArray utf8 = form.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return std::nullopt;
+    return QByteArray(hash);
+}
+
+bool isHash(const QByteArray& value) {
+    return value.startsWith(kHashPrefix);
+}
+
+// A hash text that the library cannot even parse is damaged, which is not the same as a wrong password.
+bool isWellFormedHash(const QByteArray& value) {
+    return crypto_pwhash_str_needs_rehash(value.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
+
+} // namespace
+
+QString path(const QString& programFolder) {
+    return programFolder + QLatin1String("unins000.dll");
+}
+
+QString comparisonForm(const QString& typed) {
+    return Trimmed(UpperCased(typed));
+}
+
+Esito verify(const QString& programFolder, const QString& typed) {
+    IniFile ini;
+    switch (readStore(path(programFolder), ini)) {
+    case Lettura::Errore:
+        return Esito::ErroreLettura;
+    case Lettura::Mancante:
+        return Esito::NonCorrisponde;
+    case Lettura::Letto:
+        break;
+    }
+    const QString form = comparisonForm(typed);
+    if (ini.value.isEmpty() || form.isEmpty())
+        return Esito::NonCorrisponde;
+    if (isHash(ini.value)) {
+        if (!sodiumReady() || !isWellFormedHash(ini.value))
+            return Esito::ErroreLettura;
+        const QByteArray utf8 = form.toUtf8();
+        return crypto_pwhash_str_verify(ini.value.constData(), utf8.constData(),
+                                        static_cast<unsigned long long>(utf8.size())) == 0
+                   ? Esito::Corrisponde
+                   : Esito::NonCorrisponde;
+    }
+    const auto stored = Decrypt(QString::fromLatin1(ini.value));
+    if (!stored)
+        return Esito::ErroreLettura;
+    if (Trimmed(*stored) != form)
+        return Esito::NonCorrisponde;
+    // The former enciphered form gives the password away to anyone who can read the file: replace it now. The
+    // login succeeds even when the folder cannot be written; the next one tries again.
+    if (const auto hash = hashOf(form))
+        writeStore(path(programFolder), ini, *hash);
+    return Esito::Corrisponde;
+}
+
+bool change(const QString& programFolder, const QString& newPassword) {
+    const QString form = comparisonForm(newPassword);
+    // A blank password could never be typed at the login: storing it would lock everyone out.
+    if (form.isEmpty())
+        return false;
+    IniFile ini;
+    if (readStore(path(programFolder), ini) == Lettura::Errore)
+        return false;
+    const auto hash = hashOf(form);
+    return hash && writeStore(path(programFolder), ini, *hash);
+}
+
 } // namespace PasswordStore

@@ -1,7 +1,147 @@
 #include "app/Avvio.h"
 
+#include "app/Applicazione.h"
+#include "app/Finestre.h"
+#include "common/OpenURL.h"
+#include "common/Servizi.h"
+#include "common/Widgets.h"
+#include "help/Guida.h"
+#include "help/HelpTexts.h"
+#include "help/Info.h"
+#include "help/Splash.h"
+#include "register/Prenotazioni.h"
+#include "summaries/CalendarioServizi.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* pulsanteScritta(QWidget* parent, const QString& nome, const QString& testo, const QRect& posizione) {
+    QToolButton* pulsante = makePictureButton(parent, nome, QString(), testo);
+    pulsante->setGeometry(posizione);
+    pulsante->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
+    pulsante->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; border: 2px solid #7a1f12; border-radius: 14px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e0622a, stop:1 #a8321a); }"
+        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f07a3c, stop:1 #b93d22); }"
+        "QToolButton:pressed { background: #8a2a16; }"));
+    return pulsante;
+}
+
+QToolButton* immagine(QWidget* parent, const QString& nome, const QString& svg, const QRect& posizione) {
+    QToolButton* pulsante = makePictureButton(parent, nome, svg, QString(), posizione.size());
+    pulsante->setGeometry(posizione);
+    pulsante->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    return pulsante;
+}
+
+} // namespace
+
 TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Ornelta"));
+    resize(1016, 713);
+    m_pannello = new QWidget(this);
+    m_pannello->setObjectName(QStringLiteral("panContainer"));
+    m_pannello->setFixedSize(DimensionePannello);
+    creaControlli();
+    FormCreate();
+}
+
+void TfrmAvvio::creaControlli() {
+    QWidget* p = m_pannello;
+    makePicture(p, QStringLiteral("icoTitolo01"), QStringLiteral(":/common/titolo.svg"), QSize(520, 96))->move(237, 8);
+    makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(800, 40))
+        ->move(97, 108);
+
+    connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"), QRect(923, 16, 56, 56)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+
+    connect(
+        immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"), QRect(147, 170, 260, 260)),
+        &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    connect(pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    connect(immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"), QRect(588, 170, 260, 260)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    connect(pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
+                            QRect(588, 446, 260, 52)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+
+    connect(immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"), QRect(0, 524, 995, 80)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(
+        immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"), QRect(16, 620, 56, 56)),
+        &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56)),
+            &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
+}
+
+void TfrmAvvio::FormCreate() {
+    Applicazione::impostaConversioni();
+}
+
+void TfrmAvvio::imgPrenotazioniClick() {
+    if (!m_finestre.prenotazioni)
+        return;
+    m_finestre.prenotazioni->showMaximized();
+    hide();
+}
+
+void TfrmAvvio::imgServiziClick() {
+    if (!m_finestre.calendarioServizi)
+        return;
+    m_finestre.calendarioServizi->showMaximized();
+    hide();
+}
+
+void TfrmAvvio::imgInfoClick() {
+    TfrmInfo::mostra(m_servizi, this);
+}
+
+void TfrmAvvio::imgCopyrightClick() {
+    TfrmSplash::mostra(m_servizi, this);
+}
+
+void TfrmAvvio::imgGuidaClick() {
+    TfrmGuida::mostra(m_servizi, this, ArgomentoGuida::Avvio);
+}
+
+void TfrmAvvio::imgSitoClick() {
+    m_servizi.opener.open(WebsiteAddress);
+}
+
+void TfrmAvvio::imgEsciClick() {
+    m_servizi.quit();
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormClose();
+}
+
+void TfrmAvvio::FormClose() {
+    m_servizi.quit();
+}
+
+void TfrmAvvio::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QRect area(QPoint(), DimensionePannello);
+    area.moveCenter(rect().center());
+    m_pannello->move(area.topLeft());
+}
+
+void TfrmAvvio::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient sfondo(0, 0, 0, height());
+    sfondo.setColorAt(0, QColor(0xFF, 0xF8, 0xEC));
+    sfondo.setColorAt(1, QColor(0xF6, 0xDE, 0xC0));
+    painter.fillRect(rect(), sfondo);
 }

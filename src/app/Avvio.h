@@ -5,14 +5,36 @@
 struct Servizi;
 struct Finestre;
 
-// The main menu.
+// The main menu: the register and the service calendar, help, about, credits, the maker's website, the exit.
 class TfrmAvvio final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAvvio)
 public:
     TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
 
+    // The designed size of the content, which stays centred and keeps its size when the window grows.
+    static constexpr QSize DimensionePannello{995, 692};
+
+public Q_SLOTS:
+    void FormCreate();
+    void imgPrenotazioniClick();
+    void imgServiziClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
+    void imgGuidaClick();
+    void imgSitoClick();
+    void imgEsciClick();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void creaControlli();
+
     Servizi& m_servizi;
     Finestre& m_finestre;
+    QWidget* m_pannello;
 };

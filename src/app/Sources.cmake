@@ -4,3 +4,5 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Applicazione.h ${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Avvio.h ${CMAKE_CURRENT_LIST_DIR}/Avvio.cpp
 )
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp PROPERTIES
+    COMPILE_DEFINITIONS ORNELTA_VERSION="${PROJECT_VERSION}")

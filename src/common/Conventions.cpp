@@ -7,10 +7,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, bool highlighted)
     : QObject(field), m_field(field), m_kind(kind), m_next(next) {
-    if (highlighted)
+    if (highlighted && field->parentWidget())
         m_highlight = new HighlightRect(field);
     field->installEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
@@ -41,10 +42,14 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         if (watched != m_field)
             break;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Coming back from the field's own drop-down list is no new entry.
         if (reason == Qt::PopupFocusReason)
             break;
         if (auto* combo = qobject_cast<QComboBox*>(m_field))
             resetSelection(combo);
+        if (m_inside)
+            break;
+        m_inside = true;
         if (m_highlight)
             m_highlight->show();
         Q_EMIT entered();
@@ -53,8 +58,12 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         if (watched != m_field)
             break;
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        // A message box, a modal window, the drop-down list or hiding the window takes the keyboard away from
+        // the window without moving the focus inside it: the field is not left and does not normalise yet.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
+        m_inside = false;
         if (m_highlight)
             m_highlight->hide();
         Q_EMIT exited();
@@ -103,25 +112,40 @@ FieldConvention* installField(QWidget* field, FieldKind kind, QWidget* next, boo
 namespace {
 class HintFilter final : public QObject {
 public:
-    HintFilter(QWidget* control, QLabel* bar, QString hint)
-        : QObject(control), m_bar(bar), m_hint(std::move(hint)) {
+    HintFilter(QWidget* control, QLabel* bar, QString hint, bool clears)
+        : QObject(control), m_control(control), m_bar(bar), m_hint(std::move(hint)), m_clears(clears) {
         control->setMouseTracking(true);
         control->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove && m_bar)
+        if (watched == m_control && event->type() == QEvent::MouseMove && m_bar && !overChild(event))
             m_bar->setText(m_hint);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A move that a child ignored (a command, an input field) comes up to the area behind it; only a move over
+    // the area itself empties the bar, so that fields leave the text as it was.
+    bool overChild(QEvent* event) const {
+        if (!m_clears)
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return m_control->childAt(at) != nullptr;
+    }
+
+    QWidget* m_control;
     QPointer<QLabel> m_bar;
     QString m_hint;
+    bool m_clears;
 };
 } // namespace
 
-void installHint(QWidget* control, QLabel* bar, const QString& hint) { new HintFilter(control, bar, hint); }
+void installHint(QWidget* control, QLabel* bar, const QString& hint) {
+    new HintFilter(control, bar, hint, false);
+}
 
-void installHintClear(QWidget* area, QLabel* bar) { new HintFilter(area, bar, QString()); }
+void installHintClear(QWidget* area, QLabel* bar) {
+    new HintFilter(area, bar, QString(), true);
+}

@@ -24,8 +24,8 @@ public:
     static int virtualKey(const QKeyEvent* event);
 
 Q_SIGNALS:
-    void entered();    // the field took the focus (after the highlight is shown)
-    void exited();     // the field lost the focus (after the highlight is hidden)
+    void entered();      // the field took the focus (after the highlight is shown)
+    void exited();       // the field lost the focus (after the highlight is hidden)
     void enterPressed(); // Enter went down (before the focus moves)
 
 protected:
@@ -36,6 +36,7 @@ private:
     FieldKind m_kind;
     QPointer<QWidget> m_next;
     HighlightRect* m_highlight = nullptr;
+    bool m_inside = false; // between the field's Enter and its Exit
 };
 
 // Installs the conventions on a field; the object lives as the field's child.

@@ -10,10 +10,14 @@ const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
 } // namespace detail
 
 QString decode(QByteArrayView bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        dst[i] = QChar(charOf(static_cast<unsigned char>(bytes[i])));
+    // Outside 0x80-0x9F the code page is Latin-1, which Qt converts fastest; the rare letters of that range are
+    // put right afterwards.
+    QString out = QString::fromLatin1(bytes);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0)
+            out[i] = QChar(charOf(b));
+    }
     return out;
 }
 
@@ -30,10 +34,16 @@ int byteOf(char16_t c) {
 QByteArray encode(QStringView text, char substitute) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* dst = out.data();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = byteOf(text[i].unicode());
-        dst[i] = b < 0 ? substitute : static_cast<char>(b);
+        const char16_t c = text[i].unicode();
+        const int b = byteOf(c);
+        dst[n++] = b < 0 ? substitute : static_cast<char>(b);
+        // A character beyond the 16-bit plane is one character: one substitute, not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
     }
+    out.truncate(n);
     return out;
 }
 

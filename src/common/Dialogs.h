@@ -19,7 +19,9 @@ public:
     void information(QWidget* parent, const QString& text) { show(parent, BoxKind::Information, text); }
     void plain(QWidget* parent, const QString& text) { show(parent, BoxKind::Plain, text); }
     // Only the answer No stops the caller; any other way of closing the box goes on.
-    bool question(QWidget* parent, const QString& text) { return show(parent, BoxKind::Question, text) != BoxAnswer::No; }
+    bool question(QWidget* parent, const QString& text) {
+        return show(parent, BoxKind::Question, text) != BoxAnswer::No;
+    }
 };
 
 // The real boxes, on QMessageBox.

@@ -1,8 +1,7 @@
 #include "common/Helpers.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 QString Trimmed(QStringView text) {
     qsizetype begin = 0;
@@ -23,12 +22,20 @@ static QString mapAscii(QStringView text, char16_t from, char16_t to) {
     return out;
 }
 
-QString UpperCased(QStringView text) { return mapAscii(text, u'a', u'z'); }
-QString LowerCased(QStringView text) { return mapAscii(text, u'A', u'Z'); }
+QString UpperCased(QStringView text) {
+    return mapAscii(text, u'a', u'z');
+}
+QString LowerCased(QStringView text) {
+    return mapAscii(text, u'A', u'Z');
+}
 
-QString Left(const QString& text, quint16 n) { return text.left(n); }
+QString Left(const QString& text, quint16 n) {
+    return text.left(n);
+}
 
-QString Right(const QString& text, quint16 n) { return text.right(qMin<qsizetype>(n, text.size())); }
+QString Right(const QString& text, quint16 n) {
+    return text.right(qMin<qsizetype>(n, text.size()));
+}
 
 QString Mid(const QString& text, quint16 start, quint16 n) {
     if (start < 1)
@@ -46,15 +53,40 @@ double RoundDec(double value, int decimals) {
     return static_cast<double>(truncl(shifted) / factor);
 }
 
+namespace {
+
+// Reads one to `maxDigits` ASCII digits at `pos`; -1 when there are none.
+int readNumber(QStringView text, qsizetype& pos, int maxDigits) {
+    int value = 0;
+    int digits = 0;
+    while (pos < text.size() && digits < maxDigits && text[pos] >= u'0' && text[pos] <= u'9') {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++digits;
+    }
+    return digits == 0 ? -1 : value;
+}
+
+bool skipSeparator(QStringView text, qsizetype& pos) {
+    if (pos >= text.size() || text[pos] != u'/')
+        return false;
+    ++pos;
+    return true;
+}
+
+} // namespace
+
 std::optional<QDate> ToDate(QStringView text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const auto match = pattern.match(text.toString());
-    if (!match.hasMatch())
+    qsizetype pos = 0;
+    const int day = readNumber(text, pos, 2);
+    if (day < 0 || !skipSeparator(text, pos))
         return std::nullopt;
-    const int day = match.capturedView(1).toInt();
-    const int month = match.capturedView(2).toInt();
-    const int year = match.capturedView(3).toInt();
-    if (year < 1)
+    const int month = readNumber(text, pos, 2);
+    if (month < 0 || !skipSeparator(text, pos))
+        return std::nullopt;
+    const qsizetype yearStart = pos;
+    const int year = readNumber(text, pos, 4);
+    if (year < 1 || pos - yearStart != 4 || pos != text.size())
         return std::nullopt;
     const QDate date(year, month, day);
     if (!date.isValid())
@@ -62,28 +94,49 @@ std::optional<QDate> ToDate(QStringView text) {
     return date;
 }
 
-bool IsDate(QStringView text) { return ToDate(text).has_value(); }
+bool IsDate(QStringView text) {
+    return ToDate(text).has_value();
+}
 
-QString FormatDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString FormatDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 std::optional<double> ToAmount(QStringView text) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
     const QString t = Trimmed(text);
-    if (!pattern.match(t).hasMatch())
+    qsizetype pos = 0;
+    if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-'))
+        ++pos;
+    QByteArray ascii = t.left(pos).toLatin1();
+    int digits = 0;
+    bool comma = false;
+    for (; pos < t.size(); ++pos) {
+        const QChar c = t[pos];
+        if (c >= u'0' && c <= u'9') {
+            ascii += static_cast<char>(c.unicode());
+            ++digits;
+        } else if (c == u',' && !comma) {
+            ascii += '.';
+            comma = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
         return std::nullopt;
-    QString c = t;
-    c.replace(u',', u'.');
-    bool ok = false;
-    const double value = c.toDouble(&ok);
-    if (!ok)
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(ascii.constData() + (ascii.startsWith('+') ? 1 : 0), ascii.constData() + ascii.size(), value);
+    if (ec != std::errc() || end != ascii.constData() + ascii.size())
         return std::nullopt;
     return value;
 }
 
 QString FormatGeneral(double value) {
+    // Locale-independent: the program's own locale must never turn the separator into something else.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    QString out = QString::fromLatin1(buffer);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    QString out = QString::fromLatin1(buffer, result.ptr - buffer).toUpper();
     out.replace(u'.', u',');
     if (out == QLatin1String("-0"))
         out = QStringLiteral("0");
@@ -111,17 +164,22 @@ QString NormalizeAmount(const QString& text, int decimals) {
 
 const QStringList& MonthNames() {
     static const QStringList names = {
-        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),     QStringLiteral("Aprile"),
-        QStringLiteral("Maggio"),  QStringLiteral("Giugno"),   QStringLiteral("Luglio"),    QStringLiteral("Agosto"),
-        QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+        QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+        QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+        QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
     return names;
 }
 
 std::optional<QString> MonthName(QStringView number) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,2}$"));
-    if (!pattern.match(number.toString()).hasMatch())
+    if (number.isEmpty() || number.size() > 2)
         return std::nullopt;
-    const int n = number.toInt();
+    int n = 0;
+    for (QChar c : number) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
     if (n < 1 || n > 12)
         return std::nullopt;
     return MonthNames().at(n - 1);

@@ -1,8 +1,25 @@
 #include "common/OpenURL.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
+
+namespace {
+
+QString& launcherProgram() {
+    static QString program = QStringLiteral("xdg-open");
+    return program;
+}
+
+bool hasScheme(const QString& target) {
+    // Two letters at least, so that nothing is mistaken for a drive letter.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+} // namespace
 
 QString TMisc::target(const QString& sCommand) {
     QString t = sCommand;
@@ -11,15 +28,32 @@ QString TMisc::target(const QString& sCommand) {
     return t;
 }
 
-void TMisc::Open(const QString& sCommand) {
+QStringList TMisc::arguments(const QString& sCommand) {
     const QString t = target(sCommand);
-    if (t.isEmpty())
+    if (t.trimmed().isEmpty())
+        return {};
+    if (hasScheme(t))
+        return {t};
+    return {QFileInfo(t).absoluteFilePath()};
+}
+
+void TMisc::setLauncher(const QString& program) {
+    launcherProgram() = program;
+}
+
+QString TMisc::launcher() {
+    return launcherProgram();
+}
+
+void TMisc::Open(const QString& sCommand) {
+    const QStringList args = arguments(sCommand);
+    if (args.isEmpty())
         return;
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    // Addresses go as they are (already percent-encoded); anything else is a local document.
-    // QDesktopServices starts the desktop's opener with an argument list, never through a shell.
-    const QUrl url = scheme.match(t).hasMatch() && !t.startsWith(u'/') ? QUrl::fromEncoded(t.toUtf8(), QUrl::StrictMode)
-                                                                      : QUrl::fromLocalFile(t);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    // The opener is started with an argument list, never through a shell, so quotes, semicolons and $(...) in
+    // a path or address stay inert text. Its outcome is not looked at.
+    if (QProcess::startDetached(launcher(), args))
+        return;
+    // No desktop opener installed: Qt's own desktop service, which does not use a shell either.
+    const QString t = args.first();
+    QDesktopServices::openUrl(hasScheme(t) ? QUrl(t, QUrl::TolerantMode) : QUrl::fromLocalFile(t));
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 
 HighlightRect::HighlightRect(QWidget* field) : QWidget(field->parentWidget()), m_field(field) {
@@ -41,7 +42,9 @@ void HighlightRect::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
-static QIcon svgIcon(const QString& svg) { return QIcon(svg); }
+static QIcon svgIcon(const QString& svg) {
+    return QIcon(svg);
+}
 
 QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const QString& svg, const QString& caption,
                                const QSize& iconSize) {
@@ -143,4 +146,20 @@ QStringList numberItems(int first, int last) {
     for (int i = first; i <= last; ++i)
         items << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
     return items;
+}
+
+void makeFixedWindow(QWidget* window, const QSize& clientSize) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(clientSize);
+    centreOnScreen(window);
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

@@ -45,6 +45,11 @@ void setFieldText(QWidget* field, const QString& text);
 // Clears the drop-down's selected entry, keeping its text.
 void resetSelection(QComboBox* combo);
 
+// The style of the fixed-size windows: no title-bar buttons, the given client size, centred on the screen.
+void makeFixedWindow(QWidget* window, const QSize& clientSize);
+// Centres a top-level window on its screen.
+void centreOnScreen(QWidget* window);
+
 // "Courier New" 12, falling back to the system's fixed-pitch face.
 QFont listFont();
 // The two-digit items "00".."last" or "01".."last".

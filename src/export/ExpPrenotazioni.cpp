@@ -1,6 +1,189 @@
 #include "export/ExpPrenotazioni.h"
 
+#include "common/Conventions.h"
+#include "common/Dialogs.h"
+#include "common/Helpers.h"
+#include "common/OpenURL.h"
+#include "common/Servizi.h"
+#include "common/Widgets.h"
+#include "export/EsportaExcel.h"
+#include "export/ModelloEsportazione.h"
+#include "help/Guida.h"
+#include "register/Prenotazioni.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kLarghezza = 862;
+constexpr int kAltezza = 560;
+constexpr int kAltezzaTesta = 72;
+constexpr int kAltezzaInfo = 36;
+
+// The grid, able to hand a cell still being typed into to the model before the file is written.
+class GrigliaRecords final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    void confermaModifica() {
+        if (state() != QAbstractItemView::EditingState)
+            return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
+QWidget* makeArea(QWidget* parent, const QString& name, const QColor& colour, const QRect& geometry) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    return w;
+}
+
+} // namespace
+
 TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner)
-    : QDialog(owner), m_servizi(servizi), m_registro(registro) {
+    : TfrmExpPrenotazioni(servizi, std::function<QString()>([&registro] { return registro.percorsoArchivio(); }),
+                          owner) {}
+
+TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, const QString& percorsoArchivio, QWidget* owner)
+    : TfrmExpPrenotazioni(servizi, std::function<QString()>([percorsoArchivio] { return percorsoArchivio; }), owner) {}
+
+TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, std::function<QString()> percorsoArchivio, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi),
+      m_percorsoArchivio(std::move(percorsoArchivio)) {
     setObjectName(QStringLiteral("frmExpPrenotazioni"));
+    setWindowTitle(QStringLiteral(" Esporta archivio prenotazioni tavoli"));
+    setFixedSize(kLarghezza, kAltezza);
+    creaControlli();
+}
+
+void TfrmExpPrenotazioni::creaControlli() {
+    panContainer =
+        makeArea(this, QStringLiteral("panContainer"), QColor(0xEE, 0xED, 0xED), QRect(0, 0, kLarghezza, kAltezza));
+
+    shpSfondo = makeArea(panContainer, QStringLiteral("shpSfondo"), Qt::white, QRect(0, 0, kLarghezza, kAltezzaTesta));
+    auto* banner =
+        makePicture(shpSfondo, QStringLiteral("imgBanner"), QStringLiteral(":/common/banner.svg"), QSize(360, 60));
+    banner->move(10, 6);
+    auto* mano = makePicture(shpSfondo, QStringLiteral("imgMano"), QStringLiteral(":/export/mano.svg"), QSize(36, 36));
+    mano->move(640, 18);
+
+    const QSize icona(44, 44);
+    cmdEsporta =
+        makePictureButton(shpSfondo, QStringLiteral("cmdEsporta"), QStringLiteral(":/common/excel.svg"), {}, icona);
+    cmdGuida =
+        makePictureButton(shpSfondo, QStringLiteral("cmdGuida"), QStringLiteral(":/common/guida.svg"), {}, icona);
+    cmdEsci = makePictureButton(shpSfondo, QStringLiteral("cmdEsci"), QStringLiteral(":/common/esci.svg"), {}, icona);
+    int x = 690;
+    for (QToolButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
+        b->setGeometry(x, 10, 52, 52);
+        x += 56;
+    }
+
+    m_modello = new ModelloEsportazione(this);
+    auto* griglia = new GrigliaRecords(panContainer);
+    grdRecords = griglia;
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setModel(m_modello);
+    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20, kAltezza - kAltezzaTesta - kAltezzaInfo - 16);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grdRecords->setWordWrap(false);
+    grdRecords->verticalHeader()->hide();
+    // Fixed row heights let the view lay out a year of bookings without measuring each row.
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setMinimumSectionSize(1);
+    grdRecords->verticalHeader()->setDefaultSectionSize(21);
+    QHeaderView* intestazione = grdRecords->horizontalHeader();
+    intestazione->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    intestazione->setHighlightSections(false);
+    for (int c = 0; c < ModelloEsportazione::NumeroColonne; ++c)
+        intestazione->resizeSection(c, ModelloEsportazione::colonna(c).larghezza);
+
+    shpInfo = makeArea(panContainer, QStringLiteral("shpInfo"), QColor(0x6A, 0x5A, 0xCD),
+                       QRect(0, kAltezza - kAltezzaInfo, kLarghezza, kAltezzaInfo));
+    panInfo =
+        makeLabel(shpInfo, QStringLiteral("panInfo"), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+    QFont carattere(QStringLiteral("Tahoma"), 12);
+    panInfo->setFont(carattere);
+    QPalette p = panInfo->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    panInfo->setPalette(p);
+    panInfo->setGeometry(12, 0, kLarghezza - 24, kAltezzaInfo);
+    panInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    installHint(cmdEsporta, panInfo, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    installHint(cmdGuida, panInfo, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    installHint(cmdEsci, panInfo, QStringLiteral("Esci da questo ambiente di lavoro."));
+    for (QWidget* area : {static_cast<QWidget*>(this), panContainer, shpInfo, shpSfondo,
+                          static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
+        installHintClear(area, panInfo);
+
+    connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
+    connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
+    connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
+}
+
+void TfrmExpPrenotazioni::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_caricato)
+        return;
+    m_caricato = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormShow();
+}
+
+void TfrmExpPrenotazioni::FormShow() {
+    // A failure to open or read the archive is not reported: the grid keeps what was read.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_modello->carica(Trimmed(m_percorsoArchivio()));
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TfrmExpPrenotazioni::cmdEsportaClick() {
+    static_cast<GrigliaRecords*>(grdRecords)->confermaModifica();
+    if (!m_servizi.dialogs.question(
+            this, QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi "
+                                 "minuti a seconda del numero di schede presenti in archivio.") +
+                      QStringLiteral("\r\n\r\n") + QStringLiteral("Si vuole esportare i dati adesso?")))
+        return;
+
+    const QString percorso = PercorsoEsportazione(m_servizi.programFolder);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = EsportaExcel(m_modello->tabella(), percorso);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok) {
+        m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
+                                          QStringLiteral("\n\r\n\r") +
+                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+    if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
+                                             QStringLiteral("\r\n\r\n") +
+                                             QStringLiteral("Si vuole aprire il file di Excel?")))
+        m_servizi.opener.open(QLatin1Char('"') + percorso + QLatin1Char('"'));
+}
+
+void TfrmExpPrenotazioni::cmdGuidaClick() {
+    TfrmGuida::mostra(m_servizi, this, ArgomentoGuida::Esportazione);
+}
+
+void TfrmExpPrenotazioni::cmdEsciClick() {
+    close();
 }

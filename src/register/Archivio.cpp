@@ -89,8 +89,8 @@ TArchivio::~TArchivio() {
 }
 
 bool TArchivio::fail(const QString& what, int err) {
-    m_errore = what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") +
-               m_path + u')';
+    m_errore =
+        what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") + m_path + u')';
     return false;
 }
 
@@ -108,7 +108,11 @@ bool TArchivio::Apri(const QString& path) {
         m_errore = QStringLiteral("percorso dell'archivio vuoto");
         return false;
     }
-    for (;;) {
+    // Another workstation may create the file between the two opens: then the second open finds it and the
+    // first is tried again. A name that keeps failing both ways (a dangling link) is a failure, not a loop.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 3)
+            return fail(QStringLiteral("apertura"), ELOOP);
         m_fd = open(name.constData(), O_RDWR | O_CLOEXEC);
         if (m_fd >= 0)
             break;
@@ -125,7 +129,7 @@ bool TArchivio::Apri(const QString& path) {
             }
             break;
         }
-        if (errno != EEXIST) // another workstation may have created it in between: open that one
+        if (errno != EEXIST)
             return fail(QStringLiteral("creazione"), errno);
     }
     struct stat st;
@@ -169,13 +173,19 @@ bool TArchivio::Fine() {
 bool TArchivio::Leggi(qint64 p, TScheda& out) {
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
-    if (p < 1)
-        return fail(QStringLiteral("posizione non valida"), EINVAL);
-    const qint64 got = readFull(m_fd, out.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
+    const auto n = NumeroSchede();
+    if (!n)
+        return false;
+    if (p < 1 || p > *n)
+        return fail(QStringLiteral("posizione non valida"), ERANGE);
+    // The caller's record changes only once the whole record has been read.
+    TScheda read;
+    const qint64 got = readFull(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     if (got != TScheda::Dimensione)
         return fail(QStringLiteral("lettura oltre l'ultima scheda"), ERANGE);
+    out = read;
     m_posizione = p;
     m_bufferCount = 0;
     return true;
@@ -184,8 +194,8 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
 bool TArchivio::fillBuffer() {
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
-    const qint64 got = readFull(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
-                                m_posizione * TScheda::Dimensione);
+    const qint64 got =
+        readFull(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione, m_posizione * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     m_bufferFirst = m_posizione;

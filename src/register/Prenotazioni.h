@@ -1,11 +1,21 @@
 #pragma once
 
+#include "register/Navigazione.h"
 #include "register/Scheda.h"
+#include "report/SheetReport.h"
 
 #include <QWidget>
+#include <array>
 
 struct Servizi;
 struct Finestre;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class FieldConvention;
 
 // The register of bookings: the year panel and the working panel with the booking form.
 class TfrmPrenotazioni final : public QWidget {
@@ -13,6 +23,7 @@ class TfrmPrenotazioni final : public QWidget {
     Q_DISABLE_COPY_MOVE(TfrmPrenotazioni)
 public:
     TfrmPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
+    ~TfrmPrenotazioni() override;
 
     // Puts the 27 fields of a booking (each trimmed) into the form and its position into lblPosizione,
     // without running any field handler.
@@ -24,7 +35,97 @@ public:
     // The open year's archive path: the trimmed text of the state slot lblFile.
     QString percorsoArchivio() const;
 
+    // Year panel.
+    QWidget* panAvvio = nullptr;
+    QLineEdit* txtAnno = nullptr;
+    QPushButton* btnApri = nullptr;
+    QLabel* lblFile = nullptr;
+
+    // Working panel.
+    QWidget* panContainer = nullptr;
+    QLabel* panInfo = nullptr;
+    QLabel* lblPosizione = nullptr;
+
+    // Booking form.
+    QComboBox* txtGiornoRit = nullptr;
+    QComboBox* txtMeseRit = nullptr;
+    QComboBox* txtOreRit = nullptr;
+    QComboBox* txtMinutiRit = nullptr;
+    QComboBox* txtStato = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtRecapito = nullptr;
+    QLineEdit* txtPersone = nullptr;
+    QComboBox* txtMenu = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtSegnalazioni = nullptr;
+    QLineEdit* txtIntolleranze = nullptr;
+    QLineEdit* txtPreferenze = nullptr;
+    QLineEdit* txtTavoli = nullptr;
+    QLineEdit* txtCameriere = nullptr;
+    QLineEdit* txtNote = nullptr;
+    QComboBox* txtOreRic = nullptr;
+    QComboBox* txtMinutiRic = nullptr;
+    QLineEdit* txtTotale = nullptr;
+    QComboBox* txtGiornoRic = nullptr;
+    QComboBox* txtMeseRic = nullptr;
+
+    // State slots.
+    QLabel* lblAnnoRit = nullptr;
+    QLabel* lblAnnoRic = nullptr;
+    QLabel* lblDataRit = nullptr;
+    QLabel* lblDataRic = nullptr;
+    QLabel* lblOraRit = nullptr;
+    QLabel* lblOraRic = nullptr;
+
+public Q_SLOTS:
+    void btnApriClick();
+    void imgGuidaClick();
+    void imgEsciClick();
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdEsciClick();
+    void cmdEmailClick();
+    void impRitiroClick();
+
+    void txtGiornoRitExit();
+    void txtMeseRitExit();
+    void txtOreRitExit();
+    void txtMinutiRitExit();
+    void txtPersoneExit();
+    void txtEmailExit();
+    void txtEmailTyping();
+    void txtOreRicExit();
+    void txtMinutiRicExit();
+    void txtTotaleExit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormCreate();
+    void FormShow();
+    void buildYearPanel(QWidget* page);
+    void buildWorkingPanel(QWidget* page);
+    QWidget* buildToolbar(QWidget* page);
+    void buildForm(QWidget* page);
+    void installFieldRules();
+
+    void naviga(ComandoNavigazione comando);
+    void accessoNegato(bool errorBox);
+    QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
+
     Servizi& m_servizi;
     Finestre& m_finestre;
+    SheetReport m_repScheda;
+    std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
 };

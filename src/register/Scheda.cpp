@@ -21,7 +21,9 @@ QByteArrayView TScheda::rawField(Campo c) const {
     return QByteArrayView(reinterpret_cast<const char*>(begin), end - begin);
 }
 
-QString TScheda::field(Campo c) const { return Cp1252::decode(rawField(c)); }
+QString TScheda::field(Campo c) const {
+    return Cp1252::decode(rawField(c));
+}
 
 void TScheda::setField(Campo c, const QString& text) {
     const Layout& l = Disposizione[c];
@@ -34,9 +36,9 @@ void TScheda::setField(Campo c, const QString& text) {
 
 QString TScheda::nomeCampo(Campo c) {
     static const char* const names[NumeroCampi] = {
-        "GiornoRit", "MeseRit",  "AnnoRit",  "DataRit",      "OreRit",       "MinutiRit",  "OraRit",
-        "GiornoRic", "MeseRic",  "AnnoRic",  "DataRic",      "OreRic",       "MinutiRic",  "OraRic",
-        "Stato",     "Cliente",  "Recapito", "Persone",      "Menu",         "Email",      "Segnalazioni",
-        "Intolleranze", "Preferenze", "Tavoli", "Cameriere", "Note",         "Totale"};
+        "GiornoRit",    "MeseRit",    "AnnoRit",  "DataRit",   "OreRit", "MinutiRit", "OraRit",
+        "GiornoRic",    "MeseRic",    "AnnoRic",  "DataRic",   "OreRic", "MinutiRic", "OraRic",
+        "Stato",        "Cliente",    "Recapito", "Persone",   "Menu",   "Email",     "Segnalazioni",
+        "Intolleranze", "Preferenze", "Tavoli",   "Cameriere", "Note",   "Totale"};
     return QString::fromLatin1(names[c]);
 }

@@ -10,10 +10,33 @@
 class TScheda final {
 public:
     enum Campo : int {
-        GiornoRit, MeseRit, AnnoRit, DataRit, OreRit, MinutiRit, OraRit,
-        GiornoRic, MeseRic, AnnoRic, DataRic, OreRic, MinutiRic, OraRic,
-        Stato, Cliente, Recapito, Persone, Menu, Email, Segnalazioni,
-        Intolleranze, Preferenze, Tavoli, Cameriere, Note, Totale
+        GiornoRit,
+        MeseRit,
+        AnnoRit,
+        DataRit,
+        OreRit,
+        MinutiRit,
+        OraRit,
+        GiornoRic,
+        MeseRic,
+        AnnoRic,
+        DataRic,
+        OreRic,
+        MinutiRic,
+        OraRic,
+        Stato,
+        Cliente,
+        Recapito,
+        Persone,
+        Menu,
+        Email,
+        Segnalazioni,
+        Intolleranze,
+        Preferenze,
+        Tavoli,
+        Cameriere,
+        Note,
+        Totale
     };
     static constexpr int NumeroCampi = 27;
     static constexpr int Dimensione = 1935;
@@ -23,8 +46,8 @@ public:
         int maxChars; // room of the text
     };
     static constexpr std::array<Layout, NumeroCampi> Disposizione = {{
-        {0, 2},     {3, 10},    {14, 4},    {19, 10},   {30, 2},    {33, 2},   {36, 5},   {42, 2},   {45, 10},
-        {56, 4},    {61, 10},   {72, 2},    {75, 2},    {78, 5},    {84, 50},  {135, 50}, {186, 50}, {237, 3},
+        {0, 2},     {3, 10},    {14, 4},    {19, 10},   {30, 2},     {33, 2},     {36, 5},    {42, 2},     {45, 10},
+        {56, 4},    {61, 10},   {72, 2},    {75, 2},    {78, 5},     {84, 50},    {135, 50},  {186, 50},   {237, 3},
         {241, 250}, {492, 120}, {613, 250}, {864, 250}, {1115, 250}, {1366, 250}, {1617, 50}, {1668, 250}, {1919, 15},
     }};
 

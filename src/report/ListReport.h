@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class Clock;
 class PrintService;
 class QWidget;
 class Report;
@@ -12,9 +13,16 @@ class Report;
 // fixed-pitch face flowing over as many pages as needed, a footer with the date once after the last line.
 class ListReport final {
 public:
+    // The date of printing comes from the system clock.
     ListReport(PrintService& printer, QWidget* window);
+    // The date of printing comes from the given clock (the window's services), which must outlive the report.
+    ListReport(PrintService& printer, QWidget* window, const Clock& clock);
     ~ListReport();
     Report& report();
+
+    // Height of one list line and the room under the list, in report units (1/96 inch).
+    static constexpr double LineUnits = 12.822;
+    static constexpr double BandExtraUnits = 10;
 
 private:
     friend void StampaElenco(ListReport&, const QString&, const QStringList&);

@@ -21,6 +21,8 @@ public:
 
     Report& report();
 
+    static constexpr int Rows = 15;
+
 private:
     PrintService& m_printer;
     const Clock& m_clock;

@@ -1,34 +1,74 @@
 #include "search/RigaRiepilogo.h"
 
+#include "common/Cp1252.h"
 #include "common/Helpers.h"
 
 namespace {
 
-void appendColumn(QString& line, const QString& value, int width) {
-    const qsizetype n = qMin<qsizetype>(value.size(), width);
-    line.append(QStringView(value).left(n));
-    line.append(QString(width - n, u' '));
+// The columns of the line, in order: the label before the column, the field, the column's width.
+struct Colonna {
+    const char16_t* etichetta;
+    TScheda::Campo campo;
+    qsizetype larghezza;
+};
+constexpr Colonna kColonne[] = {
+    {u"Data: ", TScheda::DataRit, 10},   {u"  Ora: ", TScheda::OraRit, 5},      {u"  Cliente: ", TScheda::Cliente, 30},
+    {u"  Tel. ", TScheda::Recapito, 18}, {u"  Persone: ", TScheda::Persone, 3}, {u"  Stato: ", TScheda::Stato, 15},
+};
+constexpr char16_t kEtichettaTotale[] = u"  Tot. \u20AC ";
+
+// Writes the trimmed field's characters straight from the record's bytes: one code page byte is one character,
+// so cutting the bytes cuts the text at the same place.
+QChar* scriviCampo(QChar* out, const TScheda& s, TScheda::Campo campo, qsizetype larghezza) {
+    const QByteArrayView bytes = s.rawField(campo);
+    const qsizetype n = larghezza < 0 ? bytes.size() : qMin(bytes.size(), larghezza);
+    for (qsizetype i = 0; i < n; ++i)
+        *out++ = QChar(Cp1252::charOf(static_cast<unsigned char>(bytes[i])));
+    for (qsizetype i = n; i < larghezza; ++i)
+        *out++ = QChar(u' ');
+    return out;
+}
+
+QChar* scriviTesto(QChar* out, const char16_t* text) {
+    while (*text)
+        *out++ = QChar(*text++);
+    return out;
+}
+
+inline char16_t minuscola(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// `cercato` is already lower-cased and not empty.
+bool contieneMinuscolo(QStringView testo, QStringView cercato) {
+    const qsizetype m = cercato.size();
+    const qsizetype ultimo = testo.size() - m;
+    const char16_t primo = cercato[0].unicode();
+    for (qsizetype i = 0; i <= ultimo; ++i) {
+        if (minuscola(testo[i].unicode()) != primo)
+            continue;
+        qsizetype k = 1;
+        while (k < m && minuscola(testo[i + k].unicode()) == cercato[k].unicode())
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 QString RigaRiepilogo(const TScheda& s) {
-    QString line;
-    line.reserve(LunghezzaFissaRiga + TScheda::Disposizione[TScheda::Totale].maxChars);
-    line.append(QLatin1String("Data: "));
-    appendColumn(line, s.field(TScheda::DataRit), 10);
-    line.append(QLatin1String("  Ora: "));
-    appendColumn(line, s.field(TScheda::OraRit), 5);
-    line.append(QLatin1String("  Cliente: "));
-    appendColumn(line, s.field(TScheda::Cliente), 30);
-    line.append(QLatin1String("  Tel. "));
-    appendColumn(line, s.field(TScheda::Recapito), 18);
-    line.append(QLatin1String("  Persone: "));
-    appendColumn(line, s.field(TScheda::Persone), 3);
-    line.append(QLatin1String("  Stato: "));
-    appendColumn(line, s.field(TScheda::Stato), 15);
-    line.append(QStringLiteral("  Tot. \u20AC "));
-    line.append(s.field(TScheda::Totale));
+    const qsizetype totale = s.rawField(TScheda::Totale).size();
+    QString line(LunghezzaFissaRiga + totale, Qt::Uninitialized);
+    QChar* out = line.data();
+    for (const Colonna& c : kColonne) {
+        out = scriviTesto(out, c.etichetta);
+        out = scriviCampo(out, s, c.campo, c.larghezza);
+    }
+    out = scriviTesto(out, kEtichettaTotale);
+    out = scriviCampo(out, s, TScheda::Totale, -1);
+    Q_ASSERT(out == line.data() + line.size());
     return line;
 }
 
@@ -39,7 +79,7 @@ QString RigaConteggio(qsizetype n) {
 bool Contiene(QStringView text, QStringView search) {
     if (search.isEmpty())
         return false;
-    return LowerCased(text).contains(LowerCased(search));
+    return contieneMinuscolo(text, LowerCased(search));
 }
 
 EsitoTrova TrovaInLista(const QStringList& lines, std::optional<qsizetype> selected, const QString& testo,
@@ -51,20 +91,17 @@ EsitoTrova TrovaInLista(const QStringList& lines, std::optional<qsizetype> selec
     if (s < 0 || s >= n)
         s = 0;
     const QString q = LowerCased(testo);
-    qsizetype start = 0;
-    bool found = false;
-    if (q != ultimaRicerca) {
-        start = 0;
-        found = Contiene(lines.at(0), q);
-    } else {
-        start = s;
-    }
+    const auto contiene = [&q](const QString& line) { return !q.isEmpty() && contieneMinuscolo(line, q); };
+    // A new text starts from the top and tests the first line at once; the same text again starts after the
+    // selected line and tests it last.
+    const bool nuova = q != ultimaRicerca;
+    const qsizetype start = nuova ? 0 : s;
+    bool found = nuova && contiene(lines.at(0));
     qsizetype i = start;
     while (!found) {
-        ++i;
-        if (i >= n)
+        if (++i >= n)
             i = 0;
-        found = Contiene(lines.at(i), q);
+        found = contiene(lines.at(i));
         if (i == start)
             break;
     }

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The reservation list line: fixed-width columns of date, time, customer, telephone, persons and state
-// (141 characters), then the trimmed amount.
+// (141 characters), then the trimmed amount. Built from the stored record alone, always in the same way.
 QString RigaRiepilogo(const TScheda& scheda);
 constexpr int LunghezzaFissaRiga = 141;
 
@@ -20,7 +20,7 @@ bool Contiene(QStringView text, QStringView search);
 
 // Find-in-list. `selected` is the list's selected row or none; `ultimaRicerca` is the window's last find text and
 // is updated. Returns the row to select, or none when the selection stays as it is (an empty list included:
-// the caller reports that case before calling).
+// the caller reports that case before calling, and then nothing changes, `ultimaRicerca` included).
 struct EsitoTrova {
     std::optional<qsizetype> selezione; // the row to select afterwards (none: leave the selection as it is)
 };

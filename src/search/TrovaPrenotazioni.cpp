@@ -1,11 +1,323 @@
 #include "search/TrovaPrenotazioni.h"
 
+#include "common/Conventions.h"
+#include "common/Dialogs.h"
+#include "common/Helpers.h"
+#include "common/LineList.h"
+#include "common/Servizi.h"
 #include "common/Widgets.h"
+#include "register/Archivio.h"
+#include "register/Prenotazioni.h"
+#include "search/RigaRiepilogo.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kLarghezza = 960;
+constexpr int kAltezza = 640;
+constexpr int kLarghezzaVoce = 1600;
+
+const QColor kCianoScuro(0x00, 0x8B, 0x8B);
+const QColor kCremisi(0xDC, 0x14, 0x3C);
+
+QString messaggioAccesso() {
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                          "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+                          "programma.");
+}
+
+QLabel* etichetta(QWidget* parent, const QString& name, const QString& text, const QRect& where) {
+    QLabel* l = makeLabel(parent, name, text);
+    l->setGeometry(where);
+    return l;
+}
+
+void colora(QLabel* label, const QColor& colour, bool bold = false) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
+}
+
+QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, const QRect& where) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(where);
+    return b;
+}
+
+} // namespace
 
 TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner)
-    : QDialog(owner), m_servizi(servizi), m_registro(registro) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi),
+      m_registro(registro), m_frxReport(servizi.printer, this, servizi.clock) {
+    // The date and amount helpers always convert with "dd/mm/yyyy" and the decimal comma, so there is no
+    // process-wide format to set when the window is created.
     setObjectName(QStringLiteral("frmTrovaPrenotazioni"));
-    lblMemory = makeSlot(this, QStringLiteral("lblMemory"));
+    setWindowTitle(QStringLiteral(" Trova prenotazioni tavoli in archivio"));
+    setFixedSize(kLarghezza, kAltezza);
+    setModal(true);
+
+    buildFilterPanel();
+    buildResultsPanel();
+    panContainer->hide();
+
+    if (const QScreen* schermo = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
+}
+
+TfrmTrovaPrenotazioni::~TfrmTrovaPrenotazioni() = default;
+
+void TfrmTrovaPrenotazioni::buildFilterPanel() {
+    panAvvio = new QWidget(this);
+    panAvvio->setObjectName(QStringLiteral("panAvvio"));
+    panAvvio->setGeometry(0, 0, kLarghezza, kAltezza);
+
+    makePicture(panAvvio, QStringLiteral("imgRicerca"), QStringLiteral(":/search/ricerca.svg"), QSize(64, 64))
+        ->move(24, 20);
+    etichetta(panAvvio, QStringLiteral("lblIstruzioni01"),
+              QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da "
+                             "trovare e premere il pulsante Cerca."),
+              QRect(104, 22, 830, 20));
+    etichetta(panAvvio, QStringLiteral("lblIstruzioni02"), QStringLiteral("Lasciare in bianco tutti gli altri campi."),
+              QRect(104, 44, 830, 20));
+    etichetta(panAvvio, QStringLiteral("lblIstruzioni03"),
+              QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+              QRect(104, 66, 830, 20));
+
+    // Left column: Data arrivo, Cliente, Segnalazioni, Preferenze, Cameriere; right column: the other five.
+    struct Campo {
+        QLineEdit** field;
+        const char* name;
+        QString label;
+        int column;
+        int row;
+    };
+    const Campo campi[] = {
+        {&txtDataRit, "txtDataRit", QStringLiteral("Data arrivo (gg/mm/aaaa):"), 0, 0},
+        {&txtStato, "txtStato", QStringLiteral("Stato prenotazione:"), 1, 0},
+        {&txtCliente, "txtCliente", QStringLiteral("Cliente:"), 0, 1},
+        {&txtMenu, "txtMenu", QStringLiteral("Pasto:"), 1, 1},
+        {&txtSegnalazioni, "txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 0, 2},
+        {&txtIntolleranze, "txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 1, 2},
+        {&txtPreferenze, "txtPreferenze", QStringLiteral("Preferenze:"), 0, 3},
+        {&txtTavoli, "txtTavoli", QStringLiteral("Tavoli assegnati:"), 1, 3},
+        {&txtCameriere, "txtCameriere", QStringLiteral("Cameriere addetto:"), 0, 4},
+        {&txtNote, "txtNote", QStringLiteral("Note:"), 1, 4},
+    };
+    for (const Campo& c : campi) {
+        const int x = c.column == 0 ? 44 : 500;
+        const int y = 110 + c.row * 76;
+        const QString name = QLatin1String(c.name);
+        etichetta(panAvvio, QLatin1String("lbl") + name.mid(3), c.label, QRect(x, y, 416, 20));
+        *c.field = makeEdit(panAvvio, name);
+        (*c.field)->setGeometry(x, y + 24, 416, 24);
+    }
+    // Enter moves down the table of filters and from the last back to the first.
+    const auto catena = filtri();
+    for (int i = 0; i < NumeroFiltri; ++i)
+        installField(catena[i], FieldKind::FreeText, catena[(i + 1) % NumeroFiltri]);
+    setTabOrder(txtDataRit, txtStato);
+    for (int i = 1; i + 1 < NumeroFiltri; ++i)
+        setTabOrder(catena[i], catena[i + 1]);
+
+    lblAttendere = etichetta(panAvvio, QStringLiteral("lblAttendere"),
+                             QStringLiteral("Ricerca schede in corso. Attendere..."), QRect(44, 500, 600, 24));
+    colora(lblAttendere, kCianoScuro, true);
+    lblAttendere->hide();
+
+    btnAnnulla = pulsante(panAvvio, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"), QRect(660, 580, 120, 36));
+    btnCerca = pulsante(panAvvio, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(800, 580, 120, 36));
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnAnnullaClick);
+    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnCercaClick);
+    btnCerca->installEventFilter(this);
+
+    lblConta = makeSlot(panAvvio, QStringLiteral("lblConta"), QStringLiteral("0"));
+    lblMemory = makeSlot(panAvvio, QStringLiteral("lblMemory"));
+}
+
+void TfrmTrovaPrenotazioni::buildResultsPanel() {
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setGeometry(0, 0, kLarghezza, kAltezza);
+
+    makePicture(panContainer, QStringLiteral("imgBanner"), QStringLiteral(":/common/banner.svg"),
+                QSize(kLarghezza, 64));
+    etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni01"),
+              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                             "premere il pulsante Trova."),
+              QRect(20, 72, 920, 20));
+    etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni02"),
+              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
+                             "nuovo clic su Trova."),
+              QRect(20, 94, 920, 20));
+    txtTrova = makeEdit(panContainer, QStringLiteral("txtTrova"));
+    txtTrova->setGeometry(20, 122, 640, 26);
+    btnTrova = pulsante(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(672, 120, 110, 30));
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnTrovaClick);
+    // Enter in the find field only hands the focus to "Trova"; the find runs when the button is pressed.
+    installField(txtTrova, FieldKind::FreeText, btnTrova, false);
+
+    lstRecords = new LineListView(panContainer, QStringLiteral("lstRecords"), kLarghezzaVoce);
+    lstRecords->setGeometry(20, 160, 920, 364);
+    lstRecords->viewport()->installEventFilter(this);
+
+    colora(etichetta(panContainer, QStringLiteral("lblDoppioClic"),
+                     QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+                     QRect(20, 530, 920, 20)),
+           kCremisi);
+    lblTrovate = etichetta(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(20, 554, 620, 22));
+    colora(lblTrovate, kCianoScuro, true);
+
+    btnChiudi = pulsante(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(660, 586, 120, 36));
+    btnStampa = pulsante(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(800, 586, 120, 36));
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnChiudiClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnStampaClick);
+}
+
+std::array<QLineEdit*, NumeroFiltri> TfrmTrovaPrenotazioni::filtri() const {
+    return {txtDataRit,      txtStato,      txtCliente, txtMenu,      txtSegnalazioni,
+            txtIntolleranze, txtPreferenze, txtTavoli,  txtCameriere, txtNote};
+}
+
+TestiFiltro TfrmTrovaPrenotazioni::testiFiltro() const {
+    TestiFiltro testi;
+    const auto campi = filtri();
+    for (int i = 0; i < NumeroFiltri; ++i)
+        testi[i] = campi[i]->text();
+    return testi;
+}
+
+void TfrmTrovaPrenotazioni::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmTrovaPrenotazioni::FormShow() {
+    m_ultimaRicerca.clear();
+    txtTrova->clear();
+    txtDataRit->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTrovaPrenotazioni::keyPressEvent(QKeyEvent* event) {
+    // Enter acts only where a field or a focused button takes it, and Escape does not close: the window is
+    // closed only with its "Chiudi" buttons.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfrmTrovaPrenotazioni::closeEvent(QCloseEvent* event) {
+    // The window has no title-bar buttons: the window system cannot close it, only its "Chiudi" buttons can.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool TfrmTrovaPrenotazioni::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == btnCerca && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        btnCercaMouseDown();
+    if (lstRecords && watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        lstRecordsDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmTrovaPrenotazioni::btnCercaMouseDown() {
+    lblAttendere->show();
+}
+
+void TfrmTrovaPrenotazioni::btnCercaClick() {
+    // Shown here too for "Cerca" pressed from the keyboard; painted now, since the pass holds the event loop.
+    lblAttendere->show();
+    lblAttendere->repaint();
+
+    const TestiFiltro testi = testiFiltro();
+    lblConta->setText(QString::number(FiltriRichiesti(testi)));
+    const CriterioRicerca criterio(testi, lblConta->text().toInt());
+    auto esito = CercaPrenotazioni(m_registro.percorsoArchivio(), criterio);
+    if (!esito) {
+        // Nothing is being searched any more once the box shows.
+        lblAttendere->hide();
+        m_servizi.dialogs.plain(this, messaggioAccesso());
+        return;
+    }
+    lstRecords->setLines(std::move(esito->righe), std::move(esito->posizioni));
+    lblTrovate->setText(RigaConteggio(lstRecords->count()));
+    panContainer->show();
+    panAvvio->hide();
+    txtTrova->clear();
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTrovaPrenotazioni::btnTrovaClick() {
+    if (lstRecords->count() == 0) {
+        m_servizi.dialogs.plain(this, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    const auto selezionata = lstRecords->selectedRow();
+    const EsitoTrova esito =
+        TrovaInLista(lstRecords->lines(), selezionata ? std::optional<qsizetype>(*selezionata) : std::nullopt,
+                     txtTrova->text(), m_ultimaRicerca);
+    if (esito.selezione)
+        lstRecords->selectRow(static_cast<int>(*esito.selezione));
+}
+
+void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
+    // The listed line keeps the position of its booking: that very booking is read anew and shown, even when
+    // another booking gives an equal line. Any failure only closes the window.
+    const auto riga = lstRecords->selectedRow();
+    TArchivio archivio;
+    if (archivio.Apri(m_registro.percorsoArchivio())) {
+        const bool registro = Trimmed(lblMemory->text()) == QLatin1String("prenotazioni");
+        const qint64 posizione = riga ? lstRecords->lineModel()->position(*riga) : 0;
+        TScheda scheda;
+        const bool letta = registro && posizione > 0 && archivio.Leggi(posizione, scheda);
+        if (archivio.Chiudi() && letta)
+            m_registro.MostraScheda(scheda, posizione);
+    }
+    done(QDialog::Accepted);
+}
+
+void TfrmTrovaPrenotazioni::btnStampaClick() {
+    StampaElenco(m_frxReport, QStringLiteral("Riepilogo prenotazioni tavoli"), lstRecords->lines());
+}
+
+void TfrmTrovaPrenotazioni::btnAnnullaClick() {
+    done(QDialog::Rejected);
+}
+
+void TfrmTrovaPrenotazioni::btnChiudiClick() {
+    done(QDialog::Rejected);
+}
+
+void TfrmTrovaPrenotazioni::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfrmTrovaPrenotazioni::FormClose() {
+    lstRecords->clear();
+    lblAttendere->hide();
 }

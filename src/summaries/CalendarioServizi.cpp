@@ -1,10 +1,323 @@
 #include "summaries/CalendarioServizi.h"
 
+#include "app/Avvio.h"
 #include "app/Finestre.h"
+#include "common/Clock.h"
+#include "common/Conventions.h"
+#include "common/Dialogs.h"
+#include "common/Helpers.h"
 #include "common/Servizi.h"
+#include "common/Widgets.h"
+#include "help/Guida.h"
+#include "register/Archivio.h"
+#include "summaries/RiepAnnuale.h"
+#include "summaries/RiepGiornaliero.h"
+#include "summaries/RiepIntervallo.h"
+#include "summaries/RiepMensile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLunghezzaAnno = 4;
+constexpr int kLunghezzaMese = 10;
+constexpr int kLunghezzaNumero = 2;
+
+const QString& messaggioAnno() {
+    static const QString testo = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre prima di "
+                                                "premere il pulsante Visualizza.");
+    return testo;
+}
+
+// A field with its caption above it.
+QWidget* conDidascalia(QWidget* parent, const QString& didascalia, QWidget* campo) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new QLabel(didascalia, box));
+    campo->setParent(box);
+    layout->addWidget(campo);
+    return box;
+}
+
+} // namespace
 
 TfrmCalendarioServizi::TfrmCalendarioServizi(Servizi& servizi, Finestre& finestre, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
     setObjectName(QStringLiteral("frmCalendarioServizi"));
     setWindowTitle(QStringLiteral(" Ornelta - Calendario Servizi"));
+    costruisci();
+}
+
+void TfrmCalendarioServizi::costruisci() {
+    resize(1016, 713);
+    auto* outer = new QGridLayout(this);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(995, 692);
+    panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"
+                                        "QFrame[sezione=\"true\"] { background: #FFFFFF; border: 1px solid #B0C4DE;"
+                                        " border-radius: 6px; }"));
+    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(20, 12, 20, 12);
+
+    auto* testa = new QHBoxLayout;
+    imgGuida = makePictureButton(panel, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
+                                 QStringLiteral("Guida"));
+    imgEsci = makePictureButton(panel, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"),
+                                QStringLiteral("Esci"));
+    testa->addWidget(
+        makePicture(panel, QStringLiteral("bkgDecoro"), QStringLiteral(":/summaries/decoro.svg"), QSize(64, 64)));
+    testa->addStretch(1);
+    testa->addWidget(
+        makePicture(panel, QStringLiteral("imgTitolo"), QStringLiteral(":/summaries/titolo.svg"), QSize(520, 60)));
+    testa->addStretch(1);
+    testa->addWidget(imgGuida);
+    testa->addWidget(imgEsci);
+    layout->addLayout(testa);
+
+    lblIstruzioni = makeLabel(panel, QStringLiteral("lblIstruzioni"),
+                              QStringLiteral("Seleziona il riepilogo dei servizi ai tavoli da visualizzare in base "
+                                             "alle prenotazioni registrate."));
+    lblIstruzioni->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblIstruzioni);
+
+    const QStringList giorni = numberItems(1, 31);
+    const QStringList mesi = numberItems(1, 12);
+    int numeroSezione = 0;
+    // One section: heading picture, its fields in a row, its button.
+    auto sezione = [&](const QString& intestazione, const QList<QPair<QString, QWidget*>>& campi, QPushButton*& bottone,
+                       const QString& nomeBottone) {
+        auto* frame = new QFrame(panel);
+        frame->setObjectName(QStringLiteral("shpSezione0%1").arg(++numeroSezione));
+        frame->setProperty("sezione", true);
+        auto* riga = new QHBoxLayout(frame);
+        riga->addWidget(
+            makePicture(frame, QStringLiteral("imgSezione0%1").arg(numeroSezione), intestazione, QSize(260, 36)));
+        riga->addSpacing(12);
+        for (const auto& [didascalia, campo] : campi)
+            riga->addWidget(didascalia.isEmpty() ? (campo->setParent(frame), campo)
+                                                 : conDidascalia(frame, didascalia, campo),
+                            0, Qt::AlignBottom);
+        riga->addStretch(1);
+        bottone = new QPushButton(QStringLiteral("Visualizza"), frame);
+        bottone->setObjectName(nomeBottone);
+        riga->addWidget(bottone, 0, Qt::AlignBottom);
+        layout->addWidget(frame);
+    };
+    auto giorno = [&](const QString& nome) { return makeDropDown(panel, nome, giorni, kLunghezzaNumero); };
+    auto meseNomi = [&](const QString& nome) { return makeDropDown(panel, nome, MonthNames(), kLunghezzaMese); };
+    auto meseNumeri = [&](const QString& nome) { return makeDropDown(panel, nome, mesi, kLunghezzaNumero); };
+    auto anno = [&](const QString& nome) { return makeEdit(panel, nome, kLunghezzaAnno); };
+    const QString g = QStringLiteral("Giorno:");
+    const QString m = QStringLiteral("Mese:");
+    const QString a = QStringLiteral("Anno:");
+
+    txtGiornoOG = giorno(QStringLiteral("txtGiornoOG"));
+    txtMeseOG = meseNomi(QStringLiteral("txtMeseOG"));
+    txtAnnoOG = anno(QStringLiteral("txtAnnoOG"));
+    sezione(QStringLiteral(":/summaries/oggi.svg"), {{g, txtGiornoOG}, {m, txtMeseOG}, {a, txtAnnoOG}}, btnOggi,
+            QStringLiteral("btnOggi"));
+
+    txtGiornoGI = giorno(QStringLiteral("txtGiornoGI"));
+    txtMeseGI = meseNomi(QStringLiteral("txtMeseGI"));
+    txtAnnoGI = anno(QStringLiteral("txtAnnoGI"));
+    sezione(QStringLiteral(":/summaries/giorno.svg"), {{g, txtGiornoGI}, {m, txtMeseGI}, {a, txtAnnoGI}}, btnGiorno,
+            QStringLiteral("btnGiorno"));
+
+    txtMeseME = meseNomi(QStringLiteral("txtMeseME"));
+    txtAnnoME = anno(QStringLiteral("txtAnnoME"));
+    sezione(QStringLiteral(":/summaries/mese.svg"), {{m, txtMeseME}, {a, txtAnnoME}}, btnMese,
+            QStringLiteral("btnMese"));
+
+    txtGiornoIN01 = giorno(QStringLiteral("txtGiornoIN01"));
+    txtMeseIN01 = meseNumeri(QStringLiteral("txtMeseIN01"));
+    lblBarra = makeLabel(panel, QStringLiteral("lblBarra"), QStringLiteral("-"));
+    txtGiornoIN02 = giorno(QStringLiteral("txtGiornoIN02"));
+    txtMeseIN02 = meseNumeri(QStringLiteral("txtMeseIN02"));
+    txtAnnoIN = anno(QStringLiteral("txtAnnoIN"));
+    sezione(QStringLiteral(":/summaries/intervallo.svg"),
+            {{g, txtGiornoIN01},
+             {m, txtMeseIN01},
+             {QString(), lblBarra},
+             {g, txtGiornoIN02},
+             {m, txtMeseIN02},
+             {a, txtAnnoIN}},
+            btnIntervallo, QStringLiteral("btnIntervallo"));
+    layout->addStretch(1);
+
+    lblMemory = makeSlot(panel, QStringLiteral("lblMemory"), QStringLiteral("avvio"));
+    lblFile = makeSlot(panel, QStringLiteral("lblFile"));
+
+    // Day and month values are only picked from the lists; years take digits. Enter walks each section's chain
+    // up to its button without pressing it. The calendar's fields carry no focus highlight.
+    const auto catena = [](const QList<QWidget*>& campi, QWidget* bottone) {
+        for (qsizetype i = 0; i < campi.size(); ++i) {
+            QWidget* prossimo = i + 1 < campi.size() ? campi.at(i + 1) : bottone;
+            const FieldKind tipo = qobject_cast<QLineEdit*>(campi.at(i)) ? FieldKind::Digits : FieldKind::PickOnly;
+            installField(campi.at(i), tipo, prossimo, false);
+        }
+    };
+    catena({txtGiornoOG, txtMeseOG, txtAnnoOG}, btnOggi);
+    catena({txtGiornoGI, txtMeseGI, txtAnnoGI}, btnGiorno);
+    catena({txtMeseME, txtAnnoME}, btnMese);
+    catena({txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02, txtAnnoIN}, btnIntervallo);
+
+    connect(btnOggi, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnOggiClick);
+    connect(btnGiorno, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnGiornoClick);
+    connect(btnMese, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnMeseClick);
+    connect(btnIntervallo, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnIntervalloClick);
+    connect(imgEsci, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgEsciClick);
+    connect(imgGuida, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgGuidaClick);
+}
+
+QString TfrmCalendarioServizi::campo(QStringView nome) const {
+    const auto* w = findChild<const QWidget*>(nome.toString());
+    return w ? Trimmed(fieldText(w)) : QString();
+}
+
+void TfrmCalendarioServizi::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmCalendarioServizi::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TfrmCalendarioServizi::FormShow() {
+    lblMemory->setText(QStringLiteral("avvio"));
+    const QDate oggi = m_servizi.clock.now().date();
+    setFieldText(txtGiornoOG, oggi.toString(QStringLiteral("dd")));
+    if (const auto nome = MonthName(oggi.toString(QStringLiteral("MM"))))
+        setFieldText(txtMeseOG, *nome);
+    const QString anno = oggi.toString(QStringLiteral("yyyy"));
+    for (QLineEdit* campo : {txtAnnoOG, txtAnnoGI, txtAnnoME, txtAnnoIN})
+        campo->setText(anno);
+    for (QComboBox* campo : {txtGiornoGI, txtMeseGI, txtMeseME, txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02})
+        setFieldText(campo, QString());
+}
+
+void TfrmCalendarioServizi::avverti(QWidget* campo, const QString& testo) {
+    m_servizi.dialogs.warning(this, testo);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmCalendarioServizi::consegna(const QLineEdit* anno, const QString& modo) {
+    lblFile->setText(PercorsoArchivio(m_servizi.programFolder, anno->text()));
+    lblMemory->setText(modo);
+    close();
+}
+
+void TfrmCalendarioServizi::controllaEChiudi(QComboBox* giorno, QComboBox* mese, QLineEdit* anno, const QString& modo) {
+    if (giorno && Trimmed(fieldText(giorno)).isEmpty())
+        return avverti(giorno,
+                       QStringLiteral("Attenzione: selezionare il giorno prima di premere il pulsante Visualizza."));
+    if (Trimmed(fieldText(mese)).isEmpty())
+        return avverti(mese,
+                       QStringLiteral("Attenzione: selezionare il mese prima di premere il pulsante Visualizza."));
+    if (anno->text().size() != kLunghezzaAnno)
+        return avverti(anno, messaggioAnno());
+    consegna(anno, modo);
+}
+
+void TfrmCalendarioServizi::btnOggiClick() {
+    controllaEChiudi(txtGiornoOG, txtMeseOG, txtAnnoOG, QStringLiteral("oggi"));
+}
+
+void TfrmCalendarioServizi::btnGiornoClick() {
+    controllaEChiudi(txtGiornoGI, txtMeseGI, txtAnnoGI, QStringLiteral("giorno"));
+}
+
+void TfrmCalendarioServizi::btnMeseClick() {
+    controllaEChiudi(nullptr, txtMeseME, txtAnnoME, QStringLiteral("mese"));
+}
+
+void TfrmCalendarioServizi::btnIntervalloClick() {
+    const struct {
+        QComboBox* campo;
+        const char16_t* testo;
+    } vuoti[] = {
+        {txtGiornoIN01, u"Attenzione: selezionare il giorno di inizio intervallo prima di premere il pulsante "
+                        u"Visualizza."},
+        {txtMeseIN01, u"Attenzione: selezionare il mese di inizio intervallo prima di premere il pulsante "
+                      u"Visualizza."},
+        {txtGiornoIN02, u"Attenzione: selezionare il giorno di fine intervallo prima di premere il pulsante "
+                        u"Visualizza."},
+        {txtMeseIN02, u"Attenzione: selezionare il mese di fine intervallo prima di premere il pulsante "
+                      u"Visualizza."},
+    };
+    for (const auto& v : vuoti) {
+        if (Trimmed(fieldText(v.campo)).isEmpty())
+            return avverti(v.campo, QString::fromUtf16(v.testo));
+    }
+    if (txtAnnoIN->text().size() != kLunghezzaAnno)
+        return avverti(txtAnnoIN, messaggioAnno());
+
+    const QString anno = Trimmed(txtAnnoIN->text());
+    const QString inizio = Trimmed(fieldText(txtGiornoIN01)) + u'/' + Trimmed(fieldText(txtMeseIN01)) + u'/' + anno;
+    const QString fine = Trimmed(fieldText(txtGiornoIN02)) + u'/' + Trimmed(fieldText(txtMeseIN02)) + u'/' + anno;
+    const QString aCapo = QStringLiteral("\n\r\n\r");
+    const auto nonEsiste = [&](const QString& data, QWidget* campo) {
+        m_servizi.dialogs.plain(this, QLatin1String("Attenzione: la data ") + data + QLatin1String(" non esiste.") +
+                                          aCapo +
+                                          QStringLiteral("Per poter procedere è necessario indicare una data valida."));
+        campo->setFocus(Qt::OtherFocusReason);
+    };
+    const auto dataInizio = ToDate(inizio);
+    if (!dataInizio)
+        return nonEsiste(inizio, txtGiornoIN01);
+    const auto dataFine = ToDate(fine);
+    if (!dataFine)
+        return nonEsiste(fine, txtGiornoIN02);
+    if (*dataInizio > *dataFine) {
+        m_servizi.dialogs.plain(
+            this, QLatin1String("Attenzione: la data di fine intervallo (") + fine +
+                      QStringLiteral(") non può essere anteriore a quella di inizio intervallo (") + inizio +
+                      QLatin1String(").") + aCapo +
+                      QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
+                                     "tempo valido."));
+        return;
+    }
+    consegna(txtAnnoIN, QStringLiteral("intervallo"));
+}
+
+void TfrmCalendarioServizi::imgEsciClick() {
+    close();
+}
+
+void TfrmCalendarioServizi::imgGuidaClick() {
+    TfrmGuida::mostra(m_servizi, this, ArgomentoGuida::Calendario);
+}
+
+void TfrmCalendarioServizi::FormClose() {
+    const QString modo = Trimmed(lblMemory->text());
+    QWidget* prossima = nullptr;
+    if (modo == QLatin1String("avvio"))
+        prossima = m_finestre.avvio;
+    else if (modo == QLatin1String("oggi"))
+        prossima = m_finestre.riepAnnuale;
+    else if (modo == QLatin1String("giorno"))
+        prossima = m_finestre.riepGiornaliero;
+    else if (modo == QLatin1String("mese"))
+        prossima = m_finestre.riepMensile;
+    else if (modo == QLatin1String("intervallo"))
+        prossima = m_finestre.riepIntervallo;
+    if (prossima)
+        prossima->showMaximized();
 }

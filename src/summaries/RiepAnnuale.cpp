@@ -1,10 +1,12 @@
 #include "summaries/RiepAnnuale.h"
 
-#include "app/Finestre.h"
-#include "common/Servizi.h"
-
 TfrmRiepAnnuale::TfrmRiepAnnuale(Servizi& servizi, Finestre& finestre, QWidget* parent)
-    : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
-    setObjectName(QStringLiteral("frmRiepAnnuale"));
-    setWindowTitle(QStringLiteral(" Ornelta - Calendario prenotazioni del giorno"));
+    : TfrmRiepilogo(servizi, finestre,
+                    {QStringLiteral("frmRiepAnnuale"), QStringLiteral(" Ornelta - Calendario prenotazioni del giorno"),
+                     QStringLiteral("Prenotazioni del giorno."), ArgomentoGuida::Calendario},
+                    parent) {}
+
+Selezione TfrmRiepAnnuale::selezione() const {
+    return Selezione::Giorno(campoCalendario("txtGiornoOG"), campoCalendario("txtMeseOG"),
+                             campoCalendario("txtAnnoOG"));
 }

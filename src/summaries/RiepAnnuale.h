@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "summaries/Riepilogo.h"
 
-struct Servizi;
-struct Finestre;
-
-class TfrmRiepAnnuale final : public QWidget {
+// The bookings of the day held in the calendar's today section.
+class TfrmRiepAnnuale final : public TfrmRiepilogo {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepAnnuale)
 public:
     TfrmRiepAnnuale(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
 
-private:
-    Servizi& m_servizi;
-    Finestre& m_finestre;
+protected:
+    Selezione selezione() const override;
 };

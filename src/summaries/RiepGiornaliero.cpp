@@ -1,10 +1,13 @@
 #include "summaries/RiepGiornaliero.h"
 
-#include "app/Finestre.h"
-#include "common/Servizi.h"
-
 TfrmRiepGiornaliero::TfrmRiepGiornaliero(Servizi& servizi, Finestre& finestre, QWidget* parent)
-    : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
-    setObjectName(QStringLiteral("frmRiepGiornaliero"));
-    setWindowTitle(QStringLiteral(" Ornelta - Calendario prenotazioni del giorno"));
+    : TfrmRiepilogo(servizi, finestre,
+                    {QStringLiteral("frmRiepGiornaliero"),
+                     QStringLiteral(" Ornelta - Calendario prenotazioni del giorno"),
+                     QStringLiteral("Prenotazioni del giorno."), ArgomentoGuida::Calendario},
+                    parent) {}
+
+Selezione TfrmRiepGiornaliero::selezione() const {
+    return Selezione::Giorno(campoCalendario("txtGiornoGI"), campoCalendario("txtMeseGI"),
+                             campoCalendario("txtAnnoGI"));
 }

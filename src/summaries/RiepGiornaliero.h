@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "summaries/Riepilogo.h"
 
-struct Servizi;
-struct Finestre;
-
-class TfrmRiepGiornaliero final : public QWidget {
+// The bookings of a day chosen in the calendar.
+class TfrmRiepGiornaliero final : public TfrmRiepilogo {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepGiornaliero)
 public:
     TfrmRiepGiornaliero(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
 
-private:
-    Servizi& m_servizi;
-    Finestre& m_finestre;
+protected:
+    Selezione selezione() const override;
 };

@@ -1,10 +1,14 @@
 #include "summaries/RiepIntervallo.h"
 
-#include "app/Finestre.h"
-#include "common/Servizi.h"
-
 TfrmRiepIntervallo::TfrmRiepIntervallo(Servizi& servizi, Finestre& finestre, QWidget* parent)
-    : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
-    setObjectName(QStringLiteral("frmRiepIntervallo"));
-    setWindowTitle(QStringLiteral(" Ornelta - Calendario prenotazioni per intervallo di tempo"));
+    : TfrmRiepilogo(servizi, finestre,
+                    {QStringLiteral("frmRiepIntervallo"),
+                     QStringLiteral(" Ornelta - Calendario prenotazioni per intervallo di tempo"),
+                     QStringLiteral("Prenotazioni per intervallo di tempo."), ArgomentoGuida::Calendario},
+                    parent) {}
+
+Selezione TfrmRiepIntervallo::selezione() const {
+    return Selezione::Intervallo(campoCalendario("txtGiornoIN01"), campoCalendario("txtMeseIN01"),
+                                 campoCalendario("txtGiornoIN02"), campoCalendario("txtMeseIN02"),
+                                 campoCalendario("txtAnnoIN"));
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "summaries/Riepilogo.h"
 
-struct Servizi;
-struct Finestre;
-
-class TfrmRiepIntervallo final : public QWidget {
+// The bookings of an interval of days chosen in the calendar, both ends included.
+class TfrmRiepIntervallo final : public TfrmRiepilogo {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepIntervallo)
 public:
     TfrmRiepIntervallo(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
 
-private:
-    Servizi& m_servizi;
-    Finestre& m_finestre;
+protected:
+    Selezione selezione() const override;
 };

@@ -1,10 +1,11 @@
 #include "summaries/RiepMensile.h"
 
-#include "app/Finestre.h"
-#include "common/Servizi.h"
-
 TfrmRiepMensile::TfrmRiepMensile(Servizi& servizi, Finestre& finestre, QWidget* parent)
-    : QWidget(parent), m_servizi(servizi), m_finestre(finestre) {
-    setObjectName(QStringLiteral("frmRiepMensile"));
-    setWindowTitle(QStringLiteral(" Ornelta - Calendario prenotazioni del mese"));
+    : TfrmRiepilogo(servizi, finestre,
+                    {QStringLiteral("frmRiepMensile"), QStringLiteral(" Ornelta - Calendario prenotazioni del mese"),
+                     QStringLiteral("Prenotazioni del mese."), ArgomentoGuida::CalendarioMensile},
+                    parent) {}
+
+Selezione TfrmRiepMensile::selezione() const {
+    return Selezione::Mese(campoCalendario("txtMeseME"), campoCalendario("txtAnnoME"));
 }

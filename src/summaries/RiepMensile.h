@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "summaries/Riepilogo.h"
 
-struct Servizi;
-struct Finestre;
-
-class TfrmRiepMensile final : public QWidget {
+// The bookings of a month chosen in the calendar.
+class TfrmRiepMensile final : public TfrmRiepilogo {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepMensile)
 public:
     TfrmRiepMensile(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
 
-private:
-    Servizi& m_servizi;
-    Finestre& m_finestre;
+protected:
+    Selezione selezione() const override;
 };

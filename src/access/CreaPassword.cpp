@@ -1,0 +1,24 @@
+// Build-time tool: puts the initial password store beside the program, only where there is none yet, so that a
+// rebuild or a reinstall never undoes a password the user has changed.
+#include "access/PasswordStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s <cartella del programma>\n", argv[0]);
+        return 2;
+    }
+    QString folder = QDir(QFile::decodeName(argv[1])).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    if (QFileInfo::exists(PasswordStore::path(folder)))
+        return 0;
+    if (!QDir().mkpath(folder) || !PasswordStore::change(folder, QStringLiteral("pergolamirtosa"))) {
+        std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(PasswordStore::path(folder)));
+        return 1;
+    }
+    return 0;
+}

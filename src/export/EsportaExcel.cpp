@@ -1,0 +1,223 @@
+#include "export/EsportaExcel.h"
+
+#include "common/Cp1252.h"
+#include "common/Helpers.h"
+#include "export/TabellaEsportazione.h"
+
+#include <QSaveFile>
+#include <array>
+
+namespace {
+
+// Excel reads x:str on the table; LibreOffice ignores it and reads the text format from sdnum on every cell.
+constexpr char kTesta[] =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+    "xmlns=\"http://www.w3.org/TR/REC-html40\">"
+    "<head>"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+    "<!--[if gte mso 9]><xml>"
+    "<x:ExcelWorkbook>"
+    "<x:ExcelWorksheets>"
+    "<x:ExcelWorksheet>"
+    "<x:Name>Prenotazioni Tavoli</x:Name>"
+    "<x:WorksheetOptions>"
+    "<x:Selected/>"
+    "<x:Panes>"
+    "<x:Pane>"
+    "<x:Number>1</x:Number>"
+    "<x:ActiveRow>3</x:ActiveRow>"
+    "</x:Pane>"
+    "</x:Panes>"
+    "<x:ProtectContents>False</x:ProtectContents>"
+    "<x:ProtectObjects>False</x:ProtectObjects>"
+    "<x:ProtectScenarios>False</x:ProtectScenarios>"
+    "</x:WorksheetOptions>"
+    "</x:ExcelWorksheet>"
+    "</x:ExcelWorksheets>"
+    "</x:ExcelWorkbook>"
+    "</xml><![endif]-->"
+    "</head>"
+    "<body>"
+    "<table x:str>"
+    "<tr>";
+
+constexpr char kMarcaTesto[] = " sdnum=\"1040;0;@\"";
+
+struct Intestazione {
+    const char* testo;
+    int larghezza;
+};
+constexpr std::array<Intestazione, TabellaEsportazione::NumeroColonne> kIntestazioni = {{
+    {"Giorno arrivo", 150},
+    {"Ora arrivo", 150},
+    {"Stato prenotazione", 250},
+    {"Cliente", 250},
+    {"Tel. preferenziale", 250},
+    {"Tot. persone", 180},
+    {"Pasto", 250},
+    {"E-mail", 280},
+    {"Segnalazioni del cliente", 350},
+    {"Intolleranze alimentari", 350},
+    {"Preferenze", 350},
+    {"Tavoli assegnati", 250},
+    {"Cameriere addetto", 250},
+    {"Note", 350},
+    {"Ora fine pasto", 200},
+    {"Totale pagato", 200},
+}};
+
+constexpr char kApriCella[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+constexpr char kChiudiCella[] = "</td>";
+constexpr char kCoda[] = "</table></body></html>";
+
+constexpr qsizetype kBlocco = 1 << 20;
+
+// Bytes that a cell cannot carry as they are: the markup's own characters, and the line breaks, so that the file
+// stays on one line whatever a record holds.
+constexpr std::array<bool, 256> speciali() {
+    std::array<bool, 256> t{};
+    t['&'] = t['<'] = t['>'] = t['\r'] = t['\n'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kSpeciale = speciali();
+
+// Collects the file in blocks of about 1 MiB and hands each block to the file as it fills.
+class Uscita final {
+public:
+    explicit Uscita(QSaveFile& file) : m_file(file) { m_blocco.reserve(kBlocco + 4096); }
+
+    void scrivi(QByteArrayView bytes) {
+        m_blocco.append(bytes);
+        if (m_blocco.size() >= kBlocco)
+            svuota();
+    }
+    void scrivi(char c) { m_blocco.append(c); }
+
+    void riferimento(char32_t codice) {
+        m_blocco.append("&#");
+        m_blocco.append(QByteArray::number(static_cast<quint32>(codice)));
+        m_blocco.append(';');
+    }
+
+    // The stored bytes of a cell, already Windows-1252.
+    void grezzo(QByteArrayView bytes) {
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        const char* run = p;
+        for (; p < end; ++p) {
+            const unsigned char b = static_cast<unsigned char>(*p);
+            if (!kSpeciale[b])
+                continue;
+            m_blocco.append(run, p - run);
+            escape(b);
+            run = p + 1;
+        }
+        m_blocco.append(run, end - run);
+    }
+
+    // A typed text: trimmed, escaped, and what Windows-1252 cannot hold as a numeric reference.
+    void testo(const QString& text) {
+        const QString t = Trimmed(text);
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode())) {
+                riferimento(QChar::surrogateToUcs4(c, t[i + 1].unicode()));
+                ++i;
+                continue;
+            }
+            const int b = Cp1252::byteOf(c);
+            if (b < 0)
+                riferimento(c);
+            else if (kSpeciale[static_cast<unsigned char>(b)])
+                escape(static_cast<unsigned char>(b));
+            else
+                m_blocco.append(static_cast<char>(b));
+        }
+    }
+
+    bool svuota() {
+        if (m_fallito)
+            return false;
+        if (!m_blocco.isEmpty() && m_file.write(m_blocco) != m_blocco.size())
+            m_fallito = true;
+        m_blocco.clear();
+        return !m_fallito;
+    }
+    bool fallito() const { return m_fallito; }
+
+private:
+    void escape(unsigned char b) {
+        switch (b) {
+        case '&':
+            m_blocco.append("&amp;");
+            break;
+        case '<':
+            m_blocco.append("&lt;");
+            break;
+        case '>':
+            m_blocco.append("&gt;");
+            break;
+        default:
+            riferimento(b);
+            break;
+        }
+    }
+
+    QSaveFile& m_file;
+    QByteArray m_blocco;
+    bool m_fallito = false;
+};
+
+} // namespace
+
+QString PercorsoEsportazione(const QString& programFolder) {
+    return programFolder + QStringView(NomeFileEsportazione);
+}
+
+bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore) {
+    QSaveFile file(percorso);
+    auto fallito = [&] {
+        if (errore)
+            *errore = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fallito();
+
+    Uscita out(file);
+    out.scrivi(kTesta);
+    for (const Intestazione& h : kIntestazioni) {
+        out.scrivi("<td style=\"text-align: left; font-weight: bold;\" width=");
+        out.scrivi(QByteArray::number(h.larghezza));
+        out.scrivi(kMarcaTesto);
+        out.scrivi('>');
+        out.scrivi(h.testo);
+        out.scrivi(kChiudiCella);
+    }
+    out.scrivi("</tr>");
+
+    for (qint64 riga = 0; riga < tabella.righe(); ++riga) {
+        out.scrivi("<tr>");
+        for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne; ++colonna) {
+            out.scrivi(kApriCella);
+            if (const QString* typed = tabella.modificato(riga, colonna))
+                out.testo(*typed);
+            else
+                out.grezzo(tabella.grezzo(riga, colonna));
+            out.scrivi(kChiudiCella);
+        }
+        out.scrivi("</tr>");
+        if (out.fallito())
+            return fallito();
+    }
+    out.scrivi(kCoda);
+    if (!out.svuota())
+        return fallito();
+    if (!file.commit()) {
+        if (errore)
+            *errore = file.errorString();
+        return false;
+    }
+    return true;
+}

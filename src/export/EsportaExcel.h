@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class TabellaEsportazione;
+
+// The spreadsheet file's name in the program folder.
+inline constexpr char16_t NomeFileEsportazione[] = u"Prenotazioni_Tavoli.xls";
+QString PercorsoEsportazione(const QString& programFolder);
+
+// Writes the rows as the spreadsheet file: an HTML table with the Office spreadsheet markup, in Windows-1252, on
+// one line, streamed as it goes. The file is replaced only once every byte has reached it, so a failure leaves the
+// previous file whole. Every cell is marked as text for each spreadsheet program that reads the file, and holds
+// its trimmed text with "&", "<" and ">" escaped and any character Windows-1252 cannot hold written as a numeric
+// character reference. On failure returns false and, when asked, says why in `errore`.
+bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore = nullptr);

@@ -1,0 +1,110 @@
+#include "help/Collegamento.h"
+
+#include "common/OpenURL.h"
+#include "common/Servizi.h"
+#include "common/Widgets.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Press, release and click on the link text or its icon; a click is a release inside the pressed control.
+class FiltroCollegamento final : public QObject {
+public:
+    explicit FiltroCollegamento(FinestraCollegamento* finestra) : QObject(finestra), m_finestra(finestra) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return false;
+            m_premuto = widget;
+            m_finestra->lnkWebMouseDown();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const bool click = m_premuto == widget && widget->rect().contains(mouse->position().toPoint());
+            m_premuto = nullptr;
+            m_finestra->lnkWebMouseUp();
+            if (click)
+                m_finestra->lnkWebClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    FinestraCollegamento* m_finestra;
+    QWidget* m_premuto = nullptr;
+};
+
+void impostaColore(QLabel* label, const QColor& colore) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colore);
+    label->setPalette(p);
+}
+
+} // namespace
+
+FinestraCollegamento::FinestraCollegamento(Servizi& servizi, QWidget* owner, const QSize& size)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi) {
+    setModal(true);
+    setFixedSize(size);
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(size.width() - 120, size.height() - 45, 100, 30);
+    connect(btnChiudi, &QPushButton::clicked, this, &FinestraCollegamento::btnChiudiClick);
+}
+
+void FinestraCollegamento::creaCollegamento(const QString& testo, const QRect& posizioneTesto, const QString& icona,
+                                            const QString& nomeIcona, const QRect& posizioneIcona) {
+    lnkWeb = makeLabel(this, QStringLiteral("lnkWeb"), testo);
+    QFont font(QStringLiteral("Tahoma"), 14);
+    font.setUnderline(true);
+    lnkWeb->setFont(font);
+    lnkWeb->setGeometry(posizioneTesto);
+    lnkWeb->setCursor(Qt::PointingHandCursor);
+    impostaColore(lnkWeb, ColoreLink);
+    QLabel* immagine = makePicture(this, nomeIcona, icona, posizioneIcona.size());
+    immagine->move(posizioneIcona.topLeft());
+    immagine->setCursor(Qt::PointingHandCursor);
+    auto* filtro = new FiltroCollegamento(this);
+    lnkWeb->installEventFilter(filtro);
+    immagine->installEventFilter(filtro);
+}
+
+void FinestraCollegamento::btnChiudiClick() {
+    accept();
+}
+
+void FinestraCollegamento::lnkWebClick() {
+    impostaColore(lnkWeb, ColoreLink);
+    m_servizi.opener.open(destinazione());
+}
+
+void FinestraCollegamento::lnkWebMouseDown() {
+    impostaColore(lnkWeb, ColorePremuto);
+}
+
+void FinestraCollegamento::lnkWebMouseUp() {
+    impostaColore(lnkWeb, ColoreLink);
+}
+
+void FinestraCollegamento::centraSulloSchermo() {
+    const QScreen* schermo = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    QRect area = frameGeometry();
+    area.moveCenter(schermo->availableGeometry().center());
+    move(area.topLeft());
+}

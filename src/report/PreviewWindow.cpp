@@ -1,0 +1,120 @@
+#include "report/PreviewWindow.h"
+
+#include "report/Report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction* addTool(QToolBar* bar, const QString& name, const QString& icon, const QString& text) {
+    QAction* action = bar->addAction(QIcon(icon), text);
+    action->setObjectName(name);
+    action->setToolTip(text);
+    return action;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(const Report& report, std::function<void(QWidget*)> print, QWidget* parent)
+    : QDialog(parent), m_report(report), m_print(std::move(print)), m_printer(QPrinter::HighResolution) {
+    setObjectName(QStringLiteral("frmAnteprima"));
+    setWindowTitle(QStringLiteral("Anteprima di stampa - ") + report.name());
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    m_printer.setPageLayout(report.pageLayout());
+    m_printer.setDocName(report.name());
+
+    m_view = new QPrintPreviewWidget(&m_printer, this);
+    m_view->setObjectName(QStringLiteral("pagAnteprima"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        QList<int> all;
+        for (int page = 0; page < m_report.pageCount(); ++page)
+            all.append(page);
+        m_report.render(*printer, all);
+    });
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showZoom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    addTools();
+    layout->addWidget(m_view);
+
+    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_view->setZoomFactor(1.0);
+    showZoom();
+}
+
+void PreviewWindow::addTools() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("barAnteprima"));
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+
+    connect(addTool(bar, QStringLiteral("actStampa"), QStringLiteral(":/report/stampa.svg"), QStringLiteral("Stampa")),
+            &QAction::triggered, this, [this] {
+                if (m_print)
+                    m_print(this);
+            });
+    bar->addSeparator();
+    connect(addTool(bar, QStringLiteral("actLarghezzaPagina"), QStringLiteral(":/report/larghezza.svg"),
+                    QStringLiteral("Larghezza pagina")),
+            &QAction::triggered, this, [this] {
+                m_view->fitToWidth();
+                showZoom();
+            });
+    connect(addTool(bar, QStringLiteral("actPaginaIntera"), QStringLiteral(":/report/pagina.svg"),
+                    QStringLiteral("Pagina intera")),
+            &QAction::triggered, this, [this] {
+                m_view->fitInView();
+                showZoom();
+            });
+
+    m_zoom = new QComboBox(bar);
+    m_zoom->setObjectName(QStringLiteral("cboZoom"));
+    m_zoom->setToolTip(QStringLiteral("Fattore di zoom"));
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    for (const int percent : {25, 50, 75, 100, 150, 200, 300, 400})
+        m_zoom->addItem(QStringLiteral("%1 %").arg(percent));
+    bar->addWidget(m_zoom);
+    connect(m_zoom, &QComboBox::textActivated, this, &PreviewWindow::applyZoomText);
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, &PreviewWindow::applyZoomText);
+
+    bar->addSeparator();
+    connect(addTool(bar, QStringLiteral("actSchermoIntero"), QStringLiteral(":/report/schermo.svg"),
+                    QStringLiteral("Schermo intero")),
+            &QAction::triggered, this, &PreviewWindow::toggleFullScreen);
+    connect(addTool(bar, QStringLiteral("actChiudi"), QStringLiteral(":/report/chiudi.svg"), QStringLiteral("Chiudi")),
+            &QAction::triggered, this, &QDialog::accept);
+}
+
+void PreviewWindow::applyZoomText() {
+    QString text = m_zoom->currentText();
+    text.remove(QLatin1Char('%'));
+    bool ok = false;
+    const double percent = text.trimmed().toDouble(&ok);
+    if (ok && percent >= 10 && percent <= 1000) {
+        m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        m_view->setZoomFactor(percent / 100.0);
+    }
+    showZoom();
+}
+
+void PreviewWindow::showZoom() {
+    if (m_zoom)
+        m_zoom->setEditText(QStringLiteral("%1 %").arg(qRound(m_view->zoomFactor() * 100)));
+}
+
+void PreviewWindow::toggleFullScreen() {
+    if (isFullScreen())
+        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() | Qt::WindowFullScreen);
+}

@@ -1,0 +1,185 @@
+#include "summaries/Riepilogo.h"
+
+#include "app/Avvio.h"
+#include "app/Finestre.h"
+#include "common/Dialogs.h"
+#include "common/Helpers.h"
+#include "common/LineList.h"
+#include "common/Servizi.h"
+#include "common/Widgets.h"
+#include "help/Guida.h"
+#include "search/RigaRiepilogo.h"
+#include "summaries/CalendarioServizi.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLarghezzaRiga = 1500;
+}
+
+TfrmRiepilogo::TfrmRiepilogo(Servizi& servizi, Finestre& finestre, const Modello& modello, QWidget* parent)
+    : QWidget(parent), m_servizi(servizi), m_finestre(finestre), m_modello(modello),
+      m_frxReport(servizi.printer, this) {
+    setObjectName(modello.nome);
+    setWindowTitle(modello.didascalia);
+    costruisci();
+}
+
+TfrmRiepilogo::~TfrmRiepilogo() = default;
+
+void TfrmRiepilogo::costruisci() {
+    resize(1016, 713);
+    auto* outer = new QGridLayout(this);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(995, 692);
+    panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"));
+    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 12, 16, 12);
+
+    auto* testa = new QHBoxLayout;
+    lblTipologia = makeLabel(panel, QStringLiteral("lblTipologia"), QStringLiteral("Tipologia riepilogo:"));
+    titTipologia = makeLabel(panel, QStringLiteral("titTipologia"), m_modello.titolo);
+    QFont grassetto = titTipologia->font();
+    grassetto.setBold(true);
+    grassetto.setPointSize(12);
+    lblTipologia->setFont(grassetto);
+    titTipologia->setFont(grassetto);
+    imgGuida = makePictureButton(panel, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
+                                 QStringLiteral("Guida"));
+    testa->addWidget(lblTipologia);
+    testa->addWidget(titTipologia, 1);
+    testa->addWidget(imgGuida);
+    layout->addLayout(testa);
+
+    lblRigo01 = makeLabel(panel, QStringLiteral("lblRigo01"),
+                          QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                         "cercare e premere il pulsante Trova."));
+    lblRigo02 = makeLabel(panel, QStringLiteral("lblRigo02"),
+                          QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                         "fare di nuovo clic su Trova."));
+    layout->addWidget(lblRigo01);
+    layout->addWidget(lblRigo02);
+
+    auto* trova = new QHBoxLayout;
+    txtTrova = makeEdit(panel, QStringLiteral("txtTrova"));
+    btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
+    btnTrova->setObjectName(QStringLiteral("btnTrova"));
+    trova->addWidget(txtTrova, 1);
+    trova->addWidget(btnTrova);
+    layout->addLayout(trova);
+
+    lstRecords = new LineListView(panel, QStringLiteral("lstRecords"), kLarghezzaRiga);
+    layout->addWidget(lstRecords, 1);
+
+    auto* piede = new QHBoxLayout;
+    panInfo =
+        makeLabel(panel, QStringLiteral("panInfo"), QStringLiteral("Il presente riepilogo contiene 0 prenotazioni."));
+    infTotale = makeLabel(panel, QStringLiteral("infTotale"), QStringLiteral("TOTALE:"));
+    infTotale->setFont(grassetto);
+    lblTotale = makeLabel(panel, QStringLiteral("lblTotale"), QStringLiteral("0,00"));
+    lblTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotale->setMinimumWidth(160);
+    lblTotale->setFont(grassetto);
+    piede->addWidget(panInfo, 1);
+    piede->addWidget(infTotale);
+    piede->addWidget(lblTotale);
+    layout->addLayout(piede);
+
+    auto* comandi = new QHBoxLayout;
+    btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), panel);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    comandi->addStretch(1);
+    comandi->addWidget(btnStampa);
+    comandi->addWidget(btnEsci);
+    layout->addLayout(comandi);
+
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
+    connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
+}
+
+QString TfrmRiepilogo::campoCalendario(const char* nome) const {
+    const auto* calendario = m_finestre.calendarioServizi;
+    if (!calendario)
+        return {};
+    return calendario->campo(QString::fromLatin1(nome));
+}
+
+void TfrmRiepilogo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmRiepilogo::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TfrmRiepilogo::FormShow() {
+    const Selezione scelta = selezione();
+    m_ultimaRicerca.clear();
+    txtTrova->clear();
+    lblTotale->setText(QStringLiteral("0,00"));
+    titTipologia->setText(m_modello.titolo);
+    lstRecords->clear();
+
+    const Riepilogo r = CaricaRiepilogo(campoCalendario("lblFile"), scelta);
+    if (!r.titolo.isEmpty())
+        titTipologia->setText(r.titolo);
+    lstRecords->setLines(r.righe);
+    lblTotale->setText(TestoTotale(r));
+    // The count always describes the list on screen, also when the loading stopped early.
+    panInfo->setText(RigaConteggioPrenotazioni(r.righe.size()));
+    if (r.completo)
+        txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmRiepilogo::btnTrovaClick() {
+    const QStringList& righe = lstRecords->lines();
+    if (righe.isEmpty()) {
+        m_servizi.dialogs.information(this,
+                                      QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    std::optional<qsizetype> selezionata;
+    if (const auto riga = lstRecords->selectedRow())
+        selezionata = *riga;
+    const EsitoTrova esito = TrovaInLista(righe, selezionata, txtTrova->text(), m_ultimaRicerca);
+    if (esito.selezione)
+        lstRecords->selectRow(static_cast<int>(*esito.selezione));
+}
+
+void TfrmRiepilogo::btnStampaClick() {
+    StampaElenco(m_frxReport, TitoloStampaRiepilogo(titTipologia->text()),
+                 RigheStampaRiepilogo(lstRecords->lines(), lblTotale->text()));
+}
+
+void TfrmRiepilogo::btnEsciClick() {
+    close();
+}
+
+void TfrmRiepilogo::imgGuidaClick() {
+    TfrmGuida::mostra(m_servizi, this, m_modello.guida);
+}
+
+void TfrmRiepilogo::FormClose() {
+    lstRecords->clear();
+    if (auto* avvio = m_finestre.avvio)
+        avvio->showMaximized();
+}

@@ -1,0 +1,251 @@
+#include "access/Crypt.h"
+#include "access/PasswordStore.h"
+#include "support/Faults.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using PasswordStore::Esito;
+Q_DECLARE_METATYPE(PasswordStore::Esito)
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A store as an installer or a person may have left it: comments, other sections, a key of the same name elsewhere,
+// Windows line ends.
+QByteArray storeWith(const QByteArray& valueLine) {
+    return "; note di installazione\r\n"
+           "[Generale]\r\n"
+           "Lingua=it\r\n"
+           "Valore=non toccare\r\n"
+           "\r\n"
+           "[Accesso]\r\n"
+           "Utente = ufficio\r\n" +
+           valueLine +
+           "\r\n"
+           "Altro=1,2,3\r\n";
+}
+
+QList<QByteArray> linesOf(const QByteArray& text) {
+    return text.split('\n');
+}
+
+} // namespace
+
+class TestPasswordStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void comparisonForm_data();
+    void comparisonForm();
+    void changeThenVerify();
+    void accentedLettersKeepTheirCase();
+    void legacyFormAcceptedAndUpgraded();
+    void legacyFormWrongPassword();
+    void unreadableValues_data();
+    void unreadableValues();
+    void handWrittenUnquotedHash();
+    void otherLinesUntouched();
+    void changeCreatesWhatIsMissing_data();
+    void changeCreatesWhatIsMissing();
+    void blankPasswordRefused();
+    void failedWriteKeepsOldPassword();
+    void unwritableFolderKeepsOldPassword();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString folder() const { return m_dir->path() + u'/'; }
+    QString store() const { return PasswordStore::path(folder()); }
+};
+
+void TestPasswordStore::init() {
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void TestPasswordStore::comparisonForm_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("lower case") << QStringLiteral("pergolamirtosa") << QStringLiteral("PERGOLAMIRTOSA");
+    QTest::newRow("mixed case, blanks around")
+        << QStringLiteral("  PergolaMirtosa\t") << QStringLiteral("PERGOLAMIRTOSA");
+    QTest::newRow("inner blank kept") << QStringLiteral("a b") << QStringLiteral("A B");
+    QTest::newRow("accented letters unchanged") << QStringLiteral("caffè È") << QStringLiteral("CAFFè È");
+    QTest::newRow("only blanks") << QStringLiteral("   ") << QString();
+}
+
+void TestPasswordStore::comparisonForm() {
+    QFETCH(QString, typed);
+    QFETCH(QString, form);
+    QCOMPARE(PasswordStore::comparisonForm(typed), form);
+}
+
+void TestPasswordStore::changeThenVerify() {
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral(" Sala Blu ")));
+    const QByteArray text = contents(store());
+    QVERIFY2(text.contains("$argon2id$"), text.constData());
+    QVERIFY(!text.toUpper().contains("SALA"));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("sala blu")), Esito::Corrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("SALA BLU  ")), Esito::Corrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("salablu")), Esito::NonCorrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("   ")), Esito::NonCorrisponde);
+    // Any INI reader gets the whole hash back.
+    QSettings ini(store(), QSettings::IniFormat);
+    QVERIFY(ini.value(QStringLiteral("Accesso/Valore")).toString().startsWith(QLatin1String("$argon2id$v=19$m=")));
+    QVERIFY(ini.value(QStringLiteral("Accesso/Valore")).toString().contains(u','));
+}
+
+void TestPasswordStore::accentedLettersKeepTheirCase() {
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Caffè")));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("CAFFè")), Esito::Corrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("CAFFÈ")), Esito::NonCorrisponde);
+}
+
+void TestPasswordStore::legacyFormAcceptedAndUpgraded() {
+    const QByteArray before = storeWith("Valore=" + Encrypt(QStringLiteral("PERGOLAMIRTOSA")).toLatin1());
+    QVERIFY(writeFile(store(), before));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral(" pergolamirtosa")), Esito::Corrisponde);
+
+    const QByteArray after = contents(store());
+    QVERIFY2(after.contains("Valore=\"$argon2id$"), after.constData());
+    QVERIFY(!after.contains(Encrypt(QStringLiteral("PERGOLAMIRTOSA")).toLatin1()));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("PERGOLAMIRTOSA")), Esito::Corrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("pergola")), Esito::NonCorrisponde);
+}
+
+void TestPasswordStore::legacyFormWrongPassword() {
+    const QByteArray before = storeWith("Valore=" + Encrypt(QStringLiteral("PERGOLAMIRTOSA")).toLatin1());
+    QVERIFY(writeFile(store(), before));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("pergolamirtos")), Esito::NonCorrisponde);
+    QCOMPARE(contents(store()), before);
+}
+
+void TestPasswordStore::unreadableValues_data() {
+    QTest::addColumn<QByteArray>("file"); // "-" for no file at all
+    QTest::addColumn<Esito>("expected");
+    QTest::newRow("missing file") << QByteArray("-") << Esito::NonCorrisponde;
+    QTest::newRow("missing section") << QByteArray("[Altro]\nValore=" + Encrypt(QStringLiteral("X")).toLatin1() + "\n")
+                                     << Esito::NonCorrisponde;
+    QTest::newRow("missing key") << QByteArray("[Accesso]\nAltro=1\n") << Esito::NonCorrisponde;
+    QTest::newRow("empty value") << QByteArray("[Accesso]\nValore=\n") << Esito::NonCorrisponde;
+    QTest::newRow("not hexadecimal") << QByteArray("[Accesso]\nValore=4G21\n") << Esito::ErroreLettura;
+    QTest::newRow("blank inside") << QByteArray("[Accesso]\nValore=4A 21\n") << Esito::ErroreLettura;
+    QTest::newRow("damaged hash") << QByteArray("[Accesso]\nValore=\"$argon2id$v=19$m=65536,t=2,p=1$abc\"\n")
+                                  << Esito::ErroreLettura;
+}
+
+void TestPasswordStore::unreadableValues() {
+    QFETCH(QByteArray, file);
+    QFETCH(Esito, expected);
+    if (file != "-")
+        QVERIFY(writeFile(store(), file));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("x")), expected);
+    if (file == "-")
+        QVERIFY(!QFileInfo::exists(store())); // reading never creates the store
+    else
+        QCOMPARE(contents(store()), file);
+}
+
+// Someone restoring the store by hand writes the hash without quotes; its commas must not split it.
+void TestPasswordStore::handWrittenUnquotedHash() {
+    QTemporaryDir other;
+    const QString otherFolder = other.path() + u'/';
+    QVERIFY(PasswordStore::change(otherFolder, QStringLiteral("Terrazza")));
+    QSettings written(PasswordStore::path(otherFolder), QSettings::IniFormat);
+    const QByteArray hash = written.value(QStringLiteral("Accesso/Valore")).toString().toLatin1();
+    QVERIFY(hash.contains(','));
+    QVERIFY(writeFile(store(), "[accesso]\nvalore = " + hash + "\n"));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("terrazza")), Esito::Corrisponde);
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("terrazz")), Esito::NonCorrisponde);
+}
+
+void TestPasswordStore::otherLinesUntouched() {
+    const QByteArray before = storeWith("Valore=\"$argon2id$vecchio\"");
+    QVERIFY(writeFile(store(), before));
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("nuova")));
+    const QList<QByteArray> was = linesOf(before);
+    const QList<QByteArray> now = linesOf(contents(store()));
+    QCOMPARE(now.size(), was.size());
+    for (int i = 0; i < was.size(); ++i) {
+        if (was[i].startsWith("Valore=\"$argon2id$vecchio"))
+            QVERIFY(now[i].startsWith("Valore=\"$argon2id$v=19$") && now[i].endsWith("\"\r"));
+        else
+            QCOMPARE(now[i], was[i]);
+    }
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("NUOVA")), Esito::Corrisponde);
+}
+
+void TestPasswordStore::changeCreatesWhatIsMissing_data() {
+    QTest::addColumn<QByteArray>("before"); // "-" for no file at all
+    QTest::newRow("no file") << QByteArray("-");
+    QTest::newRow("no section, no final line end") << QByteArray("[Generale]\nLingua=it");
+    QTest::newRow("section without key") << QByteArray("[Accesso]\n[Generale]\nLingua=it\n");
+}
+
+void TestPasswordStore::changeCreatesWhatIsMissing() {
+    QFETCH(QByteArray, before);
+    if (before != "-")
+        QVERIFY(writeFile(store(), before));
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Giardino")));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("giardino")), Esito::Corrisponde);
+    QSettings ini(store(), QSettings::IniFormat);
+    if (before != "-")
+        QCOMPARE(ini.value(QStringLiteral("Generale/Lingua")).toString(), QStringLiteral("it"));
+}
+
+void TestPasswordStore::blankPasswordRefused() {
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("primo")));
+    const QByteArray before = contents(store());
+    QVERIFY(!PasswordStore::change(folder(), QStringLiteral(" \t ")));
+    QCOMPARE(contents(store()), before);
+}
+
+// A full disk, shown for real with a file size limit: the store is replaced whole or not at all.
+void TestPasswordStore::failedWriteKeepsOldPassword() {
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("primo")));
+    const QByteArray before = contents(store());
+    {
+        FileSizeLimit limit(40);
+        QVERIFY(!PasswordStore::change(folder(), QStringLiteral("secondo")));
+    }
+    QCOMPARE(contents(store()), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("primo")), Esito::Corrisponde);
+}
+
+// Root ignores permission bits: the unprivileged child meets the folder it cannot write.
+void TestPasswordStore::unwritableFolderKeepsOldPassword() {
+    if (geteuid() != 0)
+        QSKIP("needs root to drop to the unprivileged user");
+    const QString programFolder = m_dir->path() + QStringLiteral("/programma/");
+    QVERIFY(QDir().mkpath(programFolder));
+    QVERIFY(PasswordStore::change(programFolder, QStringLiteral("primo")));
+    const QByteArray before = contents(PasswordStore::path(programFolder));
+    QVERIFY(makeReadOnlyFolderForNobody(programFolder));
+    QVERIFY(QFile::setPermissions(PasswordStore::path(programFolder),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+    const int result = runInChild([&] {
+        if (!dropPrivileges())
+            return 10;
+        if (PasswordStore::verify(programFolder, QStringLiteral("primo")) != Esito::Corrisponde)
+            return 11;
+        return PasswordStore::change(programFolder, QStringLiteral("secondo")) ? 12 : 0;
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(contents(PasswordStore::path(programFolder)), before);
+}
+
+QTEST_GUILESS_MAIN(TestPasswordStore)
+#include "tst_passwordstore.moc"

@@ -1,0 +1,357 @@
+#include "app/Finestre.h"
+#include "export/ExpPrenotazioni.h"
+#include "export/ModelloEsportazione.h"
+#include "register/Prenotazioni.h"
+#include "support/Faults.h"
+#include "support/TestServizi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kDomandaEsporta = QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a "
+                                               "seconda del numero di schede presenti in archivio.\r\n\r\n"
+                                               "Si vuole esportare i dati adesso?");
+const QString kDomandaApri = QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                                            "Si vuole aprire il file di Excel?");
+const QString kErrore = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                       "Accertarsi che il file di Excel non sia già aperto.");
+
+QByteArray leggi(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The data rows of a written file, each as its cells' texts.
+QList<QByteArrayList> righeDati(const QByteArray& file) {
+    QList<QByteArrayList> out;
+    const QByteArray body = file.mid(file.indexOf("</tr>") + 5);
+    for (QByteArray riga : body.split('<')) {
+        if (riga == "tr>")
+            out.append(QByteArrayList());
+        else if (riga.startsWith("td ") && !out.isEmpty())
+            out.last().append(riga.mid(riga.indexOf('>') + 1));
+    }
+    return out;
+}
+
+// Moves the mouse over a spot of the widget that none of its children covers.
+void muoviMouse(QWidget* w) {
+    QPoint at(-1, -1);
+    for (int y = 1; y < w->height() && at.y() < 0; y += 2) {
+        for (int x = 1; x < w->width(); x += 2) {
+            if (!w->childAt(x, y)) {
+                at = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    QVERIFY2(at.y() >= 0, qPrintable(w->objectName()));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+template <class T> T* trova(QWidget* window, const char* name) {
+    auto* w = window->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qWarning("missing %s", name);
+    return w;
+}
+
+} // namespace
+
+class TestGuiExpPrenotazioni final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gridShowsTheYearsBookings();
+    void emptyOrMissingArchiveShowsTenEmptyRows_data();
+    void emptyOrMissingArchiveShowsTenEmptyRows();
+    void typedClienteReachesFileButNotArchive();
+    void questionsDecideWritingAndOpening_data();
+    void questionsDecideWritingAndOpening();
+    void failedWriteShowsPlainBoxAndKeepsOldFile();
+    void hintBar_data();
+    void hintBar();
+    void registerOpensItOnItsYearAndExitCloses();
+    void helpOpensModallyOverTheWindow();
+
+private:
+    QString copiaFixture(TestServizi& t) {
+        const QString path = t.path(QStringLiteral("2024.tav"));
+        QFile::copy(testDataPath(QStringLiteral("fixtures/2024.tav")), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+};
+
+void TestGuiExpPrenotazioni::gridShowsTheYearsBookings() {
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, QStringLiteral("  ") + copiaFixture(t) + QStringLiteral(" "), nullptr);
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Esporta archivio prenotazioni tavoli"));
+    w.show();
+    auto* grid = trova<QTableView>(&w, "grdRecords");
+    QVERIFY(grid);
+    QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->columnCount(), 17);
+
+    struct Colonna {
+        const char* nome;
+        QString intestazione;
+        int larghezza;
+        bool modificabile;
+        QString riga2;
+    };
+    const QList<Colonna> attese = {
+        {"colNum", QStringLiteral("N."), 60, false, QStringLiteral("2")},
+        {"colDataRit", QStringLiteral("Data arrivo"), 150, false, QStringLiteral("03/03/2024")},
+        {"colOraRit", QStringLiteral("Ora arrivo"), 150, false, QStringLiteral("02:02")},
+        {"colStato", QStringLiteral("Stato prenotazione"), 180, true, QStringLiteral("Da confermare")},
+        {"colCliente", QStringLiteral("Cliente"), 250, true, QStringLiteral("Cliente 2 Caffè")},
+        {"colRecapito", QStringLiteral("Tel. preferenziale"), 200, false, QStringLiteral("061000002")},
+        {"colPersone", QStringLiteral("Tot. persone"), 120, false, QStringLiteral("3")},
+        {"colMenu", QStringLiteral("Pasto"), 200, false, QStringLiteral("Cena")},
+        {"colEmail", QStringLiteral("E-mail"), 250, false, QStringLiteral("c2@esempio.it")},
+        {"colSegnalazioni", QStringLiteral("Segnalazioni del cliente"), 300, false,
+         QStringLiteral("tavolo vicino alla finestra")},
+        {"colIntolleranze", QStringLiteral("Intolleranze alimentari"), 300, false, QStringLiteral("glutine")},
+        {"colPreferenze", QStringLiteral("Preferenze"), 300, false, QStringLiteral("vino rosso")},
+        {"colTavoli", QStringLiteral("Tavoli assegnati"), 250, false, QStringLiteral("3")},
+        {"colCameriere", QStringLiteral("Cameriere addetto"), 250, true, QStringLiteral("Luca")},
+        {"colNote", QStringLiteral("Note"), 300, false, QStringLiteral("prezzo € 30")},
+        {"colOraRic", QStringLiteral("Ora fine pasto"), 150, true, QStringLiteral("04:15")},
+        {"colTotale", QStringLiteral("Totale pagato"), 150, false, QStringLiteral("12,50")},
+    };
+    for (int c = 0; c < attese.size(); ++c) {
+        const Colonna& a = attese[c];
+        QCOMPARE(m->headerData(c, Qt::Horizontal, ModelloEsportazione::RuoloNome).toString(), QLatin1String(a.nome));
+        QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), a.intestazione);
+        QCOMPARE(grid->columnWidth(c), a.larghezza);
+        QCOMPARE(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), a.modificabile);
+        QCOMPARE(m->index(1, c).data().toString(), a.riga2);
+    }
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
+    QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("3"));
+    QCOMPARE(grid->rowHeight(0), 21);
+    QVERIFY(grid->alternatingRowColors());
+}
+
+void TestGuiExpPrenotazioni::emptyOrMissingArchiveShowsTenEmptyRows_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("empty") << true;
+    QTest::newRow("missing") << false;
+}
+
+void TestGuiExpPrenotazioni::emptyOrMissingArchiveShowsTenEmptyRows() {
+    QFETCH(bool, exists);
+    TestServizi t;
+    const QString archivio = t.path(QStringLiteral("2031.tav"));
+    if (exists) {
+        QFile f(archivio);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    TfrmExpPrenotazioni w(t.servizi, archivio, nullptr);
+    w.show();
+    QAbstractItemModel* m = w.grdRecords->model();
+    QCOMPARE(m->rowCount(), 10);
+    QCOMPARE(m->index(0, 0).data().toString(), QString());
+    QVERIFY(QFile::exists(archivio));
+
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    const auto righe = righeDati(leggi(t.path(QStringLiteral("Prenotazioni_Tavoli.xls"))));
+    QCOMPARE(righe.size(), 10);
+    for (const QByteArrayList& r : righe)
+        QCOMPARE(r, QByteArrayList(16));
+}
+
+void TestGuiExpPrenotazioni::typedClienteReachesFileButNotArchive() {
+    TestServizi t;
+    const QString archivio = copiaFixture(t);
+    const QByteArray archivioPrima = leggi(archivio);
+    TfrmExpPrenotazioni w(t.servizi, archivio, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QModelIndex cella = w.grdRecords->model()->index(1, ModelloEsportazione::indiceColonna(u"colCliente"));
+    w.grdRecords->setCurrentIndex(cella);
+    w.grdRecords->setFocus();
+    // Typing into the cell starts editing; the export is asked for while the cell is still being typed into.
+    QTest::keyClick(w.grdRecords, 'V');
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("erdi & <Figli> "));
+    t.dialogs.setNextAnswer(BoxAnswer::Yes);
+    t.dialogs.setNextAnswer(BoxAnswer::No);
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+
+    const auto righe = righeDati(leggi(t.path(QStringLiteral("Prenotazioni_Tavoli.xls"))));
+    QCOMPARE(righe.size(), 3);
+    QCOMPARE(righe[1][3], QByteArray("Verdi &amp; &lt;Figli&gt;"));
+    QCOMPARE(righe[0][3], QByteArray("Cliente 1 Caff\xE8"));
+    QCOMPARE(righe[1][13], QByteArray("prezzo \x80 30"));
+    QCOMPARE(cella.data().toString(), QStringLiteral("Verdi & <Figli> "));
+    QCOMPARE(leggi(archivio), archivioPrima);
+    QVERIFY(t.opener.opened.isEmpty());
+
+    // A second export from the same window writes the same rows again, edit included.
+    QFile::remove(t.path(QStringLiteral("Prenotazioni_Tavoli.xls")));
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    QCOMPARE(righeDati(leggi(t.path(QStringLiteral("Prenotazioni_Tavoli.xls")))), righe);
+}
+
+void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening_data() {
+    QTest::addColumn<BoxAnswer>("first");
+    QTest::addColumn<BoxAnswer>("second");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("no") << BoxAnswer::No << BoxAnswer::Yes << false << false;
+    QTest::newRow("yes, then no") << BoxAnswer::Yes << BoxAnswer::No << true << false;
+    QTest::newRow("yes, yes") << BoxAnswer::Yes << BoxAnswer::Yes << true << true;
+    QTest::newRow("closed, closed") << BoxAnswer::Closed << BoxAnswer::Closed << true << true;
+}
+
+void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
+    QFETCH(BoxAnswer, first);
+    QFETCH(BoxAnswer, second);
+    QFETCH(bool, written);
+    QFETCH(bool, opened);
+    TestServizi t;
+    // A folder with a blank in its name reaches the opener as one quoted argument.
+    const QString cartella = t.path(QStringLiteral("Mio ristorante/"));
+    QVERIFY(QDir().mkpath(cartella));
+    t.servizi.programFolder = cartella;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    t.dialogs.setNextAnswer(first);
+    t.dialogs.setNextAnswer(second);
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+
+    const QString file = cartella + QStringLiteral("Prenotazioni_Tavoli.xls");
+    QCOMPARE(QFile::exists(file), written);
+    QList<QPair<BoxKind, QString>> boxes;
+    for (const auto& b : t.dialogs.shown)
+        boxes.append({b.kind, b.text});
+    QList<QPair<BoxKind, QString>> attese = {{BoxKind::Question, kDomandaEsporta}};
+    if (written)
+        attese.append({BoxKind::Question, kDomandaApri});
+    QCOMPARE(boxes, attese);
+    QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + file + u'"'} : QStringList());
+}
+
+void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    const QString file = t.path(QStringLiteral("Prenotazioni_Tavoli.xls"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the open copy");
+    }
+    {
+        // The header alone is larger than this.
+        FileSizeLimit limit(1024);
+        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    }
+    QCOMPARE(t.dialogs.shown.size(), 2);
+    QCOMPARE(t.dialogs.shown[1].kind, BoxKind::Plain);
+    QCOMPARE(t.dialogs.shown[1].text, kErrore);
+    QCOMPARE(leggi(file), QByteArray("the open copy"));
+    QVERIFY(t.opener.opened.isEmpty());
+    QCOMPARE(w.grdRecords->model()->rowCount(), 3);
+}
+
+void TestGuiExpPrenotazioni::hintBar_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("export") << QStringLiteral("cmdEsporta")
+                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+    QTest::newRow("help") << QStringLiteral("cmdGuida")
+                          << QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
+    QTest::newRow("exit") << QStringLiteral("cmdEsci") << QStringLiteral("Esci da questo ambiente di lavoro.");
+    for (const char* area : {"panContainer", "shpInfo", "shpSfondo", "grdRecords"})
+        QTest::newRow(area) << QString::fromLatin1(area) << QString();
+}
+
+void TestGuiExpPrenotazioni::hintBar() {
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, t.path(QStringLiteral("2024.tav")), nullptr);
+    w.show();
+    QCOMPARE(w.panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+    QCOMPARE(w.panInfo->font().family(), QStringLiteral("Tahoma"));
+    QWidget* target = w.findChild<QWidget*>(control);
+    QVERIFY(target);
+    if (auto* view = qobject_cast<QTableView*>(target))
+        target = view->viewport();
+    // Another control's hint first, so that an area that leaves the bar alone is caught.
+    muoviMouse(control == QLatin1String("cmdEsci") ? w.cmdGuida : w.cmdEsci);
+    QVERIFY(!w.panInfo->text().isEmpty());
+    muoviMouse(target);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(w.panInfo->text(), hint);
+}
+
+void TestGuiExpPrenotazioni::registerOpensItOnItsYearAndExitCloses() {
+    TestServizi t;
+    copiaFixture(t);
+    Finestre finestre;
+    TfrmPrenotazioni registro(t.servizi, finestre);
+    finestre.prenotazioni = &registro;
+    registro.show();
+    registro.txtAnno->setText(QStringLiteral("2024"));
+    QTest::mouseClick(registro.btnApri, Qt::LeftButton);
+
+    int righe = -1;
+    bool modale = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* w = qobject_cast<TfrmExpPrenotazioni*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        modale = w->isModal() && w->parentWidget() == &registro;
+        righe = w->grdRecords->model()->rowCount();
+        QTest::mouseClick(w->cmdEsci, Qt::LeftButton);
+    });
+    auto* esporta = registro.findChild<QAbstractButton*>(QStringLiteral("cmdEsporta"));
+    QVERIFY(esporta);
+    esporta->click();
+    QVERIFY(modale);
+    QCOMPARE(righe, 3);
+    // The window is discarded once closed.
+    QTRY_VERIFY(registro.findChildren<TfrmExpPrenotazioni*>().isEmpty());
+}
+
+void TestGuiExpPrenotazioni::helpOpensModallyOverTheWindow() {
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, t.path(QStringLiteral("2024.tav")), nullptr);
+    w.show();
+    QString aperta;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* guida = QApplication::activeModalWidget();
+        if (!guida || guida == &w)
+            return;
+        if (guida->parentWidget() == &w)
+            aperta = guida->objectName();
+        guida->close();
+    });
+    QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
+    QCOMPARE(aperta, QStringLiteral("frmGuida"));
+    QVERIFY(w.isVisible());
+}
+
+QTEST_MAIN(TestGuiExpPrenotazioni)
+#include "tst_gui_exp_prenotazioni.moc"

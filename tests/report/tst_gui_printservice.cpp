@@ -1,0 +1,163 @@
+#include "report/PreviewWindow.h"
+#include "report/QtPrintService.h"
+#include "report/Report.h"
+
+#include "PdfText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// A report of `lines` text lines in a splitting band that counts the pages painted.
+class CountingReport final : public Report {
+public:
+    explicit CountingReport(int lines) : Report(QStringLiteral("Prova")) {
+        ReportObject list;
+        list.name = QStringLiteral("txtRighe");
+        list.geometry = QRectF(0, 0, 100, lines * 10.0);
+        list.lineHeight = 10;
+        for (int i = 1; i <= lines; ++i)
+            list.lines << QStringLiteral("riga %1").arg(i);
+        ReportBand& band = addBand(QStringLiteral("Dati"), ReportBand::Kind::Data, lines * 10.0);
+        band.allowSplit = true;
+        band.add(list);
+        prepare();
+    }
+    void paintPage(int page, QPainter& painter) const override {
+        ++painted;
+        Report::paintPage(page, painter);
+    }
+    mutable int painted = 0;
+};
+
+// Acts on the modal window that the next call opens, once its event loop runs.
+void onModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+}
+
+} // namespace
+
+class TestPrintService : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void pageOrder_data() {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("all pages") << 3 << 0 << 0 << 1 << true << QList<int>{0, 1, 2};
+        QTest::newRow("a range") << 5 << 2 << 3 << 1 << true << QList<int>{1, 2};
+        QTest::newRow("range past the end") << 3 << 2 << 9 << 1 << true << QList<int>{1, 2};
+        QTest::newRow("range after the end") << 3 << 5 << 6 << 1 << true << QList<int>{};
+        QTest::newRow("collated copies") << 2 << 0 << 0 << 2 << true << QList<int>{0, 1, 0, 1};
+        QTest::newRow("uncollated copies") << 2 << 0 << 0 << 2 << false << QList<int>{0, 0, 1, 1};
+        QTest::newRow("no copies count") << 1 << 0 << 0 << 0 << true << QList<int>{0};
+    }
+    void pageOrder() {
+        QFETCH(int, pageCount);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, order);
+        QCOMPARE(QtPrintService::pageOrder(pageCount, from, to, copies, collate), order);
+    }
+
+    void cancellingThePrintDialogPrintsNothing() {
+        CountingReport report(40);
+        QVERIFY(report.pageCount() > 1);
+        const QString file = m_dir.filePath(QStringLiteral("cancelled.pdf"));
+        QtPrintService service;
+        service.presetPrinter = [&file](QPrinter& printer) { printer.setOutputFileName(file); };
+        bool sawDialog = false;
+        onModal([&sawDialog](QWidget* w) {
+            sawDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+        });
+        QVERIFY(!service.print(report, nullptr));
+        QVERIFY(sawDialog);
+        QCOMPARE(report.painted, 0);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void confirmingThePrintDialogPrintsEveryPage() {
+        CountingReport report(40);
+        const QString file = m_dir.filePath(QStringLiteral("printed.pdf"));
+        QtPrintService service;
+        service.presetPrinter = [&file](QPrinter& printer) { printer.setOutputFileName(file); };
+        onModal([](QWidget* w) {
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->accept();
+        });
+        QVERIFY(service.print(report, nullptr));
+        QCOMPARE(report.painted, report.pageCount());
+        QCOMPARE(pdftest::pageCount(file), report.pageCount());
+        QVERIFY(pdftest::pageText(file, report.pageCount()).contains(QStringLiteral("riga 40")));
+    }
+
+    void previewShowsThePagesWithOnlyItsTools() {
+        CountingReport report(40);
+        QtPrintService service;
+        QStringList tools;
+        bool maximised = false;
+        double zoom = 0;
+        QPrintPreviewWidget::ZoomMode zoomMode = QPrintPreviewWidget::FitToWidth;
+        int previewPages = 0;
+        bool printDialogFromPreview = false;
+        int paintedBeforeCancel = -1;
+        onModal([&](QWidget* w) {
+            auto* preview = qobject_cast<PreviewWindow*>(w);
+            QVERIFY(preview);
+            maximised = preview->windowState().testFlag(Qt::WindowMaximized);
+            zoom = preview->pages()->zoomFactor();
+            zoomMode = preview->pages()->zoomMode();
+            previewPages = preview->pages()->pageCount();
+            for (QAction* action : preview->findChild<QToolBar*>()->actions())
+                if (!action->isSeparator())
+                    tools << (action->objectName().isEmpty() ? QStringLiteral("<widget>") : action->objectName());
+            QVERIFY(preview->findChild<QComboBox*>(QStringLiteral("cboZoom")));
+
+            // Printing from the preview goes through the print dialog; cancelling it prints nothing.
+            paintedBeforeCancel = report.painted;
+            onModal([&](QWidget* dialog) {
+                printDialogFromPreview = qobject_cast<QPrintDialog*>(dialog) != nullptr;
+                if (auto* d = qobject_cast<QDialog*>(dialog))
+                    d->reject();
+            });
+            preview->findChild<QAction*>(QStringLiteral("actStampa"))->trigger();
+            QCOMPARE(report.painted, paintedBeforeCancel);
+            preview->findChild<QAction*>(QStringLiteral("actChiudi"))->trigger();
+        });
+        service.preview(report, nullptr);
+
+        QVERIFY(maximised);
+        QCOMPARE(zoomMode, QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(zoom, 1.0);
+        QCOMPARE(previewPages, report.pageCount());
+        QVERIFY(paintedBeforeCancel >= report.pageCount());
+        QVERIFY(printDialogFromPreview);
+        QCOMPARE(tools, (QStringList{QStringLiteral("actStampa"), QStringLiteral("actLarghezzaPagina"),
+                                     QStringLiteral("actPaginaIntera"), QStringLiteral("<widget>"),
+                                     QStringLiteral("actSchermoIntero"), QStringLiteral("actChiudi")}));
+    }
+};
+
+QTEST_MAIN(TestPrintService)
+#include "tst_gui_printservice.moc"

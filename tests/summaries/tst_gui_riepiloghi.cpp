@@ -1,0 +1,389 @@
+#include "app/Avvio.h"
+#include "app/Finestre.h"
+#include "common/Helpers.h"
+#include "common/LineList.h"
+#include "help/HelpTexts.h"
+#include "register/Archivio.h"
+#include "search/RigaRiepilogo.h"
+#include "summaries/CalendarioServizi.h"
+#include "summaries/RiepAnnuale.h"
+#include "summaries/RiepGiornaliero.h"
+#include "summaries/RiepIntervallo.h"
+#include "summaries/RiepMensile.h"
+#include "support/TestServizi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+using Campi = QList<QPair<QString, QString>>;
+
+// date "dd/mm/yyyy", customer, state, amount
+struct Prenotazione {
+    QString data, cliente, stato, totale;
+};
+
+TScheda scheda(const Prenotazione& p) {
+    TScheda s;
+    s.setField(TScheda::GiornoRit, p.data.left(2));
+    s.setField(TScheda::MeseRit, MonthNames().at(p.data.mid(3, 2).toInt() - 1));
+    s.setField(TScheda::AnnoRit, p.data.mid(6));
+    s.setField(TScheda::DataRit, p.data);
+    s.setField(TScheda::OraRit, QStringLiteral("13:00"));
+    s.setField(TScheda::Cliente, p.cliente);
+    s.setField(TScheda::Recapito, QStringLiteral("0612345"));
+    s.setField(TScheda::Persone, QStringLiteral("4"));
+    s.setField(TScheda::Stato, p.stato);
+    s.setField(TScheda::Totale, p.totale);
+    return s;
+}
+
+// The year 2022 in entry order, not in date order.
+const QList<Prenotazione>& anno2022() {
+    static const QList<Prenotazione> p = {
+        {QStringLiteral("05/06/2022"), QStringLiteral("Rossi Mario"), QStringLiteral("Confermata"),
+         QStringLiteral("12,50")},
+        {QStringLiteral("20/06/2022"), QStringLiteral("Bianchi Anna"), QStringLiteral("Annullata"),
+         QStringLiteral("7,50")},
+        {QStringLiteral("05/06/2022"), QStringLiteral("Verdi Luca"), QStringLiteral("Da confermare"),
+         QStringLiteral("0,10")},
+        {QStringLiteral("10/07/2022"), QStringLiteral("Neri Paola"), QStringLiteral("Confermata"),
+         QStringLiteral("30,00")},
+        {QStringLiteral("01/06/2022"), QStringLiteral("Rossini Carlo"), QStringLiteral("Confermata"),
+         QStringLiteral("0,00")},
+    };
+    return p;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ArgomentoGuida)
+
+class TestRiepiloghi : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServizi> ts;
+    Finestre f;
+    std::unique_ptr<TfrmAvvio> avvio;
+    std::unique_ptr<TfrmCalendarioServizi> cal;
+    std::unique_ptr<TfrmRiepAnnuale> oggi;
+    std::unique_ptr<TfrmRiepGiornaliero> giorno;
+    std::unique_ptr<TfrmRiepMensile> mese;
+    std::unique_ptr<TfrmRiepIntervallo> intervallo;
+
+    static QString testo(QWidget* window, const char* name) {
+        auto* control = window->findChild<QWidget*>(QLatin1String(name));
+        if (auto* l = qobject_cast<QLabel*>(control))
+            return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(control))
+            return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(control))
+            return c->currentText();
+        qFatal("missing control %s", name);
+    }
+    static LineListView* lista(QWidget* window) {
+        return window->findChild<LineListView*>(QStringLiteral("lstRecords"));
+    }
+    static void clic(QWidget* window, const char* name) {
+        window->findChild<QAbstractButton*>(QLatin1String(name))->click();
+    }
+
+    void scrivi(const QString& anno, const QList<Prenotazione>& prenotazioni) {
+        TArchivio a;
+        QVERIFY(a.Apri(ts->path(anno + QLatin1String(".tav"))));
+        for (const auto& p : prenotazioni)
+            QVERIFY(a.Accoda(scheda(p)).has_value());
+        QVERIFY(a.Chiudi());
+    }
+
+    // Fills a calendar section and presses its button; returns the summary window that came up.
+    QWidget* apri(const char* bottone, const Campi& campi) {
+        cal->showMaximized();
+        for (const auto& [name, value] : campi) {
+            auto* control = cal->findChild<QWidget*>(name);
+            if (auto* e = qobject_cast<QLineEdit*>(control))
+                e->setText(value);
+            else
+                qobject_cast<QComboBox*>(control)->setEditText(value);
+        }
+        clic(cal.get(), bottone);
+        for (QWidget* x : QList<QWidget*>{oggi.get(), giorno.get(), mese.get(), intervallo.get()}) {
+            if (x->isVisible())
+                return x;
+        }
+        return nullptr;
+    }
+    QWidget* apriMese(const QString& nome, const QString& anno) {
+        return apri("btnMese", {{QStringLiteral("txtMeseME"), nome}, {QStringLiteral("txtAnnoME"), anno}});
+    }
+
+private Q_SLOTS:
+    void init() {
+        ts = std::make_unique<TestServizi>();
+        f = Finestre{};
+        avvio = std::make_unique<TfrmAvvio>(ts->servizi, f);
+        cal = std::make_unique<TfrmCalendarioServizi>(ts->servizi, f);
+        oggi = std::make_unique<TfrmRiepAnnuale>(ts->servizi, f);
+        giorno = std::make_unique<TfrmRiepGiornaliero>(ts->servizi, f);
+        mese = std::make_unique<TfrmRiepMensile>(ts->servizi, f);
+        intervallo = std::make_unique<TfrmRiepIntervallo>(ts->servizi, f);
+        f.avvio = avvio.get();
+        f.calendarioServizi = cal.get();
+        f.riepAnnuale = oggi.get();
+        f.riepGiornaliero = giorno.get();
+        f.riepMensile = mese.get();
+        f.riepIntervallo = intervallo.get();
+        scrivi(QStringLiteral("2022"), anno2022());
+    }
+
+    void cleanup() {
+        intervallo.reset();
+        mese.reset();
+        giorno.reset();
+        oggi.reset();
+        cal.reset();
+        avvio.reset();
+        ts.reset();
+    }
+
+    void riepilogo_data() {
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<Campi>("campi");
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("didascalia");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QList<int>>("righe");
+        QTest::addColumn<QString>("totale");
+        const QString delGiorno = QStringLiteral(" Ornelta - Calendario prenotazioni del giorno");
+        QTest::newRow("today section") << "btnOggi"
+                                       << Campi{{QStringLiteral("txtGiornoOG"), QStringLiteral("05")},
+                                                {QStringLiteral("txtMeseOG"), QStringLiteral("Giugno")},
+                                                {QStringLiteral("txtAnnoOG"), QStringLiteral("2022")}}
+                                       << "frmRiepAnnuale" << delGiorno << "Prenotazioni del giorno 05/06/2022."
+                                       << QList<int>{0, 2} << "€ 12,60";
+        QTest::newRow("day, cancelled booking counted")
+            << "btnGiorno"
+            << Campi{{QStringLiteral("txtGiornoGI"), QStringLiteral("20")},
+                     {QStringLiteral("txtMeseGI"), QStringLiteral("Giugno")},
+                     {QStringLiteral("txtAnnoGI"), QStringLiteral("2022")}}
+            << "frmRiepGiornaliero" << delGiorno << "Prenotazioni del giorno 20/06/2022." << QList<int>{1} << "€ 7,50";
+        QTest::newRow("month") << "btnMese"
+                               << Campi{{QStringLiteral("txtMeseME"), QStringLiteral("Giugno")},
+                                        {QStringLiteral("txtAnnoME"), QStringLiteral("2022")}}
+                               << "frmRiepMensile"
+                               << " Ornelta - Calendario prenotazioni del mese"
+                               << "Prenotazioni del mese di giugno." << QList<int>{0, 1, 2, 4} << "€ 20,10";
+        QTest::newRow("interval, both ends included")
+            << "btnIntervallo"
+            << Campi{{QStringLiteral("txtGiornoIN01"), QStringLiteral("05")},
+                     {QStringLiteral("txtMeseIN01"), QStringLiteral("06")},
+                     {QStringLiteral("txtGiornoIN02"), QStringLiteral("10")},
+                     {QStringLiteral("txtMeseIN02"), QStringLiteral("07")},
+                     {QStringLiteral("txtAnnoIN"), QStringLiteral("2022")}}
+            << "frmRiepIntervallo"
+            << " Ornelta - Calendario prenotazioni per intervallo di tempo"
+            << "Prenotazioni dal 05/06/2022 al 10/07/2022." << QList<int>{0, 1, 2, 3} << "€ 50,10";
+    }
+
+    void riepilogo() {
+        QFETCH(QString, bottone);
+        QFETCH(Campi, campi);
+        QFETCH(QString, finestra);
+        QFETCH(QString, didascalia);
+        QFETCH(QString, titolo);
+        QFETCH(QList<int>, righe);
+        QFETCH(QString, totale);
+        QWidget* r = apri(qPrintable(bottone), campi);
+        QVERIFY(r);
+        QCOMPARE(r->objectName(), finestra);
+        QCOMPARE(r->windowTitle(), didascalia);
+        QVERIFY(!cal->isVisible());
+        QCOMPARE(testo(r, "titTipologia"), titolo);
+        QStringList attese;
+        for (int i : righe)
+            attese << RigaRiepilogo(scheda(anno2022().at(i)));
+        QCOMPARE(lista(r)->lines(), attese);
+        QCOMPARE(testo(r, "lblTotale"), totale);
+        QCOMPARE(testo(r, "panInfo"),
+                 QStringLiteral("Il presente riepilogo contiene %1 prenotazioni.").arg(righe.size()));
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        QTRY_COMPARE(QApplication::focusWidget(), r->findChild<QWidget*>(QStringLiteral("txtTrova")));
+    }
+
+    void annoMancanteCreatoVuoto() {
+        QWidget* r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2030"));
+        QVERIFY(r);
+        QVERIFY(lista(r)->lines().isEmpty());
+        QCOMPARE(testo(r, "titTipologia"), QStringLiteral("Prenotazioni del mese."));
+        QCOMPARE(testo(r, "lblTotale"), QStringLiteral("€ 0,00"));
+        QCOMPARE(testo(r, "panInfo"), QStringLiteral("Il presente riepilogo contiene 0 prenotazioni."));
+        QVERIFY(QFile::exists(ts->path(QStringLiteral("2030.tav"))));
+    }
+
+    // A booking whose amount is not a number ends the loading silently: its line stays, the total is the sum
+    // before it, unformatted; the count describes the lines on screen, not an earlier showing.
+    void importoNonNumerico() {
+        QWidget* r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+        QCOMPARE(testo(r, "panInfo"), QStringLiteral("Il presente riepilogo contiene 4 prenotazioni."));
+        clic(r, "btnEsci");
+        scrivi(QStringLiteral("2023"), {{QStringLiteral("02/03/2023"), QStringLiteral("Primo"),
+                                         QStringLiteral("Confermata"), QStringLiteral("12,50")},
+                                        {QStringLiteral("03/03/2023"), QStringLiteral("Secondo"),
+                                         QStringLiteral("Confermata"), QStringLiteral("12.50")},
+                                        {QStringLiteral("04/03/2023"), QStringLiteral("Terzo"),
+                                         QStringLiteral("Confermata"), QStringLiteral("1,00")}});
+        r = apriMese(QStringLiteral("Marzo"), QStringLiteral("2023"));
+        QVERIFY(ts->dialogs.shown.isEmpty());
+        QCOMPARE(lista(r)->count(), 2);
+        QVERIFY(lista(r)->lines().at(1).contains(QStringLiteral("Secondo")));
+        QCOMPARE(testo(r, "titTipologia"), QStringLiteral("Prenotazioni del mese di marzo."));
+        QCOMPARE(testo(r, "lblTotale"), QStringLiteral("12,5"));
+        QCOMPARE(testo(r, "panInfo"), QStringLiteral("Il presente riepilogo contiene 2 prenotazioni."));
+    }
+
+    void trova() {
+        QWidget* r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+        auto* txtTrova = r->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+        txtTrova->setText(QStringLiteral("rossi"));
+        clic(r, "btnTrova");
+        QCOMPARE(lista(r)->selectedRow(), 0);
+        clic(r, "btnTrova");
+        QCOMPARE(lista(r)->selectedRow(), 3); // Rossini, the next line holding the text
+        clic(r, "btnTrova");
+        QCOMPARE(lista(r)->selectedRow(), 0); // wraps to the top
+        // Enter in the find field does nothing of its own.
+        QTest::keyClick(txtTrova, Qt::Key_Return);
+        QCOMPARE(lista(r)->selectedRow(), 0);
+        QVERIFY(ts->dialogs.shown.isEmpty());
+
+        // Shown again, the window starts a new search from the top.
+        clic(r, "btnEsci");
+        r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+        QCOMPARE(txtTrova->text(), QString());
+        lista(r)->selectRow(2);
+        txtTrova->setText(QStringLiteral("rossi"));
+        clic(r, "btnTrova");
+        QCOMPARE(lista(r)->selectedRow(), 0);
+    }
+
+    void trovaInListaVuota() {
+        QWidget* r = apriMese(QStringLiteral("Agosto"), QStringLiteral("2022"));
+        r->findChild<QLineEdit*>(QStringLiteral("txtTrova"))->setText(QStringLiteral("rossi"));
+        clic(r, "btnTrova");
+        QCOMPARE(ts->dialogs.shown.size(), 1);
+        QCOMPARE(ts->dialogs.shown.first().kind, BoxKind::Information);
+        QCOMPARE(ts->dialogs.shown.first().text,
+                 QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+    }
+
+    void stampa_data() {
+        QTest::addColumn<QString>("mese");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("totale");
+        QTest::newRow("filled") << "Giugno"
+                                << "Tipologia riepilogo: Prenotazioni del mese di giugno." << 4
+                                << "TOTALE:       € 20,10";
+        QTest::newRow("empty") << "Agosto"
+                               << "Tipologia riepilogo: Prenotazioni del mese." << 0 << "TOTALE:       € 0,00";
+    }
+
+    void stampa() {
+        QFETCH(QString, mese);
+        QFETCH(QString, titolo);
+        QFETCH(int, righe);
+        QFETCH(QString, totale);
+        QWidget* r = apriMese(mese, QStringLiteral("2022"));
+        lista(r)->selectRow(0); // the selection plays no part
+        clic(r, "btnStampa");
+        QCOMPARE(ts->printer.jobs.size(), 1);
+        const auto& job = ts->printer.jobs.first();
+        QVERIFY(!job.preview);
+        QCOMPARE(job.reportName, QStringLiteral("Riepilogo dati"));
+        QStringList testi;
+        for (const QStringList& pagina : job.pages)
+            testi += pagina;
+        const QString tutto = testi.join(u'\n');
+        QVERIFY2(tutto.contains(titolo), qPrintable(tutto));
+        QCOMPARE(lista(r)->count(), righe);
+        // The list lines in their order, then the rule and the total.
+        qsizetype dopo = tutto.indexOf(titolo);
+        for (const QString& riga : lista(r)->lines() + QStringList{QString(26, u'-'), totale}) {
+            const qsizetype at = tutto.indexOf(riga, dopo);
+            QVERIFY2(at > dopo, qPrintable(riga));
+            dopo = at;
+        }
+    }
+
+    void esciTornaAlMenu() {
+        QWidget* r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+        clic(r, "btnEsci");
+        QVERIFY(!r->isVisible());
+        QVERIFY(avvio->isVisible());
+        QVERIFY(!cal->isVisible());
+        QCOMPARE(lista(r)->count(), 0);
+
+        // The window's own close control does the same.
+        r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+        avvio->hide();
+        r->close();
+        QVERIFY(avvio->isVisible());
+        QCOMPARE(lista(r)->count(), 0);
+    }
+
+    void guida_data() {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<ArgomentoGuida>("argomento");
+        QTest::newRow("calendar") << "frmCalendarioServizi" << ArgomentoGuida::Calendario;
+        QTest::newRow("today") << "frmRiepAnnuale" << ArgomentoGuida::Calendario;
+        QTest::newRow("day") << "frmRiepGiornaliero" << ArgomentoGuida::Calendario;
+        QTest::newRow("month") << "frmRiepMensile" << ArgomentoGuida::CalendarioMensile;
+        QTest::newRow("interval") << "frmRiepIntervallo" << ArgomentoGuida::Calendario;
+    }
+
+    void guida() {
+        QFETCH(QString, finestra);
+        QFETCH(ArgomentoGuida, argomento);
+        QWidget* w = nullptr;
+        for (QWidget* x : QList<QWidget*>{cal.get(), oggi.get(), giorno.get(), mese.get(), intervallo.get()}) {
+            if (x->objectName() == finestra)
+                w = x;
+        }
+        w->show();
+        QString mostrato;
+        QTimer::singleShot(0, [&] {
+            QWidget* modale = QApplication::activeModalWidget();
+            if (!modale)
+                return;
+            if (auto* testoGuida = modale->findChild<QPlainTextEdit*>(QStringLiteral("txtGuida")))
+                mostrato = testoGuida->toPlainText();
+            modale->close();
+        });
+        clic(w, "imgGuida");
+        QCOMPARE(mostrato, TestoGuida(argomento));
+        QVERIFY(w->isVisible());
+    }
+
+    // A summary shown alone, with no calendar, lists nothing and does not fail.
+    void senzaCalendario() {
+        Finestre sola;
+        TfrmRiepMensile r(ts->servizi, sola);
+        r.show();
+        QCOMPARE(r.findChild<LineListView*>(QStringLiteral("lstRecords"))->count(), 0);
+        QCOMPARE(testo(&r, "titTipologia"), QStringLiteral("Prenotazioni del mese."));
+        r.close();
+    }
+};
+
+QTEST_MAIN(TestRiepiloghi)
+#include "tst_gui_riepiloghi.moc"
