@@ -11,8 +11,12 @@
 
 FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, bool highlighted)
     : QObject(field), m_field(field), m_kind(kind), m_next(next) {
-    if (highlighted && field->parentWidget())
+    if (highlighted && field->parentWidget()) {
         m_highlight = new HighlightRect(field);
+        // The highlight is a sibling stacked under the field, so a closing window may delete it first while the
+        // field still has the focus to lose.
+        connect(m_highlight, &QObject::destroyed, this, [this] { m_highlight = nullptr; });
+    }
     field->installEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);

@@ -6,6 +6,9 @@
 
 #include <QSaveFile>
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -70,7 +73,7 @@ constexpr char kApriCella[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\
 constexpr char kChiudiCella[] = "</td>";
 constexpr char kCoda[] = "</table></body></html>";
 
-constexpr qsizetype kBlocco = 1 << 20;
+constexpr size_t kBlocco = 1 << 20;
 
 // Bytes that a cell cannot carry as they are: the markup's own characters, and the line breaks, so that the file
 // stays on one line whatever a record holds.
@@ -81,22 +84,29 @@ constexpr std::array<bool, 256> speciali() {
 }
 constexpr std::array<bool, 256> kSpeciale = speciali();
 
-// Collects the file in blocks of about 1 MiB and hands each block to the file as it fills.
+// Collects the file in blocks of 1 MiB and hands each block to the file as it fills.
 class Uscita final {
 public:
-    explicit Uscita(QSaveFile& file) : m_file(file) { m_blocco.reserve(kBlocco + 4096); }
+    explicit Uscita(QSaveFile& file) : m_file(file), m_blocco(new char[kBlocco]) {}
 
-    void scrivi(QByteArrayView bytes) {
-        m_blocco.append(bytes);
-        if (m_blocco.size() >= kBlocco)
+    void scrivi(const char* data, size_t size) {
+        if (size > kBlocco - m_usati) {
             svuota();
+            if (size > kBlocco) {
+                scriviFile(data, size);
+                return;
+            }
+        }
+        std::memcpy(m_blocco.get() + m_usati, data, size);
+        m_usati += size;
     }
-    void scrivi(char c) { m_blocco.append(c); }
+    void scrivi(QByteArrayView bytes) { scrivi(bytes.data(), static_cast<size_t>(bytes.size())); }
+    void scrivi(char c) { scrivi(&c, 1); }
 
     void riferimento(char32_t codice) {
-        m_blocco.append("&#");
-        m_blocco.append(QByteArray::number(static_cast<quint32>(codice)));
-        m_blocco.append(';');
+        char testo[16];
+        const int n = std::snprintf(testo, sizeof testo, "&#%u;", static_cast<unsigned>(codice));
+        scrivi(testo, static_cast<size_t>(n));
     }
 
     // The stored bytes of a cell, already Windows-1252.
@@ -108,11 +118,11 @@ public:
             const unsigned char b = static_cast<unsigned char>(*p);
             if (!kSpeciale[b])
                 continue;
-            m_blocco.append(run, p - run);
+            scrivi(run, static_cast<size_t>(p - run));
             escape(b);
             run = p + 1;
         }
-        m_blocco.append(run, end - run);
+        scrivi(run, static_cast<size_t>(end - run));
     }
 
     // A typed text: trimmed, escaped, and what Windows-1252 cannot hold as a numeric reference.
@@ -131,31 +141,35 @@ public:
             else if (kSpeciale[static_cast<unsigned char>(b)])
                 escape(static_cast<unsigned char>(b));
             else
-                m_blocco.append(static_cast<char>(b));
+                scrivi(static_cast<char>(b));
         }
     }
 
     bool svuota() {
-        if (m_fallito)
-            return false;
-        if (!m_blocco.isEmpty() && m_file.write(m_blocco) != m_blocco.size())
-            m_fallito = true;
-        m_blocco.clear();
+        scriviFile(m_blocco.get(), m_usati);
+        m_usati = 0;
         return !m_fallito;
     }
     bool fallito() const { return m_fallito; }
 
 private:
+    void scriviFile(const char* data, size_t size) {
+        if (m_fallito || size == 0)
+            return;
+        if (m_file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            m_fallito = true;
+    }
+
     void escape(unsigned char b) {
         switch (b) {
         case '&':
-            m_blocco.append("&amp;");
+            scrivi("&amp;");
             break;
         case '<':
-            m_blocco.append("&lt;");
+            scrivi("&lt;");
             break;
         case '>':
-            m_blocco.append("&gt;");
+            scrivi("&gt;");
             break;
         default:
             riferimento(b);
@@ -164,7 +178,8 @@ private:
     }
 
     QSaveFile& m_file;
-    QByteArray m_blocco;
+    std::unique_ptr<char[]> m_blocco;
+    size_t m_usati = 0;
     bool m_fallito = false;
 };
 

@@ -33,8 +33,8 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
         return archivio.Chiudi() || fallito();
 
     // A first guess of the room the texts take keeps the packing from copying itself over and over.
-    QByteArray testi;
-    testi.reserve(*numero * 160);
+    std::vector<char> testi;
+    testi.reserve(static_cast<size_t>(*numero) * 256);
     std::vector<qint64> inizi;
     inizi.reserve(static_cast<size_t>(*numero * NumeroColonne + 1));
     inizi.push_back(0);
@@ -47,8 +47,9 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
             break;
         }
         for (TScheda::Campo campo : Campi) {
-            testi.append(scheda->rawField(campo));
-            inizi.push_back(testi.size());
+            const QByteArrayView campoGrezzo = scheda->rawField(campo);
+            testi.insert(testi.end(), campoGrezzo.begin(), campoGrezzo.end());
+            inizi.push_back(static_cast<qint64>(testi.size()));
         }
         ++lette;
     }
@@ -70,7 +71,7 @@ QByteArrayView TabellaEsportazione::grezzo(qint64 riga, int colonna) const {
     if (riga < 0 || riga >= m_righe || colonna < 0 || colonna >= NumeroColonne)
         return {};
     const size_t i = static_cast<size_t>(chiave(riga, colonna));
-    return QByteArrayView(m_testi.constData() + m_inizi[i], m_inizi[i + 1] - m_inizi[i]);
+    return QByteArrayView(m_testi.data() + m_inizi[i], m_inizi[i + 1] - m_inizi[i]);
 }
 
 const QString* TabellaEsportazione::modificato(qint64 riga, int colonna) const {

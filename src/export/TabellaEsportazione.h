@@ -50,7 +50,7 @@ private:
 
     qint64 m_righe = 0;
     qint64 m_lette = 0;
-    QByteArray m_testi;          // every stored cell's bytes, row after row
+    std::vector<char> m_testi;   // every stored cell's bytes, row after row
     std::vector<qint64> m_inizi; // where each cell begins in m_testi; one more entry marks the end
     QHash<qint64, QString> m_modifiche;
 };

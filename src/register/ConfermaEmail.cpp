@@ -3,7 +3,9 @@
 #include "common/Helpers.h"
 #include "common/MailTo.h"
 
-QString OggettoConferma() { return QStringLiteral("Conferma prenotazione tavoli"); }
+QString OggettoConferma() {
+    return QStringLiteral("Conferma prenotazione tavoli");
+}
 
 QString CorpoConferma(const DatiConferma& dati) {
     return QStringLiteral("Gentile Cliente, la presente è per confermare la prenotazione effettuata presso il nostro "

@@ -29,9 +29,10 @@
 
 namespace {
 
-const QString kAccesso = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi "
-                                        "di possedere i privilegi di scrittura nella cartella di installazione del "
-                                        "programma.");
+const QString kAccesso =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi "
+                   "di possedere i privilegi di scrittura nella cartella di installazione del "
+                   "programma.");
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kTitolo = QStringLiteral(" Ornelta 3.0 - Registro prenotazioni tavoli");
 
@@ -150,7 +151,8 @@ QWidget* TfrmPrenotazioni::buildToolbar(QWidget* page) {
     };
     const Comando comandi[] = {
         {"cmdNuovo", ":/register/nuovo.svg", 10,
-         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."), &TfrmPrenotazioni::cmdNuovoClick},
+         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."),
+         &TfrmPrenotazioni::cmdNuovoClick},
         {"cmdDuplica", ":/register/duplica.svg", 70,
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."),
          &TfrmPrenotazioni::cmdDuplicaClick},
@@ -170,9 +172,10 @@ QWidget* TfrmPrenotazioni::buildToolbar(QWidget* page) {
         {"cmdUltimo", ":/register/ultimo.svg", 738, QStringLiteral("Visualizza l'ultima scheda in archivio."),
          &TfrmPrenotazioni::cmdUltimoClick},
         {"cmdEsporta", ":/common/excel.svg", 811,
-         QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."), &TfrmPrenotazioni::cmdEsportaClick},
-        {"cmdGuida", ":/common/guida.svg", 882, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."),
-         &TfrmPrenotazioni::imgGuidaClick},
+         QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
+         &TfrmPrenotazioni::cmdEsportaClick},
+        {"cmdGuida", ":/common/guida.svg", 882,
+         QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), &TfrmPrenotazioni::imgGuidaClick},
         {"cmdEsci", ":/common/esci.svg", 936, QStringLiteral("Esci da questa schermata di lavoro."),
          &TfrmPrenotazioni::cmdEsciClick},
     };
@@ -267,7 +270,8 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     placeLabel(grpDataRit, QStringLiteral("lblGiornoRit"), QStringLiteral("Giorno:"), QRect(14, 38, 52, 24));
     txtGiornoRit = place(makeDropDown(grpDataRit, QStringLiteral("txtGiornoRit"), days, 2), QRect(68, 36, 64, 28));
     placeLabel(grpDataRit, QStringLiteral("lblMeseRit"), QStringLiteral("Mese:"), QRect(146, 38, 42, 24));
-    txtMeseRit = place(makeDropDown(grpDataRit, QStringLiteral("txtMeseRit"), MonthNames(), 10), QRect(190, 36, 128, 28));
+    txtMeseRit =
+        place(makeDropDown(grpDataRit, QStringLiteral("txtMeseRit"), MonthNames(), 10), QRect(190, 36, 128, 28));
     lblAnnoRit = placeLabel(grpDataRit, QStringLiteral("lblAnnoRit"), QString(), QRect(326, 32, 62, 36));
     lblAnnoRit->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
     QToolButton* impRitiro = makePictureButton(grpDataRit, QStringLiteral("impRitiro"),
@@ -281,11 +285,10 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     timePair(grpOraRit, txtOreRit, "txtOreRit", txtMinutiRit, "txtMinutiRit");
 
     placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
-    txtStato = place(makeDropDown(page, QStringLiteral("txtStato"),
-                                  {QStringLiteral("Da confermare"), QStringLiteral("Confermata"),
-                                   QStringLiteral("Annullata")},
-                                  50),
-                     QRect(748, 134, 220, 28));
+    txtStato = place(
+        makeDropDown(page, QStringLiteral("txtStato"),
+                     {QStringLiteral("Da confermare"), QStringLiteral("Confermata"), QStringLiteral("Annullata")}, 50),
+        QRect(748, 134, 220, 28));
 
     // Customer, meal and service rows: the caption left of each field.
     auto row = [&](const char* name, const QString& caption, int y, int width, int maxLength) {
@@ -302,7 +305,8 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
                                  {QStringLiteral("Colazione"), QStringLiteral("Pranzo"), QStringLiteral("Cena")}, 250),
                     QRect(220, 270, 440, 28));
     txtEmail = row("txtEmail", QStringLiteral("E-mail:"), 304, 440, 120);
-    makePicture(page, QStringLiteral("icoEmail"), QStringLiteral(":/register/busta.svg"), QSize(28, 22))->move(670, 307);
+    makePicture(page, QStringLiteral("icoEmail"), QStringLiteral(":/register/busta.svg"), QSize(28, 22))
+        ->move(670, 307);
     QToolButton* cmdEmail = makePictureButton(page, QStringLiteral("cmdEmail"), QStringLiteral(":/register/busta.svg"),
                                               QStringLiteral("Invia"), QSize(24, 18));
     cmdEmail->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -348,13 +352,16 @@ void TfrmPrenotazioni::installFieldRules() {
         FieldKind kind;
     };
     const Regola ring[] = {
-        {txtGiornoRit, FieldKind::PickOnly},  {txtMeseRit, FieldKind::PickOnly},   {txtOreRit, FieldKind::PickOnly},
-        {txtMinutiRit, FieldKind::PickOnly},  {txtStato, FieldKind::LockedPick},   {txtCliente, FieldKind::FreeText},
-        {txtRecapito, FieldKind::FreeText},   {txtPersone, FieldKind::Digits},     {txtMenu, FieldKind::FreeText},
-        {txtEmail, FieldKind::FreeText},      {txtSegnalazioni, FieldKind::FreeText},
-        {txtIntolleranze, FieldKind::FreeText}, {txtPreferenze, FieldKind::FreeText},
-        {txtTavoli, FieldKind::FreeText},     {txtCameriere, FieldKind::FreeText}, {txtNote, FieldKind::FreeText},
-        {txtOreRic, FieldKind::PickOnly},     {txtMinutiRic, FieldKind::PickOnly}, {txtTotale, FieldKind::Amount},
+        {txtGiornoRit, FieldKind::PickOnly},    {txtMeseRit, FieldKind::PickOnly},
+        {txtOreRit, FieldKind::PickOnly},       {txtMinutiRit, FieldKind::PickOnly},
+        {txtStato, FieldKind::LockedPick},      {txtCliente, FieldKind::FreeText},
+        {txtRecapito, FieldKind::FreeText},     {txtPersone, FieldKind::Digits},
+        {txtMenu, FieldKind::FreeText},         {txtEmail, FieldKind::FreeText},
+        {txtSegnalazioni, FieldKind::FreeText}, {txtIntolleranze, FieldKind::FreeText},
+        {txtPreferenze, FieldKind::FreeText},   {txtTavoli, FieldKind::FreeText},
+        {txtCameriere, FieldKind::FreeText},    {txtNote, FieldKind::FreeText},
+        {txtOreRic, FieldKind::PickOnly},       {txtMinutiRic, FieldKind::PickOnly},
+        {txtTotale, FieldKind::Amount},
     };
     constexpr int count = int(std::size(ring));
     for (int i = 0; i < count; ++i) {
@@ -386,10 +393,10 @@ void TfrmPrenotazioni::installFieldRules() {
     installField(txtAnno, FieldKind::Digits, btnApri, false);
 
     const std::array<QWidget*, TScheda::NumeroCampi> campi = {
-        txtGiornoRit, txtMeseRit,   lblAnnoRit, lblDataRit, txtOreRit,       txtMinutiRit,    lblOraRit,
-        txtGiornoRic, txtMeseRic,   lblAnnoRic, lblDataRic, txtOreRic,       txtMinutiRic,    lblOraRic,
-        txtStato,     txtCliente,   txtRecapito, txtPersone, txtMenu,        txtEmail,        txtSegnalazioni,
-        txtIntolleranze, txtPreferenze, txtTavoli, txtCameriere, txtNote, txtTotale,
+        txtGiornoRit,    txtMeseRit,    lblAnnoRit,  lblDataRit,   txtOreRit, txtMinutiRit, lblOraRit,
+        txtGiornoRic,    txtMeseRic,    lblAnnoRic,  lblDataRic,   txtOreRic, txtMinutiRic, lblOraRic,
+        txtStato,        txtCliente,    txtRecapito, txtPersone,   txtMenu,   txtEmail,     txtSegnalazioni,
+        txtIntolleranze, txtPreferenze, txtTavoli,   txtCameriere, txtNote,   txtTotale,
     };
     m_campi = campi;
     for (int i = 0; i < TScheda::NumeroCampi; ++i)
@@ -425,7 +432,8 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
 void TfrmPrenotazioni::btnApriClick() {
     const QString anno = txtAnno->text();
     if (anno.size() != 4) {
-        m_servizi.dialogs.warning(this, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        m_servizi.dialogs.warning(this,
+                                  QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
         txtAnno->setFocus();
         return;
     }
@@ -438,10 +446,18 @@ void TfrmPrenotazioni::btnApriClick() {
     PulisciScheda();
 }
 
-void TfrmPrenotazioni::imgGuidaClick() { TfrmGuida::mostra(m_servizi, this, ArgomentoGuida::Prenotazioni); }
-void TfrmPrenotazioni::imgEsciClick() { close(); }
-void TfrmPrenotazioni::cmdEsciClick() { close(); }
-void TfrmPrenotazioni::cmdNuovoClick() { PulisciScheda(); }
+void TfrmPrenotazioni::imgGuidaClick() {
+    TfrmGuida::mostra(m_servizi, this, ArgomentoGuida::Prenotazioni);
+}
+void TfrmPrenotazioni::imgEsciClick() {
+    close();
+}
+void TfrmPrenotazioni::cmdEsciClick() {
+    close();
+}
+void TfrmPrenotazioni::cmdNuovoClick() {
+    PulisciScheda();
+}
 
 void TfrmPrenotazioni::PulisciScheda() {
     for (QComboBox* c :
@@ -474,7 +490,9 @@ TScheda TfrmPrenotazioni::RaccogliScheda() const {
     return scheda;
 }
 
-QString TfrmPrenotazioni::percorsoArchivio() const { return Trimmed(lblFile->text()); }
+QString TfrmPrenotazioni::percorsoArchivio() const {
+    return Trimmed(lblFile->text());
+}
 
 void TfrmPrenotazioni::accessoNegato(bool errorBox) {
     if (errorBox)
@@ -514,10 +532,18 @@ void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
         m_servizi.dialogs.information(this, kArchivioVuoto);
 }
 
-void TfrmPrenotazioni::cmdPrimoClick() { naviga(ComandoNavigazione::Primo); }
-void TfrmPrenotazioni::cmdIndietroClick() { naviga(ComandoNavigazione::Indietro); }
-void TfrmPrenotazioni::cmdAvantiClick() { naviga(ComandoNavigazione::Avanti); }
-void TfrmPrenotazioni::cmdUltimoClick() { naviga(ComandoNavigazione::Ultimo); }
+void TfrmPrenotazioni::cmdPrimoClick() {
+    naviga(ComandoNavigazione::Primo);
+}
+void TfrmPrenotazioni::cmdIndietroClick() {
+    naviga(ComandoNavigazione::Indietro);
+}
+void TfrmPrenotazioni::cmdAvantiClick() {
+    naviga(ComandoNavigazione::Avanti);
+}
+void TfrmPrenotazioni::cmdUltimoClick() {
+    naviga(ComandoNavigazione::Ultimo);
+}
 
 void TfrmPrenotazioni::cmdSalvaClick() {
     for (QComboBox* c : {txtGiornoRit, txtMeseRit, txtOreRit, txtMinutiRit, txtOreRic, txtMinutiRic})
@@ -526,9 +552,10 @@ void TfrmPrenotazioni::cmdSalvaClick() {
     txtTotale->setText(PredefinitoTotale(txtTotale->text()));
     txtStato->setEditText(PredefinitoStato(txtStato->currentText()));
 
-    const ModuloSalvataggio modulo{txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text(),
-                                   txtOreRit->currentText(),    txtMinutiRit->currentText(), txtCliente->text(),
-                                   txtRecapito->text(),         txtOreRic->currentText(),    txtMinutiRic->currentText()};
+    const ModuloSalvataggio modulo{
+        txtGiornoRit->currentText(), txtMeseRit->currentText(),   lblAnnoRit->text(),
+        txtOreRit->currentText(),    txtMinutiRit->currentText(), txtCliente->text(),
+        txtRecapito->text(),         txtOreRic->currentText(),    txtMinutiRic->currentText()};
     const EsitoSalvataggio esito = ControllaSalvataggio(modulo);
     if (esito.oraRit)
         lblOraRit->setText(*esito.oraRit);
@@ -588,8 +615,9 @@ void TfrmPrenotazioni::cmdSalvaClick() {
 
 void TfrmPrenotazioni::cmdDuplicaClick() {
     if (Trimmed(lblPosizione->text()).isEmpty()) {
-        m_servizi.dialogs.warning(this, QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
-                                                       "dopo che questa è stata inserita in archivio."));
+        m_servizi.dialogs.warning(this,
+                                  QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
+                                                 "dopo che questa è stata inserita in archivio."));
         return;
     }
     for (QComboBox* c : {txtGiornoRit, txtMeseRit, txtGiornoRic, txtMeseRic})
@@ -624,8 +652,12 @@ void TfrmPrenotazioni::cmdEsportaClick() {
     delete esporta;
 }
 
-void TfrmPrenotazioni::cmdAnteprimaClick() { m_repScheda.anteprima(*this, this); }
-void TfrmPrenotazioni::cmdStampaClick() { (void)m_repScheda.stampa(*this, this); }
+void TfrmPrenotazioni::cmdAnteprimaClick() {
+    m_repScheda.anteprima(*this, this);
+}
+void TfrmPrenotazioni::cmdStampaClick() {
+    (void)m_repScheda.stampa(*this, this);
+}
 
 void TfrmPrenotazioni::cmdEmailClick() {
     if (Trimmed(txtEmail->text()).isEmpty()) {
@@ -640,9 +672,9 @@ void TfrmPrenotazioni::cmdEmailClick() {
         txtCliente->setFocus();
         return;
     }
-    const DatiConferma dati{txtEmail->text(),         txtCliente->text(),   txtPersone->text(),
-                            txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text(),
-                            txtOreRit->currentText(),  txtMinutiRit->currentText()};
+    const DatiConferma dati{
+        txtEmail->text(),          txtCliente->text(), txtPersone->text(),       txtGiornoRit->currentText(),
+        txtMeseRit->currentText(), lblAnnoRit->text(), txtOreRit->currentText(), txtMinutiRit->currentText()};
     m_servizi.opener.open(QLatin1Char('"') + IndirizzoConferma(dati) + QLatin1Char('"'));
 }
 
@@ -655,15 +687,33 @@ void TfrmPrenotazioni::impRitiroClick() {
     txtMinutiRit->setEditText(m_servizi.clock.now().toString(QStringLiteral("mm")));
 }
 
-void TfrmPrenotazioni::txtGiornoRitExit() { txtGiornoRit->setEditText(UscitaGiorno(txtGiornoRit->currentText())); }
-void TfrmPrenotazioni::txtMeseRitExit() { txtMeseRit->setEditText(UscitaMese(txtMeseRit->currentText())); }
-void TfrmPrenotazioni::txtOreRitExit() { txtOreRit->setEditText(UscitaOre(txtOreRit->currentText())); }
-void TfrmPrenotazioni::txtMinutiRitExit() { txtMinutiRit->setEditText(UscitaMinuti(txtMinutiRit->currentText())); }
-void TfrmPrenotazioni::txtOreRicExit() { txtOreRic->setEditText(UscitaOre(txtOreRic->currentText())); }
-void TfrmPrenotazioni::txtMinutiRicExit() { txtMinutiRic->setEditText(UscitaMinuti(txtMinutiRic->currentText())); }
-void TfrmPrenotazioni::txtPersoneExit() { txtPersone->setText(UscitaPersone(txtPersone->text())); }
-void TfrmPrenotazioni::txtTotaleExit() { txtTotale->setText(UscitaTotale(txtTotale->text())); }
-void TfrmPrenotazioni::txtEmailExit() { txtEmailTyping(); }
+void TfrmPrenotazioni::txtGiornoRitExit() {
+    txtGiornoRit->setEditText(UscitaGiorno(txtGiornoRit->currentText()));
+}
+void TfrmPrenotazioni::txtMeseRitExit() {
+    txtMeseRit->setEditText(UscitaMese(txtMeseRit->currentText()));
+}
+void TfrmPrenotazioni::txtOreRitExit() {
+    txtOreRit->setEditText(UscitaOre(txtOreRit->currentText()));
+}
+void TfrmPrenotazioni::txtMinutiRitExit() {
+    txtMinutiRit->setEditText(UscitaMinuti(txtMinutiRit->currentText()));
+}
+void TfrmPrenotazioni::txtOreRicExit() {
+    txtOreRic->setEditText(UscitaOre(txtOreRic->currentText()));
+}
+void TfrmPrenotazioni::txtMinutiRicExit() {
+    txtMinutiRic->setEditText(UscitaMinuti(txtMinutiRic->currentText()));
+}
+void TfrmPrenotazioni::txtPersoneExit() {
+    txtPersone->setText(UscitaPersone(txtPersone->text()));
+}
+void TfrmPrenotazioni::txtTotaleExit() {
+    txtTotale->setText(UscitaTotale(txtTotale->text()));
+}
+void TfrmPrenotazioni::txtEmailExit() {
+    txtEmailTyping();
+}
 
 void TfrmPrenotazioni::txtEmailTyping() {
     const QString trimmed = Trimmed(txtEmail->text());

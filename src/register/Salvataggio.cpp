@@ -23,31 +23,47 @@ const QString kNecessario = QStringLiteral("Attenzione: per salvare la scheda è
 
 const std::array<QString, TScheda::NumeroCampi>& ControlliScheda() {
     static const std::array<QString, TScheda::NumeroCampi> names = {
-        QStringLiteral("txtGiornoRit"),     QStringLiteral("txtMeseRit"),      QStringLiteral("lblAnnoRit"),
-        QStringLiteral("lblDataRit"),       QStringLiteral("txtOreRit"),       QStringLiteral("txtMinutiRit"),
-        QStringLiteral("lblOraRit"),        QStringLiteral("txtGiornoRic"),    QStringLiteral("txtMeseRic"),
-        QStringLiteral("lblAnnoRic"),       QStringLiteral("lblDataRic"),      QStringLiteral("txtOreRic"),
-        QStringLiteral("txtMinutiRic"),     QStringLiteral("lblOraRic"),       QStringLiteral("txtStato"),
-        QStringLiteral("txtCliente"),       QStringLiteral("txtRecapito"),     QStringLiteral("txtPersone"),
-        QStringLiteral("txtMenu"),          QStringLiteral("txtEmail"),        QStringLiteral("txtSegnalazioni"),
-        QStringLiteral("txtIntolleranze"),  QStringLiteral("txtPreferenze"),   QStringLiteral("txtTavoli"),
-        QStringLiteral("txtCameriere"),     QStringLiteral("txtNote"),         QStringLiteral("txtTotale"),
+        QStringLiteral("txtGiornoRit"),    QStringLiteral("txtMeseRit"),    QStringLiteral("lblAnnoRit"),
+        QStringLiteral("lblDataRit"),      QStringLiteral("txtOreRit"),     QStringLiteral("txtMinutiRit"),
+        QStringLiteral("lblOraRit"),       QStringLiteral("txtGiornoRic"),  QStringLiteral("txtMeseRic"),
+        QStringLiteral("lblAnnoRic"),      QStringLiteral("lblDataRic"),    QStringLiteral("txtOreRic"),
+        QStringLiteral("txtMinutiRic"),    QStringLiteral("lblOraRic"),     QStringLiteral("txtStato"),
+        QStringLiteral("txtCliente"),      QStringLiteral("txtRecapito"),   QStringLiteral("txtPersone"),
+        QStringLiteral("txtMenu"),         QStringLiteral("txtEmail"),      QStringLiteral("txtSegnalazioni"),
+        QStringLiteral("txtIntolleranze"), QStringLiteral("txtPreferenze"), QStringLiteral("txtTavoli"),
+        QStringLiteral("txtCameriere"),    QStringLiteral("txtNote"),       QStringLiteral("txtTotale"),
     };
     return names;
 }
 
-QString UscitaGiorno(const QString& text) { return keepIfListNumber(text, 1, 31); }
-QString UscitaOre(const QString& text) { return keepIfListNumber(text, 0, 23); }
-QString UscitaMinuti(const QString& text) { return keepIfListNumber(text, 0, 59); }
+QString UscitaGiorno(const QString& text) {
+    return keepIfListNumber(text, 1, 31);
+}
+QString UscitaOre(const QString& text) {
+    return keepIfListNumber(text, 0, 23);
+}
+QString UscitaMinuti(const QString& text) {
+    return keepIfListNumber(text, 0, 59);
+}
 
-QString UscitaMese(const QString& text) { return MonthNames().contains(Trimmed(text)) ? text : QString(); }
+QString UscitaMese(const QString& text) {
+    return MonthNames().contains(Trimmed(text)) ? text : QString();
+}
 
-QString UscitaPersone(const QString& text) { return Trimmed(text).isEmpty() ? QStringLiteral("0") : text; }
+QString UscitaPersone(const QString& text) {
+    return Trimmed(text).isEmpty() ? QStringLiteral("0") : text;
+}
 
-QString UscitaTotale(const QString& text) { return NormalizeAmount(text, 2); }
+QString UscitaTotale(const QString& text) {
+    return NormalizeAmount(text, 2);
+}
 
-QString PredefinitoPersone(const QString& text) { return Trimmed(text).isEmpty() ? QStringLiteral("0") : text; }
-QString PredefinitoTotale(const QString& text) { return Trimmed(text).isEmpty() ? QStringLiteral("0,00") : text; }
+QString PredefinitoPersone(const QString& text) {
+    return Trimmed(text).isEmpty() ? QStringLiteral("0") : text;
+}
+QString PredefinitoTotale(const QString& text) {
+    return Trimmed(text).isEmpty() ? QStringLiteral("0,00") : text;
+}
 QString PredefinitoStato(const QString& text) {
     return Trimmed(text).isEmpty() ? QStringLiteral("Confermata") : text;
 }
@@ -66,14 +82,16 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo) {
         QString messaggio;
     };
     const Controllo controlli[] = {
-        {giorno.isEmpty(), "txtGiornoRit", kNecessario + QStringLiteral("il giorno a cui la prenotazione si riferisce.")},
+        {giorno.isEmpty(), "txtGiornoRit",
+         kNecessario + QStringLiteral("il giorno a cui la prenotazione si riferisce.")},
         {giorno.size() < 2, "txtGiornoRit",
          kNecessario + QStringLiteral("con due cifre il giorno a cui la prenotazione si riferisce.")},
         {mese.isEmpty(), "txtMeseRit", kNecessario + QStringLiteral("il mese a cui la prenotazione si riferisce.")},
         {ore.isEmpty(), "txtOreRit", kNecessario + QStringLiteral("l'ora a cui la prenotazione si riferisce.")},
         {minuti.isEmpty(), "txtMinutiRit",
          kNecessario + QStringLiteral("i minuti dell'ora a cui la prenotazione si riferisce.")},
-        {ore.size() < 2, "txtOreRit", kNecessario + QStringLiteral("con due cifre l'ora a cui la prenotazione si riferisce.")},
+        {ore.size() < 2, "txtOreRit",
+         kNecessario + QStringLiteral("con due cifre l'ora a cui la prenotazione si riferisce.")},
         {minuti.size() < 2, "txtMinutiRit",
          kNecessario + QStringLiteral("con due cifre i minuti a cui la prenotazione si riferisce.")},
         {Trimmed(modulo.cliente).isEmpty(), "txtCliente", kNecessario + QStringLiteral("il nome del cliente.")},

@@ -5,8 +5,13 @@
 #include <QUrlQuery>
 
 static DatiConferma esempio() {
-    return {QStringLiteral("mario.rossi@example.it"), QStringLiteral("Rossi Mario"), QStringLiteral("4"),
-            QStringLiteral("05"), QStringLiteral("Giugno"), QStringLiteral("2024"), QStringLiteral("20"),
+    return {QStringLiteral("mario.rossi@example.it"),
+            QStringLiteral("Rossi Mario"),
+            QStringLiteral("4"),
+            QStringLiteral("05"),
+            QStringLiteral("Giugno"),
+            QStringLiteral("2024"),
+            QStringLiteral("20"),
             QStringLiteral("30")};
 }
 

@@ -3,7 +3,9 @@
 #include "app/Avvio.h"
 #include "support/Faults.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 class TestGuiPrenotazioni : public QObject {
     Q_OBJECT
@@ -22,6 +24,9 @@ private Q_SLOTS:
     void duplicateAndNewOnAFormNotStored();
     void archiveThatCannotBeWritten();
     void archiveThatCannotBeReached();
+    void modalWindows_data();
+    void modalWindows();
+    void sheetPreviewAndPrint();
 };
 
 void TestGuiPrenotazioni::yearPanel() {
@@ -36,7 +41,8 @@ void TestGuiPrenotazioni::yearPanel() {
     r.click("btnApri");
     QCOMPARE(r.t.dialogs.shown.size(), 1);
     QCOMPARE(r.t.dialogs.shown.at(0).kind, BoxKind::Warning);
-    QCOMPARE(r.t.dialogs.shown.at(0).text, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+    QCOMPARE(r.t.dialogs.shown.at(0).text,
+             QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
     QVERIFY(r.get("panAvvio")->isVisible());
 
     // Digits only, at most four; Enter moves to "Apri".
@@ -89,7 +95,7 @@ void TestGuiPrenotazioni::firstOnAMissingArchiveCreatesItEmpty() {
 
 void TestGuiPrenotazioni::navigation_data() {
     QTest::addColumn<int>("bookings");
-    QTest::addColumn<QString>("start");   // lblPosizione before the command
+    QTest::addColumn<QString>("start"); // lblPosizione before the command
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("position"); // lblPosizione after
     QTest::addColumn<int>("shown");        // booking put in the form, 0 when the form is left alone
@@ -97,28 +103,68 @@ void TestGuiPrenotazioni::navigation_data() {
 
     for (const char* c : {"cmdPrimo", "cmdUltimo", "cmdAvanti", "cmdIndietro"})
         QTest::addRow("empty, new form, %s", c) << 0 << "" << c << "" << 0 << true;
-    QTest::newRow("empty, stale 2, Next empties") << 0 << "2" << "cmdAvanti" << "" << 0 << true;
-    QTest::newRow("empty, stale 2, Previous keeps") << 0 << "2" << "cmdIndietro" << "2" << 0 << true;
-    QTest::newRow("empty, at 1, Previous silent") << 0 << "1" << "cmdIndietro" << "1" << 0 << false;
+    QTest::newRow("empty, stale 2, Next empties") << 0 << "2"
+                                                  << "cmdAvanti"
+                                                  << "" << 0 << true;
+    QTest::newRow("empty, stale 2, Previous keeps") << 0 << "2"
+                                                    << "cmdIndietro"
+                                                    << "2" << 0 << true;
+    QTest::newRow("empty, at 1, Previous silent") << 0 << "1"
+                                                  << "cmdIndietro"
+                                                  << "1" << 0 << false;
 
-    QTest::newRow("one, new form, First") << 1 << "" << "cmdPrimo" << "1" << 1 << false;
-    QTest::newRow("one, new form, Last") << 1 << "" << "cmdUltimo" << "1" << 1 << false;
-    QTest::newRow("one, new form, Next") << 1 << "" << "cmdAvanti" << "1" << 1 << false;
-    QTest::newRow("one, new form, Previous") << 1 << "" << "cmdIndietro" << "1" << 1 << false;
-    QTest::newRow("one, at 1, Next silent") << 1 << "1" << "cmdAvanti" << "1" << 0 << false;
-    QTest::newRow("one, at 1, Previous silent") << 1 << "1" << "cmdIndietro" << "1" << 0 << false;
+    QTest::newRow("one, new form, First") << 1 << ""
+                                          << "cmdPrimo"
+                                          << "1" << 1 << false;
+    QTest::newRow("one, new form, Last") << 1 << ""
+                                         << "cmdUltimo"
+                                         << "1" << 1 << false;
+    QTest::newRow("one, new form, Next") << 1 << ""
+                                         << "cmdAvanti"
+                                         << "1" << 1 << false;
+    QTest::newRow("one, new form, Previous") << 1 << ""
+                                             << "cmdIndietro"
+                                             << "1" << 1 << false;
+    QTest::newRow("one, at 1, Next silent") << 1 << "1"
+                                            << "cmdAvanti"
+                                            << "1" << 0 << false;
+    QTest::newRow("one, at 1, Previous silent") << 1 << "1"
+                                                << "cmdIndietro"
+                                                << "1" << 0 << false;
 
-    QTest::newRow("three, new form, Next") << 3 << "" << "cmdAvanti" << "1" << 1 << false;
-    QTest::newRow("three, new form, Previous") << 3 << "" << "cmdIndietro" << "1" << 1 << false;
-    QTest::newRow("three, new form, Last") << 3 << "" << "cmdUltimo" << "3" << 3 << false;
-    QTest::newRow("three, at 1, Next") << 3 << "1" << "cmdAvanti" << "2" << 2 << false;
-    QTest::newRow("three, at 1, Previous silent") << 3 << "1" << "cmdIndietro" << "1" << 0 << false;
-    QTest::newRow("three, at 2, Next") << 3 << "2" << "cmdAvanti" << "3" << 3 << false;
-    QTest::newRow("three, at 2, Previous") << 3 << "2" << "cmdIndietro" << "1" << 1 << false;
-    QTest::newRow("three, at 3, Next silent") << 3 << "3" << "cmdAvanti" << "3" << 0 << false;
-    QTest::newRow("three, at 3, Previous") << 3 << "3" << "cmdIndietro" << "2" << 2 << false;
-    QTest::newRow("three, at 3, First") << 3 << "3" << "cmdPrimo" << "1" << 1 << false;
-    QTest::newRow("three, at 1, Last") << 3 << "1" << "cmdUltimo" << "3" << 3 << false;
+    QTest::newRow("three, new form, Next") << 3 << ""
+                                           << "cmdAvanti"
+                                           << "1" << 1 << false;
+    QTest::newRow("three, new form, Previous") << 3 << ""
+                                               << "cmdIndietro"
+                                               << "1" << 1 << false;
+    QTest::newRow("three, new form, Last") << 3 << ""
+                                           << "cmdUltimo"
+                                           << "3" << 3 << false;
+    QTest::newRow("three, at 1, Next") << 3 << "1"
+                                       << "cmdAvanti"
+                                       << "2" << 2 << false;
+    QTest::newRow("three, at 1, Previous silent") << 3 << "1"
+                                                  << "cmdIndietro"
+                                                  << "1" << 0 << false;
+    QTest::newRow("three, at 2, Next") << 3 << "2"
+                                       << "cmdAvanti"
+                                       << "3" << 3 << false;
+    QTest::newRow("three, at 2, Previous") << 3 << "2"
+                                           << "cmdIndietro"
+                                           << "1" << 1 << false;
+    QTest::newRow("three, at 3, Next silent") << 3 << "3"
+                                              << "cmdAvanti"
+                                              << "3" << 0 << false;
+    QTest::newRow("three, at 3, Previous") << 3 << "3"
+                                           << "cmdIndietro"
+                                           << "2" << 2 << false;
+    QTest::newRow("three, at 3, First") << 3 << "3"
+                                        << "cmdPrimo"
+                                        << "1" << 1 << false;
+    QTest::newRow("three, at 1, Last") << 3 << "1"
+                                       << "cmdUltimo"
+                                       << "3" << 3 << false;
 }
 
 void TestGuiPrenotazioni::navigation() {
@@ -180,20 +226,32 @@ void TestGuiPrenotazioni::saveChecks_data() {
     QTest::addColumn<QString>("focus");
     const QString need = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
     const QString valid = QStringLiteral("Per poter salvare la scheda è necessario indicare una data valida.");
-    QTest::newRow("day empty") << "Marzo" << "txtGiornoRit" << "" << int(BoxKind::Warning)
+    QTest::newRow("day empty") << "Marzo"
+                               << "txtGiornoRit"
+                               << "" << int(BoxKind::Warning)
                                << need + QStringLiteral("il giorno a cui la prenotazione si riferisce.")
                                << "txtGiornoRit";
-    QTest::newRow("hour one digit") << "Marzo" << "txtOreRit" << "7" << int(BoxKind::Warning)
+    QTest::newRow("hour one digit") << "Marzo"
+                                    << "txtOreRit"
+                                    << "7" << int(BoxKind::Warning)
                                     << need + QStringLiteral("con due cifre l'ora a cui la prenotazione si riferisce.")
                                     << "txtOreRit";
-    QTest::newRow("customer blank") << "Marzo" << "txtCliente" << "   " << int(BoxKind::Warning)
-                                    << need + QStringLiteral("il nome del cliente.") << "txtCliente";
-    QTest::newRow("end minutes empty") << "Marzo" << "txtMinutiRic" << "" << int(BoxKind::Warning)
+    QTest::newRow("customer blank") << "Marzo"
+                                    << "txtCliente"
+                                    << "   " << int(BoxKind::Warning) << need + QStringLiteral("il nome del cliente.")
+                                    << "txtCliente";
+    QTest::newRow("end minutes empty") << "Marzo"
+                                       << "txtMinutiRic"
+                                       << "" << int(BoxKind::Warning)
                                        << need + QStringLiteral("i minuti dell'ora di fine pasto.") << "txtMinutiRic";
     QTest::newRow("month pasted in lower case, abbreviated")
-        << "Marzo" << "txtMeseRit" << "mar" << int(BoxKind::Warning)
+        << "Marzo"
+        << "txtMeseRit"
+        << "mar" << int(BoxKind::Warning)
         << QStringLiteral("Attenzione: selezionare il mese dal menu a cascata.\n\r\n\r") + valid << "txtMeseRit";
-    QTest::newRow("31 February") << "Febbraio" << "txtGiornoRit" << "31" << int(BoxKind::Plain)
+    QTest::newRow("31 February") << "Febbraio"
+                                 << "txtGiornoRit"
+                                 << "31" << int(BoxKind::Plain)
                                  << QStringLiteral("Attenzione: la data 31/02/2024 non esiste.\r\n\r\n") + valid
                                  << "txtGiornoRit";
 }
@@ -354,11 +412,20 @@ void TestGuiPrenotazioni::duplicateAndNewOnAFormNotStored() {
     r.get("txtNote")->setFocus();
     r.click("cmdNuovo");
     const QList<QPair<const char*, QString>> cleared = {
-        {"txtGiornoRit", {}}, {"txtMeseRit", {}}, {"txtOreRit", QStringLiteral("00")},
-        {"txtMinutiRit", QStringLiteral("00")}, {"txtStato", QStringLiteral("Confermata")}, {"txtCliente", {}},
-        {"txtPersone", QStringLiteral("0")}, {"txtEmail", {}}, {"txtTotale", QStringLiteral("0,00")},
-        {"txtOreRic", QStringLiteral("00")}, {"txtGiornoRic", {}}, {"lblPosizione", {}},
-        {"lblDataRit", QStringLiteral("02/05/2024")}, {"lblAnnoRit", QStringLiteral("2024")},
+        {"txtGiornoRit", {}},
+        {"txtMeseRit", {}},
+        {"txtOreRit", QStringLiteral("00")},
+        {"txtMinutiRit", QStringLiteral("00")},
+        {"txtStato", QStringLiteral("Confermata")},
+        {"txtCliente", {}},
+        {"txtPersone", QStringLiteral("0")},
+        {"txtEmail", {}},
+        {"txtTotale", QStringLiteral("0,00")},
+        {"txtOreRic", QStringLiteral("00")},
+        {"txtGiornoRic", {}},
+        {"lblPosizione", {}},
+        {"lblDataRit", QStringLiteral("02/05/2024")},
+        {"lblAnnoRit", QStringLiteral("2024")},
     };
     for (const auto& [name, value] : cleared)
         QVERIFY2(r.text(name) == value, name);
@@ -428,6 +495,55 @@ void TestGuiPrenotazioni::archiveThatCannotBeReached() {
     QCOMPARE(r.text("txtGiornoRit"), QString());
     QCOMPARE(r.text("txtCliente"), QStringLiteral("Rossi Mario"));
     QVERIFY(!QFileInfo::exists(r.t.path(QStringLiteral("manca"))));
+}
+
+void TestGuiPrenotazioni::modalWindows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Find") << "cmdTrova"
+                          << "frmTrovaPrenotazioni";
+    QTest::newRow("Export") << "cmdEsporta"
+                            << "frmExpPrenotazioni";
+    QTest::newRow("Help") << "cmdGuida"
+                          << "frmGuida";
+}
+
+void TestGuiPrenotazioni::modalWindows() {
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    Registro r;
+    QString seen;
+    QString memory;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen = modal->objectName();
+        parent = modal->parentWidget();
+        if (auto* lbl = modal->findChild<QLabel*>(QStringLiteral("lblMemory")))
+            memory = lbl->text();
+        modal->close();
+    });
+    r.click(command.toLatin1().constData());
+    QCOMPARE(seen, window);
+    QCOMPARE(parent, static_cast<QWidget*>(r.w.get()));
+    if (command == QLatin1String("cmdTrova"))
+        QCOMPARE(memory, QStringLiteral("prenotazioni"));
+    QVERIFY2(r.w->findChildren<QDialog*>().isEmpty(), "the modal window is destroyed after use");
+}
+
+void TestGuiPrenotazioni::sheetPreviewAndPrint() {
+    Registro r;
+    r.compila();
+    r.click("cmdAnteprima");
+    r.t.printer.confirm = false;
+    r.click("cmdStampa");
+    QCOMPARE(r.t.printer.jobs.size(), 2);
+    QVERIFY(r.t.printer.jobs.at(0).preview);
+    QVERIFY(!r.t.printer.jobs.at(1).preview);
+    QCOMPARE(r.t.printer.jobs.at(0).reportName, QStringLiteral("Scheda informativa"));
+    QVERIFY(r.t.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestGuiPrenotazioni)

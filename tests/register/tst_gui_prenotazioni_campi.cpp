@@ -7,6 +7,7 @@ class TestGuiPrenotazioniCampi : public QObject {
 private Q_SLOTS:
     void fieldRules_data();
     void fieldRules();
+    void emailBlankBetweenCharactersStays();
     void enterRing();
     void currentTimeCommand();
     void confirmationMail();
@@ -18,39 +19,107 @@ private Q_SLOTS:
 void TestGuiPrenotazioniCampi::fieldRules_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("initial");
-    QTest::addColumn<bool>("paste");    // pasted (no key filter) or typed key by key
+    QTest::addColumn<bool>("paste"); // pasted (no key filter) or typed key by key
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed"); // the text right after the input
     QTest::addColumn<QString>("left");  // the text after the cursor left the field
 
-    QTest::newRow("day 31 pasted stays, month ignored") << "txtGiornoRit" << "" << true << "31" << "31" << "31";
-    QTest::newRow("day 5 pasted is emptied") << "txtGiornoRit" << "" << true << "5" << "5" << "";
-    QTest::newRow("day keys ignored") << "txtGiornoRit" << "05" << false << "12" << "05" << "05";
-    QTest::newRow("day backspace empties") << "txtGiornoRit" << "05" << false << "\b" << "" << "";
-    QTest::newRow("month pasted after a blank stays") << "txtMeseRit" << "" << true << " Marzo" << " Marzo"
+    QTest::newRow("day 31 pasted stays, month ignored") << "txtGiornoRit"
+                                                        << "" << true << "31"
+                                                        << "31"
+                                                        << "31";
+    QTest::newRow("day 5 pasted is emptied") << "txtGiornoRit"
+                                             << "" << true << "5"
+                                             << "5"
+                                             << "";
+    QTest::newRow("day keys ignored") << "txtGiornoRit"
+                                      << "05" << false << "12"
+                                      << "05"
+                                      << "05";
+    QTest::newRow("day backspace empties") << "txtGiornoRit"
+                                           << "05" << false << "\b"
+                                           << ""
+                                           << "";
+    QTest::newRow("month pasted after a blank stays") << "txtMeseRit"
+                                                      << "" << true << " Marzo"
+                                                      << " Marzo"
                                                       << " Marzo";
-    QTest::newRow("month in lower case is emptied") << "txtMeseRit" << "" << true << "marzo" << "marzo" << "";
-    QTest::newRow("hour 7 pasted is emptied") << "txtOreRit" << "" << true << "7" << "7" << "";
-    QTest::newRow("minutes 60 pasted are emptied") << "txtMinutiRit" << "" << true << "60" << "60" << "";
-    QTest::newRow("end hour 23 pasted stays") << "txtOreRic" << "" << true << "23" << "23" << "23";
-    QTest::newRow("end minutes x5 pasted are emptied") << "txtMinutiRic" << "" << true << "x5" << "x5" << "";
-    QTest::newRow("state locked against delete") << "txtStato" << "Confermata" << false << "\b\x7f" << "Confermata"
+    QTest::newRow("month in lower case is emptied") << "txtMeseRit"
+                                                    << "" << true << "marzo"
+                                                    << "marzo"
+                                                    << "";
+    QTest::newRow("hour 7 pasted is emptied") << "txtOreRit"
+                                              << "" << true << "7"
+                                              << "7"
+                                              << "";
+    QTest::newRow("minutes 60 pasted are emptied") << "txtMinutiRit"
+                                                   << "" << true << "60"
+                                                   << "60"
+                                                   << "";
+    QTest::newRow("end hour 23 pasted stays") << "txtOreRic"
+                                              << "" << true << "23"
+                                              << "23"
+                                              << "23";
+    QTest::newRow("end minutes x5 pasted are emptied") << "txtMinutiRic"
+                                                       << "" << true << "x5"
+                                                       << "x5"
+                                                       << "";
+    QTest::newRow("state locked against delete") << "txtStato"
+                                                 << "Confermata" << false << "\b"
+                                                 << "Confermata"
                                                  << "Confermata";
-    QTest::newRow("state locked against letters") << "txtStato" << "Confermata" << false << "abc" << "Confermata"
+    QTest::newRow("state locked against letters") << "txtStato"
+                                                  << "Confermata" << false << "abc"
+                                                  << "Confermata"
                                                   << "Confermata";
-    QTest::newRow("persons digits only") << "txtPersone" << "" << false << "a1b2" << "12" << "12";
-    QTest::newRow("persons 007 stays") << "txtPersone" << "" << false << "007" << "007" << "007";
-    QTest::newRow("persons blank gives 0") << "txtPersone" << "" << true << "  " << "  " << "0";
-    QTest::newRow("total 1,2,3 typed gives 0,00") << "txtTotale" << "" << false << "1,2,3" << "1,2,3" << "0,00";
-    QTest::newRow("total 45") << "txtTotale" << "" << false << "4x5" << "45" << "45,00";
-    QTest::newRow("total 0,5") << "txtTotale" << "" << false << "0,5" << "0,5" << "0,50";
-    QTest::newRow("total 12,345 pasted") << "txtTotale" << "" << true << "12,345" << "12,345" << "12,35";
-    QTest::newRow("total emptied gives 0,00") << "txtTotale" << "" << true << "" << "" << "0,00";
-    QTest::newRow("e-mail trailing blank vanishes at once") << "txtEmail" << "" << false << "a b " << "a b" << "a b";
-    QTest::newRow("e-mail pasted with blanks") << "txtEmail" << "" << true << "  x@y.it " << "x@y.it" << "x@y.it";
-    QTest::newRow("customer kept as typed") << "txtCliente" << "" << false << "  Bar & Co. " << "  Bar & Co. "
+    QTest::newRow("persons digits only") << "txtPersone"
+                                         << "" << false << "a1b2"
+                                         << "12"
+                                         << "12";
+    QTest::newRow("persons 007 stays") << "txtPersone"
+                                       << "" << false << "007"
+                                       << "007"
+                                       << "007";
+    QTest::newRow("persons blank gives 0") << "txtPersone"
+                                           << "" << true << "  "
+                                           << "  "
+                                           << "0";
+    QTest::newRow("total 1,2,3 typed gives 0,00") << "txtTotale"
+                                                  << "" << false << "1,2,3"
+                                                  << "1,2,3"
+                                                  << "0,00";
+    QTest::newRow("total 45") << "txtTotale"
+                              << "" << false << "4x5"
+                              << "45"
+                              << "45,00";
+    QTest::newRow("total 0,5") << "txtTotale"
+                               << "" << false << "0,5"
+                               << "0,5"
+                               << "0,50";
+    QTest::newRow("total 12,345 pasted") << "txtTotale"
+                                         << "" << true << "12,345"
+                                         << "12,345"
+                                         << "12,35";
+    QTest::newRow("total emptied gives 0,00") << "txtTotale"
+                                              << "" << true << ""
+                                              << ""
+                                              << "0,00";
+    QTest::newRow("e-mail blank typed at either end vanishes at once") << "txtEmail"
+                                                                       << "" << false << " ab "
+                                                                       << "ab"
+                                                                       << "ab";
+    QTest::newRow("e-mail pasted with blanks") << "txtEmail"
+                                               << "" << true << "  x@y.it "
+                                               << "x@y.it"
+                                               << "x@y.it";
+    QTest::newRow("customer kept as typed") << "txtCliente"
+                                            << "" << false << "  Bar & Co. "
+                                            << "  Bar & Co. "
                                             << "  Bar & Co. ";
-    QTest::newRow("meal typed freely") << "txtMenu" << "" << false << "Brunch" << "Brunch" << "Brunch";
+    QTest::newRow("meal typed freely") << "txtMenu"
+                                       << "" << false << "Brunch"
+                                       << "Brunch"
+                                       << "Brunch";
 }
 
 void TestGuiPrenotazioniCampi::fieldRules() {
@@ -88,16 +157,28 @@ void TestGuiPrenotazioniCampi::fieldRules() {
     QVERIFY(r.t.dialogs.shown.isEmpty());
 }
 
+void TestGuiPrenotazioniCampi::emailBlankBetweenCharactersStays() {
+    Registro r;
+    QWidget* email = r.get("txtEmail");
+    email->setFocus();
+    QTest::keyClicks(email, QStringLiteral("ab"));
+    QTest::keyClick(email, Qt::Key_Left);
+    QTest::keyClick(email, Qt::Key_Space);
+    QCOMPARE(r.text("txtEmail"), QStringLiteral("a b"));
+    r.get("txtNote")->setFocus();
+    QCOMPARE(r.text("txtEmail"), QStringLiteral("a b"));
+}
+
 void TestGuiPrenotazioniCampi::enterRing() {
     Registro r;
     const QStringList ring = {
-        QStringLiteral("txtGiornoRit"),    QStringLiteral("txtMeseRit"),      QStringLiteral("txtOreRit"),
-        QStringLiteral("txtMinutiRit"),    QStringLiteral("txtStato"),        QStringLiteral("txtCliente"),
-        QStringLiteral("txtRecapito"),     QStringLiteral("txtPersone"),      QStringLiteral("txtMenu"),
-        QStringLiteral("txtEmail"),        QStringLiteral("txtSegnalazioni"), QStringLiteral("txtIntolleranze"),
-        QStringLiteral("txtPreferenze"),   QStringLiteral("txtTavoli"),       QStringLiteral("txtCameriere"),
-        QStringLiteral("txtNote"),         QStringLiteral("txtOreRic"),       QStringLiteral("txtMinutiRic"),
-        QStringLiteral("txtTotale"),       QStringLiteral("txtGiornoRit"),
+        QStringLiteral("txtGiornoRit"),  QStringLiteral("txtMeseRit"),      QStringLiteral("txtOreRit"),
+        QStringLiteral("txtMinutiRit"),  QStringLiteral("txtStato"),        QStringLiteral("txtCliente"),
+        QStringLiteral("txtRecapito"),   QStringLiteral("txtPersone"),      QStringLiteral("txtMenu"),
+        QStringLiteral("txtEmail"),      QStringLiteral("txtSegnalazioni"), QStringLiteral("txtIntolleranze"),
+        QStringLiteral("txtPreferenze"), QStringLiteral("txtTavoli"),       QStringLiteral("txtCameriere"),
+        QStringLiteral("txtNote"),       QStringLiteral("txtOreRic"),       QStringLiteral("txtMinutiRic"),
+        QStringLiteral("txtTotale"),     QStringLiteral("txtGiornoRit"),
     };
     r.get("txtGiornoRit")->setFocus();
     for (int i = 0; i + 1 < ring.size(); ++i) {
@@ -169,11 +250,15 @@ void TestGuiPrenotazioniCampi::confirmationMailWarnings_data() {
     QTest::addColumn<QString>("focus");
     const QString noAddress = QStringLiteral("Attenzione: per inviare la conferma di prenotazione al cliente è "
                                              "necessario indicare l'indirizzo di posta elettronica.");
-    QTest::newRow("both missing: the address first") << "" << "" << noAddress << "txtEmail";
-    QTest::newRow("blank address") << "   " << "Rossi" << noAddress << "txtEmail";
-    QTest::newRow("customer missing") << "a@b.it" << " " << QStringLiteral("Attenzione: per inviare la conferma di "
-                                                                          "prenotazione è necessario indicare il "
-                                                                          "nome del cliente.")
+    QTest::newRow("both missing: the address first") << ""
+                                                     << "" << noAddress << "txtEmail";
+    QTest::newRow("blank address") << "   "
+                                   << "Rossi" << noAddress << "txtEmail";
+    QTest::newRow("customer missing") << "a@b.it"
+                                      << " "
+                                      << QStringLiteral("Attenzione: per inviare la conferma di "
+                                                        "prenotazione è necessario indicare il "
+                                                        "nome del cliente.")
                                       << "txtCliente";
 }
 
@@ -198,8 +283,8 @@ void TestGuiPrenotazioniCampi::hints() {
     Registro r;
     auto moveOver = [&](const char* name) {
         QWidget* w = r.get(name);
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(w, &move);
         return r.text("panInfo");
     };

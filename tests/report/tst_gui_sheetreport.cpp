@@ -79,7 +79,7 @@ public:
             {"txtSegnalazioni", QStringLiteral("Compleanno")},
             {"txtIntolleranze", QStringLiteral("Glutine")},
             {"txtPreferenze", QStringLiteral("Vino rosso")},
-            {"txtTavoli", QStringLiteral("7 e 8")},
+            {"txtTavoli", QStringLiteral("Sala interna, tavolo 12")},
             {"txtCameriere", QStringLiteral("Luca")},
             {"txtNote", QStringLiteral("Arrivano in ritardo")},
             {"txtOreRic", QStringLiteral("23")},
@@ -115,7 +115,7 @@ const QStringList FilledValues{QStringLiteral("05 Giugno 2024  -  Ora: 20:30"),
                                QStringLiteral("Compleanno"),
                                QStringLiteral("Glutine"),
                                QStringLiteral("Vino rosso"),
-                               QStringLiteral("7 e 8"),
+                               QStringLiteral("Sala interna, tavolo 12"),
                                QStringLiteral("Luca"),
                                QStringLiteral("Arrivano in ritardo"),
                                QStringLiteral("23:15"),
@@ -226,7 +226,7 @@ private Q_SLOTS:
         const Word* first = findWord(words, QStringLiteral("parola01"));
         QVERIFY(first);
         for (const Word& word : words) {
-            if (!word.text.startsWith(QStringLiteral("parola")))
+            if (!word.text.startsWith(QStringLiteral("parol")))
                 continue;
             QVERIFY2(word.box.right() <= 10 + 60 + 128 + 0.01, qPrintable(word.text));
             QVERIFY2(qAbs(word.box.top() - first->box.top()) < 0.1, qPrintable(word.text));

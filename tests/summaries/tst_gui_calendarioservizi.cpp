@@ -219,13 +219,13 @@ private Q_SLOTS:
             << QStringLiteral("Attenzione: la data 31/04/2022 non esiste.\n\r\n\rPer poter procedere è necessario "
                               "indicare una data valida.")
             << "txtGiornoIN02";
-        // The order message leaves the focus where it was (on the year, put there before the click).
+        // The order message leaves the focus where it was (on a button, put there before the click).
         QTest::newRow("interval: end before start")
             << "btnIntervallo" << con({{QStringLiteral("txtGiornoIN02"), QStringLiteral("05")}}) << P
             << QStringLiteral("Attenzione: la data di fine intervallo (05/06/2022) non può essere anteriore a quella "
                               "di inizio intervallo (10/06/2022).\n\r\n\rPer poter visualizzare il riepilogo è "
                               "necessario indicare un intervallo di tempo valido.")
-            << "txtAnnoIN";
+            << "btnMese";
     }
 
     void controlli() {
@@ -243,7 +243,8 @@ private Q_SLOTS:
             return;
         }
         imposta(campi);
-        w(QStringLiteral("txtAnnoIN"))->setFocus();
+        w(QStringLiteral("btnMese"))->setFocus();
+        QTRY_VERIFY(haIlFuoco(w(QStringLiteral("btnMese"))));
         const QString primaFile = testo(QStringLiteral("lblFile"));
         w<QPushButton>(bottone)->click();
         QCOMPARE(ts->dialogs.shown.size(), 1);

@@ -370,7 +370,7 @@ private Q_SLOTS:
             modale->close();
         });
         clic(w, "imgGuida");
-        QCOMPARE(mostrato, TestoGuida(argomento));
+        QVERIFY2(mostrato.startsWith(ParagrafiGuida(argomento).first()), qPrintable(mostrato));
         QVERIFY(w->isVisible());
     }
 

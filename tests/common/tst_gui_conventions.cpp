@@ -1,0 +1,273 @@
+#include "common/Conventions.h"
+#include "common/Widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+Q_DECLARE_METATYPE(FieldKind)
+
+namespace {
+
+// A window with the field under test, the next field of its Enter chain and a free third one.
+struct Form {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget* field = nullptr;
+    QLineEdit* next = nullptr;
+    QLineEdit* other = nullptr;
+    FieldConvention* convention = nullptr;
+
+    Form(FieldKind kind, bool dropDown, const QString& text) {
+        window->resize(400, 200);
+        if (dropDown) {
+            QStringList items = numberItems(0, 12);
+            items << QStringLiteral("Confermata") << QStringLiteral("Annullata");
+            auto* combo = makeDropDown(window.get(), QStringLiteral("txtCampo"), items, 20);
+            combo->setEditText(text);
+            field = combo;
+        } else {
+            auto* edit = makeEdit(window.get(), QStringLiteral("txtCampo"), 20);
+            edit->setText(text);
+            field = edit;
+        }
+        field->setGeometry(20, 20, 200, 22);
+        next = makeEdit(window.get(), QStringLiteral("txtSeguente"));
+        next->setGeometry(20, 60, 200, 22);
+        other = makeEdit(window.get(), QStringLiteral("txtAltro"));
+        other->setGeometry(20, 100, 200, 22);
+        convention = installField(field, kind, next);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        field->setFocus(Qt::MouseFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->end(false);
+        else
+            static_cast<QComboBox*>(field)->lineEdit()->end(false);
+    }
+};
+
+// "{BS}", "{DEL}", "{LEFT}", "{RIGHT}", "{UP}", "{HOME}", "{TAB}", "{ENTER}", "{PASTE}"; anything else is typed.
+void press(QWidget* target, const QString& keys) {
+    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+        {QStringLiteral("BS"), {Qt::Key_Backspace, Qt::NoModifier}},
+        {QStringLiteral("DEL"), {Qt::Key_Delete, Qt::NoModifier}},
+        {QStringLiteral("LEFT"), {Qt::Key_Left, Qt::NoModifier}},
+        {QStringLiteral("RIGHT"), {Qt::Key_Right, Qt::NoModifier}},
+        {QStringLiteral("UP"), {Qt::Key_Up, Qt::NoModifier}},
+        {QStringLiteral("HOME"), {Qt::Key_Home, Qt::NoModifier}},
+        {QStringLiteral("TAB"), {Qt::Key_Tab, Qt::NoModifier}},
+        {QStringLiteral("ENTER"), {Qt::Key_Return, Qt::NoModifier}},
+        {QStringLiteral("PASTE"), {Qt::Key_V, Qt::ControlModifier}},
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+        if (keys.at(i) == u'{') {
+            const qsizetype end = keys.indexOf(u'}', i);
+            const auto key = named.value(keys.mid(i + 1, end - i - 1));
+            QTest::keyClick(focused, key.first, key.second);
+            i = end;
+        } else {
+            QTest::keyClick(focused, keys.at(i).toLatin1());
+        }
+    }
+}
+
+} // namespace
+
+class TestConventions final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Keys typed into real fields of each kind: the text left in the field and where the focus is.
+    void keys_data() {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<bool>("dropDown");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("movedOn");
+
+        const FieldKind free = FieldKind::FreeText, digits = FieldKind::Digits, amount = FieldKind::Amount,
+                        pick = FieldKind::PickOnly, locked = FieldKind::LockedPick;
+        QTest::newRow("free: typing and Backspace") << free << false << ""
+                                                    << "ab{BS}c"
+                                                    << "ac" << false;
+        QTest::newRow("free: Enter moves on") << free << false << "x"
+                                              << "{ENTER}"
+                                              << "x" << true;
+        QTest::newRow("free: paste") << free << false << ""
+                                     << "{PASTE}"
+                                     << "99" << false;
+        QTest::newRow("digits: letters dropped") << digits << false << ""
+                                                 << "12a3"
+                                                 << "123" << false;
+        QTest::newRow("digits: sign and full stop") << digits << false << ""
+                                                    << "-."
+                                                    << "" << false;
+        QTest::newRow("digits: Backspace") << digits << false << "123"
+                                           << "{BS}"
+                                           << "12" << false;
+        QTest::newRow("digits: Left then Delete") << digits << false << "12"
+                                                  << "{LEFT}{DEL}"
+                                                  << "1" << false;
+        QTest::newRow("digits: Home swallowed") << digits << false << "12"
+                                                << "{HOME}3"
+                                                << "123" << false;
+        QTest::newRow("digits: Tab swallowed") << digits << false << "1"
+                                               << "{TAB}2"
+                                               << "12" << false;
+        QTest::newRow("digits: paste swallowed") << digits << false << ""
+                                                 << "{PASTE}"
+                                                 << "" << false;
+        QTest::newRow("digits: Enter moves on") << digits << false << "7"
+                                                << "{ENTER}"
+                                                << "7" << true;
+        QTest::newRow("amount: comma") << amount << false << ""
+                                       << "12,50"
+                                       << "12,50" << false;
+        QTest::newRow("amount: full stop dropped") << amount << false << ""
+                                                   << "12.50"
+                                                   << "1250" << false;
+        QTest::newRow("pick: digit swallowed") << pick << true << "05"
+                                               << "5"
+                                               << "05" << false;
+        QTest::newRow("pick: Backspace empties all") << pick << true << "Confermata"
+                                                     << "{BS}"
+                                                     << "" << false;
+        QTest::newRow("pick: Delete empties all") << pick << true << "12"
+                                                  << "{LEFT}{LEFT}{DEL}"
+                                                  << "" << false;
+        QTest::newRow("pick: Up does not pick") << pick << true << "05"
+                                                << "{UP}"
+                                                << "05" << false;
+        QTest::newRow("pick: Enter moves on") << pick << true << "05"
+                                              << "{ENTER}"
+                                              << "05" << true;
+        QTest::newRow("locked: Backspace swallowed") << locked << true << "Confermata"
+                                                     << "{BS}{DEL}x"
+                                                     << "Confermata" << false;
+        QTest::newRow("locked: Up does not pick") << locked << true << "Confermata"
+                                                  << "{UP}"
+                                                  << "Confermata" << false;
+        QTest::newRow("locked: Enter moves on") << locked << true << "Annullata"
+                                                << "{ENTER}"
+                                                << "Annullata" << true;
+    }
+    void keys() {
+        QFETCH(FieldKind, kind);
+        QFETCH(bool, dropDown);
+        QFETCH(QString, start);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(bool, movedOn);
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        Form form(kind, dropDown, start);
+        QCOMPARE(QApplication::focusWidget(), form.field);
+        press(form.field, keys);
+        QCOMPARE(fieldText(form.field), text);
+        QCOMPARE(form.field->hasFocus(), !movedOn);
+        QCOMPARE(form.next->hasFocus(), movedOn);
+    }
+
+    // The rectangle behind the field: named after it, 4 units beyond each side, below it, shown only while
+    // the field has the focus; a modal box over the window is no leaving of the field.
+    void highlight() {
+        Form form(FieldKind::FreeText, false, QString());
+        auto* eff = form.window->findChild<HighlightRect*>(QStringLiteral("effCampo"));
+        QVERIFY(eff);
+        QCOMPARE(eff->parentWidget(), form.window.get());
+        QCOMPARE(eff->geometry(), QRect(16, 16, 208, 30));
+        QVERIFY(eff->isVisible());
+        QVERIFY(form.window->children().indexOf(eff) < form.window->children().indexOf(form.field));
+
+        QSignalSpy exited(form.convention, &FieldConvention::exited);
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QVERIFY(eff->isVisible());
+        QCOMPARE(exited.count(), 0);
+        box.close();
+        form.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.window.get()));
+
+        form.other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!eff->isVisible());
+        QCOMPARE(exited.count(), 1);
+        form.field->setFocus(Qt::TabFocusReason);
+        QVERIFY(eff->isVisible());
+    }
+
+    void highlightFollowsField() {
+        Form form(FieldKind::FreeText, false, QString());
+        form.field->setGeometry(50, 40, 100, 20);
+        QCOMPARE(form.window->findChild<HighlightRect*>(QStringLiteral("effCampo"))->geometry(),
+                 QRect(46, 36, 108, 28));
+    }
+
+    // Taking the focus clears the list's selection and keeps the text, so that picking the entry that was picked
+    // before writes it again after the field was emptied.
+    void dropDownSelectionReset() {
+        Form form(FieldKind::PickOnly, true, QString());
+        auto* combo = static_cast<QComboBox*>(form.field);
+        combo->setCurrentIndex(5);
+        QCOMPARE(combo->currentText(), QStringLiteral("05"));
+        press(combo, QStringLiteral("{BS}"));
+        QCOMPARE(combo->currentText(), QString());
+
+        form.other->setFocus(Qt::MouseFocusReason);
+        combo->setEditText(QStringLiteral("kept"));
+        combo->setCurrentIndex(7);
+        combo->setEditText(QStringLiteral("kept"));
+        combo->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(combo->currentText(), QStringLiteral("kept"));
+        combo->setCurrentIndex(7);
+        QCOMPARE(combo->currentText(), QStringLiteral("07"));
+    }
+
+    // Commands write their hint, the background empties the bar, an input field leaves it as it is.
+    void hintBar() {
+        QWidget window;
+        window.resize(400, 300);
+        auto* bar = makeLabel(&window, QStringLiteral("panInfo"), QStringLiteral("Pronto."));
+        bar->setGeometry(0, 270, 400, 30);
+        auto* save = makePictureButton(&window, QStringLiteral("cmdSalva"), QString(), QStringLiteral("Salva"));
+        save->setGeometry(10, 10, 60, 40);
+        auto* print = makePictureButton(&window, QStringLiteral("cmdStampa"), QString(), QStringLiteral("Stampa"));
+        print->setGeometry(80, 10, 60, 40);
+        auto* field = makeEdit(&window, QStringLiteral("txtCliente"));
+        field->setGeometry(10, 100, 200, 22);
+        installHint(save, bar, QStringLiteral("Salva la scheda."));
+        installHint(print, bar, QStringLiteral("Stampa la scheda."));
+        installHintClear(&window, bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* handle = window.windowHandle();
+
+        QTest::mouseMove(handle, QPoint(30, 30));
+        QTRY_COMPARE(bar->text(), QStringLiteral("Salva la scheda."));
+        QTest::mouseMove(handle, QPoint(100, 30));
+        QTRY_COMPARE(bar->text(), QStringLiteral("Stampa la scheda."));
+        QTest::mouseMove(handle, QPoint(30, 110));
+        QTest::qWait(20);
+        QCOMPARE(bar->text(), QStringLiteral("Stampa la scheda."));
+        QTest::mouseMove(handle, QPoint(300, 200));
+        QTRY_COMPARE(bar->text(), QString());
+        QTest::mouseMove(handle, QPoint(40, 110));
+        QTest::qWait(20);
+        QCOMPARE(bar->text(), QString());
+        QTest::mouseMove(handle, QPoint(30, 30));
+        QTRY_COMPARE(bar->text(), QStringLiteral("Salva la scheda."));
+    }
+};
+
+QTEST_MAIN(TestConventions)
+#include "tst_gui_conventions.moc"

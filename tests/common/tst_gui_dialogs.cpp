@@ -1,0 +1,112 @@
+#include "common/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(BoxKind)
+Q_DECLARE_METATYPE(BoxAnswer)
+
+namespace {
+// How the test closes the real box: a button, or the Escape key.
+enum class Close { Ok, Cancel, Yes, No, Escape };
+} // namespace
+Q_DECLARE_METATYPE(Close)
+
+class TestDialogs final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void realBox_data() {
+        QTest::addColumn<BoxKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Close>("close");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<BoxAnswer>("answer");
+
+        const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Cancel")};
+        const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+        QTest::newRow("warning, LF CR LF CR")
+            << BoxKind::Warning << QStringLiteral("Attenzione: a.\n\r\n\rb.") << Close::Ok
+            << QStringLiteral("Attenzione: a.\n\nb.") << okCancel << BoxAnswer::Ok;
+        QTest::newRow("error closed by Cancel") << BoxKind::Error << QStringLiteral("a\r\n\r\nb") << Close::Cancel
+                                                << QStringLiteral("a\n\nb") << okCancel << BoxAnswer::Cancel;
+        QTest::newRow("information closed by Escape") << BoxKind::Information << QStringLiteral("ok") << Close::Escape
+                                                      << QStringLiteral("ok") << okCancel << BoxAnswer::Closed;
+        QTest::newRow("plain, markup stays text")
+            << BoxKind::Plain << QStringLiteral("<b>Rossi</b> & figli") << Close::Ok
+            << QStringLiteral("<b>Rossi</b> & figli") << QStringList{QStringLiteral("OK")} << BoxAnswer::Ok;
+        QTest::newRow("question, Yes") << BoxKind::Question << QStringLiteral("Esportare?") << Close::Yes
+                                       << QStringLiteral("Esportare?") << yesNo << BoxAnswer::Yes;
+        QTest::newRow("question, No") << BoxKind::Question << QStringLiteral("Esportare?") << Close::No
+                                      << QStringLiteral("Esportare?") << yesNo << BoxAnswer::No;
+        QTest::newRow("question, Escape is not No")
+            << BoxKind::Question << QStringLiteral("Esportare?") << Close::Escape << QStringLiteral("Esportare?")
+            << yesNo << BoxAnswer::Closed;
+    }
+    void realBox() {
+        QFETCH(BoxKind, kind);
+        QFETCH(QString, text);
+        QFETCH(Close, close);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, buttons);
+        QFETCH(BoxAnswer, answer);
+
+        QString seenText;
+        Qt::TextFormat seenFormat = Qt::AutoText;
+        QStringList seenButtons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenText = box->text();
+            seenFormat = box->textFormat();
+            const QMessageBox::StandardButton which[] = {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes,
+                                                         QMessageBox::No};
+            for (const auto b : which)
+                if (box->button(b))
+                    seenButtons << box->button(b)->text().remove(u'&');
+            switch (close) {
+            case Close::Ok:
+                box->button(QMessageBox::Ok)->click();
+                break;
+            case Close::Cancel:
+                box->button(QMessageBox::Cancel)->click();
+                break;
+            case Close::Yes:
+                box->button(QMessageBox::Yes)->click();
+                break;
+            case Close::No:
+                box->button(QMessageBox::No)->click();
+                break;
+            case Close::Escape:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            }
+        });
+        QtDialogs dialogs;
+        QCOMPARE(dialogs.show(nullptr, kind, text), answer);
+        QCOMPARE(seenText, shown);
+        QCOMPARE(seenFormat, Qt::PlainText);
+        QCOMPARE(seenButtons, buttons);
+    }
+
+    // Only a No stops the caller.
+    void questionGoesOnUnlessNo() {
+        struct Scripted final : Dialogs {
+            BoxAnswer next;
+            BoxAnswer show(QWidget*, BoxKind, const QString&) override { return next; }
+        } d;
+        for (const BoxAnswer a : {BoxAnswer::Yes, BoxAnswer::Closed, BoxAnswer::Ok, BoxAnswer::Cancel}) {
+            d.next = a;
+            QVERIFY(d.question(nullptr, QString()));
+        }
+        d.next = BoxAnswer::No;
+        QVERIFY(!d.question(nullptr, QString()));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_gui_dialogs.moc"
