@@ -73,7 +73,8 @@ constexpr char kApriCella[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\
 constexpr char kChiudiCella[] = "</td>";
 constexpr char kCoda[] = "</table></body></html>";
 
-constexpr size_t kBlocco = 1 << 20;
+// Blocks small enough to stay in the processor's cache while the system copies them into the file.
+constexpr size_t kBlocco = 128 * 1024;
 
 // Bytes that a cell cannot carry as they are: the markup's own characters, and the line breaks, so that the file
 // stays on one line whatever a record holds.
@@ -84,7 +85,7 @@ constexpr std::array<bool, 256> speciali() {
 }
 constexpr std::array<bool, 256> kSpeciale = speciali();
 
-// Collects the file in blocks of 1 MiB and hands each block to the file as it fills.
+// Collects the file in blocks and hands each block to the file as it fills.
 class Uscita final {
 public:
     explicit Uscita(QSaveFile& file) : m_file(file), m_blocco(new char[kBlocco]) {}
@@ -101,6 +102,8 @@ public:
         m_usati += size;
     }
     void scrivi(QByteArrayView bytes) { scrivi(bytes.data(), static_cast<size_t>(bytes.size())); }
+    // A literal: its length is known without counting.
+    template <size_t N> void scrivi(const char (&literal)[N]) { scrivi(literal, N - 1); }
     void scrivi(char c) { scrivi(&c, 1); }
 
     void riferimento(char32_t codice) {
@@ -112,17 +115,17 @@ public:
     // The stored bytes of a cell, already Windows-1252.
     void grezzo(QByteArrayView bytes) {
         const char* p = bytes.data();
-        const char* end = p + bytes.size();
-        const char* run = p;
-        for (; p < end; ++p) {
-            const unsigned char b = static_cast<unsigned char>(*p);
-            if (!kSpeciale[b])
-                continue;
-            scrivi(run, static_cast<size_t>(p - run));
-            escape(b);
-            run = p + 1;
+        const char* const end = p + bytes.size();
+        for (;;) {
+            const char* q = p;
+            while (q < end && !kSpeciale[static_cast<unsigned char>(*q)])
+                ++q;
+            scrivi(p, static_cast<size_t>(q - p));
+            if (q == end)
+                return;
+            escape(static_cast<unsigned char>(*q));
+            p = q + 1;
         }
-        scrivi(run, static_cast<size_t>(end - run));
     }
 
     // A typed text: trimmed, escaped, and what Windows-1252 cannot hold as a numeric reference.
@@ -212,11 +215,12 @@ bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, Q
     }
     out.scrivi("</tr>");
 
+    const bool modifiche = tabella.haModifiche();
     for (qint64 riga = 0; riga < tabella.righe(); ++riga) {
         out.scrivi("<tr>");
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne; ++colonna) {
             out.scrivi(kApriCella);
-            if (const QString* typed = tabella.modificato(riga, colonna))
+            if (const QString* typed = modifiche ? tabella.modificato(riga, colonna) : nullptr)
                 out.testo(*typed);
             else
                 out.grezzo(tabella.grezzo(riga, colonna));

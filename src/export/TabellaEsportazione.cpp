@@ -67,13 +67,6 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
     return ok;
 }
 
-QByteArrayView TabellaEsportazione::grezzo(qint64 riga, int colonna) const {
-    if (riga < 0 || riga >= m_righe || colonna < 0 || colonna >= NumeroColonne)
-        return {};
-    const size_t i = static_cast<size_t>(chiave(riga, colonna));
-    return QByteArrayView(m_testi.data() + m_inizi[i], m_inizi[i + 1] - m_inizi[i]);
-}
-
 const QString* TabellaEsportazione::modificato(qint64 riga, int colonna) const {
     if (m_modifiche.isEmpty())
         return nullptr;

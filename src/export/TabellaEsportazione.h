@@ -39,10 +39,17 @@ public:
     QString testo(qint64 riga, int colonna) const;
     // Keeps a typed text for the cell; the archive is never touched.
     void modifica(qint64 riga, int colonna, const QString& testo);
+    // Whether any cell holds a typed text.
+    bool haModifiche() const { return !m_modifiche.isEmpty(); }
     // The typed text of the cell, or null when it holds the stored text.
     const QString* modificato(qint64 riga, int colonna) const;
     // The stored text of the cell: trimmed Windows-1252 bytes.
-    QByteArrayView grezzo(qint64 riga, int colonna) const;
+    QByteArrayView grezzo(qint64 riga, int colonna) const {
+        if (riga < 0 || riga >= m_righe || colonna < 0 || colonna >= NumeroColonne)
+            return {};
+        const size_t i = static_cast<size_t>(chiave(riga, colonna));
+        return QByteArrayView(m_testi.data() + m_inizi[i], m_inizi[i + 1] - m_inizi[i]);
+    }
 
 private:
     static qint64 chiave(qint64 riga, int colonna) { return riga * NumeroColonne + colonna; }

@@ -133,14 +133,14 @@ void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
     connect(imgEsci, &QToolButton::clicked, this, &TfrmPrenotazioni::imgEsciClick);
 }
 
-QWidget* TfrmPrenotazioni::buildToolbar(QWidget* page) {
+void TfrmPrenotazioni::buildToolbar(QWidget* page) {
     const QString area = QStringLiteral("background: #FFFFFF; border: 1px solid #B8C4D2; border-radius: 6px;");
     makeArea(page, QStringLiteral("shpNuovo"), QRect(5, 5, 250, 72), area);
     makeArea(page, QStringLiteral("shpAnteprima"), QRect(262, 5, 112, 72), area);
     makeArea(page, QStringLiteral("shpStampa"), QRect(380, 5, 112, 72), area);
     makeArea(page, QStringLiteral("shpRecord"), QRect(499, 5, 300, 72), area);
     makeArea(page, QStringLiteral("shpRiepiloghi"), QRect(806, 5, 66, 72), area);
-    makeArea(page, QStringLiteral("shpEsci"), QRect(878, 5, 112, 72), area);
+    makeArea(page, QStringLiteral("shpEsci"), QRect(874, 5, 116, 72), area);
 
     struct Comando {
         const char* name;
@@ -174,13 +174,12 @@ QWidget* TfrmPrenotazioni::buildToolbar(QWidget* page) {
         {"cmdEsporta", ":/common/excel.svg", 811,
          QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
          &TfrmPrenotazioni::cmdEsportaClick},
-        {"cmdGuida", ":/common/guida.svg", 882,
+        {"cmdGuida", ":/common/guida.svg", 876,
          QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), &TfrmPrenotazioni::imgGuidaClick},
-        {"cmdEsci", ":/common/esci.svg", 936, QStringLiteral("Esci da questa schermata di lavoro."),
+        {"cmdEsci", ":/common/esci.svg", 932, QStringLiteral("Esci da questa schermata di lavoro."),
          &TfrmPrenotazioni::cmdEsciClick},
     };
 
-    auto* hintBar = new QLabel(page);
     for (const Comando& c : comandi) {
         QToolButton* b;
         if (c.svg) {
@@ -203,7 +202,6 @@ QWidget* TfrmPrenotazioni::buildToolbar(QWidget* page) {
     lblPosizione->setAlignment(Qt::AlignCenter);
     QFont bold(QStringLiteral("Arial"), 14, QFont::Bold);
     lblPosizione->setFont(bold);
-    return hintBar;
 }
 
 void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
@@ -211,13 +209,11 @@ void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
              QStringLiteral("background: #F7F9FB; border: 1px solid #8FA3B8; border-radius: 8px;"));
     makeArea(page, QStringLiteral("bkgDecoro"), QRect(5, 82, 985, 570),
              QStringLiteral("background: #FFFFFF; border: 1px solid #D3DCE6; border-radius: 6px;"));
-    QWidget* hintBar = buildToolbar(page);
+    buildToolbar(page);
     buildForm(page);
 
-    panInfo = static_cast<QLabel*>(hintBar);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setGeometry(5, 658, 985, 30);
-    panInfo->setText(QStringLiteral("Pronto per stampare una nuova scheda..."));
+    panInfo = placeLabel(page, QStringLiteral("panInfo"), QStringLiteral("Pronto per stampare una nuova scheda..."),
+                         QRect(5, 658, 985, 30));
     panInfo->setFrameShape(QFrame::StyledPanel);
     panInfo->setFrameShadow(QFrame::Sunken);
     panInfo->setIndent(8);

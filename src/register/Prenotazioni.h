@@ -10,12 +10,9 @@
 struct Servizi;
 struct Finestre;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
-class FieldConvention;
 
 // The register of bookings: the year panel and the working panel with the booking form.
 class TfrmPrenotazioni final : public QWidget {
@@ -116,7 +113,7 @@ private:
     void FormShow();
     void buildYearPanel(QWidget* page);
     void buildWorkingPanel(QWidget* page);
-    QWidget* buildToolbar(QWidget* page);
+    void buildToolbar(QWidget* page);
     void buildForm(QWidget* page);
     void installFieldRules();
 

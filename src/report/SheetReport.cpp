@@ -35,7 +35,8 @@ std::unique_ptr<Report> makeTemplate() {
     auto report = std::make_unique<Report>(QStringLiteral("Scheda informativa"));
     report->setPage(QPageSize::A4, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
     // The sheet has no data: every object stands at a fixed place of its one page.
-    ReportBand& page = report->addBand(QStringLiteral("Pagina"), ReportBand::Kind::Title, 180);
+    ReportBand& page =
+        report->addBand(QStringLiteral("Pagina"), ReportBand::Kind::Title, report->printableSize().height());
 
     ReportObject logo;
     logo.name = QStringLiteral("imgLogo");

@@ -87,9 +87,8 @@ EsitoTrova TrovaInLista(const QStringList& lines, std::optional<qsizetype> selec
     const qsizetype n = lines.size();
     if (n == 0)
         return {};
-    qsizetype s = selected.value_or(0);
-    if (s < 0 || s >= n)
-        s = 0;
+    const bool selezionata = selected && *selected >= 0 && *selected < n;
+    const qsizetype s = selezionata ? *selected : 0;
     const QString q = LowerCased(testo);
     const auto contiene = [&q](const QString& line) { return !q.isEmpty() && contieneMinuscolo(line, q); };
     // A new text starts from the top and tests the first line at once; the same text again starts after the
@@ -106,5 +105,8 @@ EsitoTrova TrovaInLista(const QStringList& lines, std::optional<qsizetype> selec
             break;
     }
     ultimaRicerca = q;
-    return {found ? i : s};
+    if (found)
+        return {i};
+    // Nothing found: line 0 when no line was selected, otherwise the selection stays and the list does not move.
+    return {selezionata ? std::nullopt : std::optional<qsizetype>(0)};
 }

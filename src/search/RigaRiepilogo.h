@@ -19,8 +19,9 @@ QString RigaConteggio(qsizetype n);
 bool Contiene(QStringView text, QStringView search);
 
 // Find-in-list. `selected` is the list's selected row or none; `ultimaRicerca` is the window's last find text and
-// is updated. Returns the row to select, or none when the selection stays as it is (an empty list included:
-// the caller reports that case before calling, and then nothing changes, `ultimaRicerca` included).
+// is updated. Returns the row to select (the line found, or line 0 when nothing is found and no line was selected),
+// or none when the selection stays as it is: nothing found beside a selection, or an empty list (the caller
+// reports that case before calling, and then nothing changes, `ultimaRicerca` included).
 struct EsitoTrova {
     std::optional<qsizetype> selezione; // the row to select afterwards (none: leave the selection as it is)
 };

@@ -1,5 +1,6 @@
 #include "search/TrovaPrenotazioni.h"
 
+#include "app/Applicazione.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
@@ -61,8 +62,7 @@ QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text,
 TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi),
       m_registro(registro), m_frxReport(servizi.printer, this, servizi.clock) {
-    // The date and amount helpers always convert with "dd/mm/yyyy" and the decimal comma, so there is no
-    // process-wide format to set when the window is created.
+    FormCreate();
     setObjectName(QStringLiteral("frmTrovaPrenotazioni"));
     setWindowTitle(QStringLiteral(" Trova prenotazioni tavoli in archivio"));
     setFixedSize(kLarghezza, kAltezza);
@@ -77,6 +77,10 @@ TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni&
 }
 
 TfrmTrovaPrenotazioni::~TfrmTrovaPrenotazioni() = default;
+
+void TfrmTrovaPrenotazioni::FormCreate() {
+    Applicazione::impostaConversioni();
+}
 
 void TfrmTrovaPrenotazioni::buildFilterPanel() {
     panAvvio = new QWidget(this);

@@ -71,6 +71,7 @@ public:
     void done(int result) override;
 
 private:
+    void FormCreate();
     void FormShow();
     void FormClose();
     void buildFilterPanel();

@@ -167,7 +167,7 @@ void TfrmCalendarioServizi::costruisci() {
     const auto catena = [](const QList<QWidget*>& campi, QWidget* bottone) {
         for (qsizetype i = 0; i < campi.size(); ++i) {
             QWidget* prossimo = i + 1 < campi.size() ? campi.at(i + 1) : bottone;
-            const FieldKind tipo = qobject_cast<QLineEdit*>(campi.at(i)) ? FieldKind::FreeText : FieldKind::PickOnly;
+            const FieldKind tipo = qobject_cast<QLineEdit*>(campi.at(i)) ? FieldKind::Digits : FieldKind::PickOnly;
             installField(campi.at(i), tipo, prossimo, false);
         }
     };
@@ -215,7 +215,7 @@ void TfrmCalendarioServizi::FormShow() {
 
 void TfrmCalendarioServizi::avverti(QWidget* campo, const QString& testo) {
     m_servizi.dialogs.warning(this, testo);
-    (void)campo;
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCalendarioServizi::consegna(const QLineEdit* anno, const QString& modo) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -122,6 +123,8 @@ private Q_SLOTS:
         int previewPages = 0;
         bool printDialogFromPreview = false;
         int paintedBeforeCancel = -1;
+        double typedZoom = 0;
+        QPrintPreviewWidget::ZoomMode widthMode = QPrintPreviewWidget::CustomZoom;
         onModal([&](QWidget* w) {
             auto* preview = qobject_cast<PreviewWindow*>(w);
             QVERIFY(preview);
@@ -132,7 +135,16 @@ private Q_SLOTS:
             for (QAction* action : preview->findChild<QToolBar*>()->actions())
                 if (!action->isSeparator())
                     tools << (action->objectName().isEmpty() ? QStringLiteral("<widget>") : action->objectName());
-            QVERIFY(preview->findChild<QComboBox*>(QStringLiteral("cboZoom")));
+
+            // A typed zoom factor applies; page width leaves the factor to the window's width.
+            auto* zoomBox = preview->findChild<QComboBox*>(QStringLiteral("cboZoom"));
+            QVERIFY(zoomBox);
+            zoomBox->lineEdit()->selectAll();
+            QTest::keyClicks(zoomBox->lineEdit(), QStringLiteral("150"));
+            QTest::keyClick(zoomBox->lineEdit(), Qt::Key_Return);
+            typedZoom = preview->pages()->zoomFactor();
+            preview->findChild<QAction*>(QStringLiteral("actLarghezzaPagina"))->trigger();
+            widthMode = preview->pages()->zoomMode();
 
             // Printing from the preview goes through the print dialog; cancelling it prints nothing.
             paintedBeforeCancel = report.painted;
@@ -151,6 +163,8 @@ private Q_SLOTS:
         QCOMPARE(zoomMode, QPrintPreviewWidget::CustomZoom);
         QCOMPARE(zoom, 1.0);
         QCOMPARE(previewPages, report.pageCount());
+        QCOMPARE(typedZoom, 1.5);
+        QCOMPARE(widthMode, QPrintPreviewWidget::FitToWidth);
         QVERIFY(paintedBeforeCancel >= report.pageCount());
         QVERIFY(printDialogFromPreview);
         QCOMPARE(tools, (QStringList{QStringLiteral("actStampa"), QStringLiteral("actLarghezzaPagina"),

@@ -1,10 +1,15 @@
+#include "app/Finestre.h"
+#include "common/Widgets.h"
+#include "register/Prenotazioni.h"
 #include "report/Report.h"
 #include "report/SheetReport.h"
 #include "support/FixedClock.h"
 #include "support/Recorders.h"
+#include "support/TestServizi.h"
 
 #include "PdfText.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +38,30 @@ const QStringList Labels{QStringLiteral("Prenotazione per giorno:"),
                          QStringLiteral("Totale pagato: €")};
 
 const QString Title = QStringLiteral("SCHEDA PRENOTAZIONE TAVOLI");
+
+// A booking as the register shows it, with the values the sheet prints from it below.
+const QList<std::pair<const char*, QString>> FormValues{
+    {"txtGiornoRit", QStringLiteral("05")},
+    {"txtMeseRit", QStringLiteral("Giugno")},
+    {"lblAnnoRit", QStringLiteral("2024")},
+    {"txtOreRit", QStringLiteral("20")},
+    {"txtMinutiRit", QStringLiteral("30")},
+    {"txtStato", QStringLiteral("Confermata")},
+    {"txtCliente", QStringLiteral("  Rossi Mario  ")},
+    {"txtRecapito", QStringLiteral("333 1234567")},
+    {"txtPersone", QStringLiteral("4")},
+    {"txtMenu", QStringLiteral("Cena")},
+    {"txtEmail", QStringLiteral("mario.rossi@example.it")},
+    {"txtSegnalazioni", QStringLiteral("Compleanno")},
+    {"txtIntolleranze", QStringLiteral("Glutine")},
+    {"txtPreferenze", QStringLiteral("Vino rosso")},
+    {"txtTavoli", QStringLiteral("Sala interna, tavolo 12")},
+    {"txtCameriere", QStringLiteral("Luca")},
+    {"txtNote", QStringLiteral("Arrivano in ritardo")},
+    {"txtOreRic", QStringLiteral("23")},
+    {"txtMinutiRic", QStringLiteral("15")},
+    {"txtTotale", QStringLiteral("180,00")},
+};
 
 // The register's controls as the sheet reads them: edits, drop-downs and the year label, some inside a group.
 class RegisterForm {
@@ -64,29 +93,7 @@ public:
     }
 
     void fill() {
-        const QList<std::pair<const char*, QString>> values{
-            {"txtGiornoRit", QStringLiteral("05")},
-            {"txtMeseRit", QStringLiteral("Giugno")},
-            {"lblAnnoRit", QStringLiteral("2024")},
-            {"txtOreRit", QStringLiteral("20")},
-            {"txtMinutiRit", QStringLiteral("30")},
-            {"txtStato", QStringLiteral("Confermata")},
-            {"txtCliente", QStringLiteral("  Rossi Mario  ")},
-            {"txtRecapito", QStringLiteral("333 1234567")},
-            {"txtPersone", QStringLiteral("4")},
-            {"txtMenu", QStringLiteral("Cena")},
-            {"txtEmail", QStringLiteral("mario.rossi@example.it")},
-            {"txtSegnalazioni", QStringLiteral("Compleanno")},
-            {"txtIntolleranze", QStringLiteral("Glutine")},
-            {"txtPreferenze", QStringLiteral("Vino rosso")},
-            {"txtTavoli", QStringLiteral("Sala interna, tavolo 12")},
-            {"txtCameriere", QStringLiteral("Luca")},
-            {"txtNote", QStringLiteral("Arrivano in ritardo")},
-            {"txtOreRic", QStringLiteral("23")},
-            {"txtMinutiRic", QStringLiteral("15")},
-            {"txtTotale", QStringLiteral("180,00")},
-        };
-        for (const auto& [name, text] : values)
+        for (const auto& [name, text] : FormValues)
             set(QLatin1String(name), text);
     }
 
@@ -202,8 +209,8 @@ private Q_SLOTS:
         const QString text = pageText(file, 1);
         for (const QString& label : Labels)
             QVERIFY2(text.contains(label), qPrintable(label));
-        QCOMPARE(rowOnPaper(text, Labels[0]),
-                 QStringLiteral("- Ora: :").replace(QLatin1Char(' '), QStringLiteral(" ")).simplified());
+        QCOMPARE(rowOnPaper(text, Labels[0]).simplified(), QStringLiteral("- Ora: :"));
+        QCOMPARE(rowOnPaper(text, Labels[13]), QStringLiteral(":"));
         QVERIFY2(text.contains(Footer), qPrintable(text));
     }
 
@@ -279,6 +286,29 @@ private Q_SLOTS:
         }
         // The sheet only reads the register.
         QCOMPARE(form.form.findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QStringLiteral("Verdi Anna"));
+    }
+    void registerWindowPrintsWhatItShows() {
+        TestServizi t;
+        Finestre finestre;
+        TfrmPrenotazioni frm(t.servizi, finestre);
+        finestre.prenotazioni = &frm;
+        frm.show();
+        for (const auto& [name, text] : FormValues) {
+            QWidget* field = frm.findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(field, name);
+            setFieldText(field, text);
+        }
+        QTest::mouseClick(frm.findChild<QAbstractButton*>(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+        t.printer.confirm = false;
+        QTest::mouseClick(frm.findChild<QAbstractButton*>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+
+        QCOMPARE(t.printer.jobs.size(), 2);
+        QVERIFY(t.printer.jobs[0].preview);
+        QVERIFY(!t.printer.jobs[1].preview);
+        QVERIFY(!t.printer.jobs[1].printed);
+        for (const auto& job : std::as_const(t.printer.jobs))
+            QCOMPARE(job.pages, QList<QStringList>{sheetTexts(FilledValues, Footer)});
+        QVERIFY(t.dialogs.shown.isEmpty());
     }
 };
 

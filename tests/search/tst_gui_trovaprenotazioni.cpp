@@ -180,6 +180,8 @@ void TestGuiTrovaPrenotazioni::startsOnTheFilterPanel() {
     QCOMPARE(w.lblConta->text(), QStringLiteral("0"));
     QCOMPARE(w.lstRecords->count(), 0);
     QCOMPARE(QApplication::focusWidget(), w.txtDataRit);
+    const auto* picture = w.findChild<QLabel*>(QStringLiteral("imgRicerca"));
+    QVERIFY(picture && !picture->pixmap().isNull());
     // Two columns: Data arrivo, Cliente, Segnalazioni, Preferenze, Cameriere on the left.
     for (QLineEdit* left : {w.txtDataRit, w.txtCliente, w.txtSegnalazioni, w.txtPreferenze, w.txtCameriere}) {
         QVERIFY(left->text().isEmpty());

@@ -216,7 +216,7 @@ void TestRigaRiepilogo::find_data() {
     QTest::addColumn<int>("selected"); // -1: none
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("last");
-    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("expected"); // -1: the selection stays as it is
     QTest::addColumn<QString>("newLast");
 
     const QStringList ten = tenLines();
@@ -237,12 +237,12 @@ void TestRigaRiepilogo::find_data() {
     QTest::newRow("single match, new text")
         << ten << -1 << QStringLiteral("BIANCHI") << QString() << 4 << QStringLiteral("bianchi");
     QTest::newRow("no match keeps the selection")
-        << ten << 6 << QStringLiteral("neri") << QString() << 6 << QStringLiteral("neri");
+        << ten << 6 << QStringLiteral("neri") << QString() << -1 << QStringLiteral("neri");
     QTest::newRow("no match selects line 0 when none")
         << ten << -1 << QStringLiteral("neri") << QStringLiteral("neri") << 0 << QStringLiteral("neri");
     QTest::newRow("empty text, no selection") << ten << -1 << QString() << QString() << 0 << QString();
     QTest::newRow("empty text keeps the selection")
-        << ten << 3 << QString() << QStringLiteral("rossi") << 3 << QString();
+        << ten << 3 << QString() << QStringLiteral("rossi") << -1 << QString();
     QTest::newRow("one line that does not match")
         << QStringList{QStringLiteral("Verdi")} << -1 << QStringLiteral("rossi") << QString() << 0
         << QStringLiteral("rossi");
@@ -260,8 +260,7 @@ void TestRigaRiepilogo::find() {
     QString ultima = last;
     const EsitoTrova esito =
         TrovaInLista(lines, selected < 0 ? std::nullopt : std::optional<qsizetype>(selected), text, ultima);
-    QVERIFY(esito.selezione.has_value());
-    QCOMPARE(*esito.selezione, qsizetype(expected));
+    QCOMPARE(esito.selezione, expected < 0 ? std::nullopt : std::optional<qsizetype>(expected));
     QCOMPARE(ultima, newLast);
 }
 

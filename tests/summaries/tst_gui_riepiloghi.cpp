@@ -213,6 +213,7 @@ private Q_SLOTS:
         for (int i : righe)
             attese << RigaRiepilogo(scheda(anno2022().at(i)));
         QCOMPARE(lista(r)->lines(), attese);
+        QCOMPARE(lista(r)->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width(), 1500);
         QCOMPARE(testo(r, "lblTotale"), totale);
         QCOMPARE(testo(r, "panInfo"),
                  QStringLiteral("Il presente riepilogo contiene %1 prenotazioni.").arg(righe.size()));

@@ -1,0 +1,321 @@
+#include "access/CambiaPassword.h"
+#include "access/Password.h"
+#include "access/PasswordStore.h"
+#include "app/Avvio.h"
+#include "app/Finestre.h"
+#include "support/Faults.h"
+#include "support/TestServizi.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString Errata = QStringLiteral("Attenzione: password errata.");
+const QString ErroreLettura = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
+                                             "della password. Si consiglia di reinstallare il software.");
+const QString VecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
+const QString NonConfermata = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                             "E' necessario reinserire entrambi i valori.");
+const QString Completata = QStringLiteral("Modifica della password completata con successo.");
+const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                              "della password. Si consiglia di reinstallare il software.");
+
+// The login, the change of password and the main menu, on a store holding `stored`.
+struct Access {
+    TestServizi t;
+    Finestre f;
+    std::unique_ptr<TfrmPassword> login;
+    std::unique_ptr<TfrmAvvio> avvio;
+    std::unique_ptr<TfrmCambiaPassword> change;
+    bool active = false;
+
+    explicit Access(const QString& stored = QStringLiteral("pergolamirtosa")) {
+        if (!stored.isNull())
+            PasswordStore::change(t.servizi.programFolder, stored);
+        login = std::make_unique<TfrmPassword>(t.servizi, f);
+        avvio = std::make_unique<TfrmAvvio>(t.servizi, f);
+        change = std::make_unique<TfrmCambiaPassword>(t.servizi, f);
+        f.password = login.get();
+        f.avvio = avvio.get();
+        f.cambiaPassword = change.get();
+        login->show();
+        login->activateWindow();
+        active = QTest::qWaitForWindowActive(login.get());
+    }
+    template <class T> T* in(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
+    QLineEdit* password() { return in<QLineEdit>(login.get(), "txtPassword"); }
+    QPushButton* loginOK() { return in<QPushButton>(login.get(), "cmdOK"); }
+    QLineEdit* oldField() { return in<QLineEdit>(change.get(), "txtPasswordOld"); }
+    QLineEdit* newField() { return in<QLineEdit>(change.get(), "txtPasswordNew"); }
+    QLineEdit* confirm() { return in<QLineEdit>(change.get(), "txtConferma"); }
+    QPushButton* changeOK() { return in<QPushButton>(change.get(), "cmdOK"); }
+    QStringList texts() const {
+        QStringList all;
+        for (const auto& b : t.dialogs.shown) {
+            if (b.kind != BoxKind::Plain)
+                all << QStringLiteral("(not a plain box)");
+            all << b.text;
+        }
+        return all;
+    }
+    void openChange() {
+        QTest::mouseClick(in<QPushButton>(login.get(), "btnCambiaPassword"), Qt::LeftButton);
+        change->activateWindow();
+        active = QTest::qWaitForWindowActive(change.get());
+    }
+    void type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(field, c.toLatin1());
+                continue;
+            }
+            // A letter of a national keyboard: the key carries the character only.
+            QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+};
+
+} // namespace
+
+class TestPassword final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startState() {
+        Access a;
+        QVERIFY(a.password()->hasFocus());
+        QVERIFY(a.password()->text().isEmpty());
+        QCOMPARE(a.password()->echoMode(), QLineEdit::Password);
+        QVERIFY(!a.loginOK()->isEnabled());
+        QVERIFY(a.in<QWidget>(a.login.get(), "effPassword")->isVisible());
+        QCOMPARE(a.login->windowTitle(), QStringLiteral(" Ornelta - Autenticazione"));
+        QCOMPARE(a.login->size(), QSize(388, 405));
+        QVERIFY(!(a.login->windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    void login_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<bool>("accepted");
+        const QString initial = QStringLiteral("pergolamirtosa");
+        QTest::newRow("lower case") << initial << "pergolamirtosa" << false << true;
+        QTest::newRow("upper case, by Enter") << initial << "PERGOLAMIRTOSA" << true << true;
+        QTest::newRow("mixed case") << initial << "PergolaMirtosa" << false << true;
+        QTest::newRow("blanks around") << initial << "  pergolamirtosa   " << true << true;
+        QTest::newRow("inner blank added") << initial << "pergola mirtosa" << false << false;
+        QTest::newRow("one letter short") << initial << "pergolamirtos" << true << false;
+        QTest::newRow("inner blank kept") << "sala grande"
+                                          << "SALA GRANDE" << false << true;
+        QTest::newRow("inner blank dropped") << "sala grande"
+                                             << "salagrande" << false << false;
+        QTest::newRow("accent, same case") << "caffè"
+                                           << "CAFFè" << false << true;
+        QTest::newRow("accent, other case") << "caffè"
+                                            << "caffÈ" << false << false;
+    }
+    void login() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(bool, accepted);
+        Access a(stored);
+        a.type(a.password(), typed);
+        QVERIFY(a.loginOK()->isEnabled());
+        if (byEnter)
+            QTest::keyClick(a.password(), Qt::Key_Return);
+        else
+            QTest::mouseClick(a.loginOK(), Qt::LeftButton);
+        QVERIFY(a.in<QLabel>(a.login.get(), "lblMemory")->text().isEmpty());
+        if (accepted) {
+            QVERIFY(a.t.dialogs.shown.isEmpty());
+            QVERIFY(a.avvio->isVisible());
+            QVERIFY(!a.login->isVisible());
+            return;
+        }
+        QCOMPARE(a.texts(), QStringList{Errata});
+        QVERIFY(a.login->isVisible());
+        QVERIFY(!a.avvio->isVisible());
+        QVERIFY(a.password()->text().isEmpty());
+        QVERIFY(!a.loginOK()->isEnabled());
+        QVERIFY(a.password()->hasFocus());
+    }
+
+    // Blanks alone never enable OK, and Enter then does nothing.
+    void blankEntry() {
+        Access a;
+        a.type(a.password(), QStringLiteral("   "));
+        QVERIFY(!a.loginOK()->isEnabled());
+        QTest::keyClick(a.password(), Qt::Key_Return);
+        QVERIFY(a.t.dialogs.shown.isEmpty());
+        QVERIFY(a.login->isVisible());
+        QTest::keyClick(a.password(), Qt::Key_X);
+        QVERIFY(a.loginOK()->isEnabled());
+        QTest::keyClick(a.password(), Qt::Key_Backspace);
+        QVERIFY(!a.loginOK()->isEnabled());
+    }
+
+    void unreadableStore() {
+        Access a{QString()};
+        QFile store(PasswordStore::path(a.t.servizi.programFolder));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write("[Accesso]\nValore=ZZ\n");
+        store.close();
+        a.type(a.password(), QStringLiteral("pergolamirtosa"));
+        QTest::mouseClick(a.loginOK(), Qt::LeftButton);
+        QCOMPARE(a.texts(), QStringList{ErroreLettura});
+        QCOMPARE(a.password()->text(), QStringLiteral("pergolamirtosa"));
+        QVERIFY(a.login->isVisible());
+    }
+
+    // Without a store no password opens the program.
+    void missingStore() {
+        Access a{QString()};
+        a.type(a.password(), QStringLiteral("pergolamirtosa"));
+        QTest::mouseClick(a.loginOK(), Qt::LeftButton);
+        QCOMPARE(a.texts(), QStringList{Errata});
+    }
+
+    void esciEndsTheProgram() {
+        Access a;
+        QTest::mouseClick(a.in<QPushButton>(a.login.get(), "cmdEsci"), Qt::LeftButton);
+        QCOMPARE(a.t.quitCalls, 1);
+        Access b;
+        b.login->close(); // a keyboard shortcut of the window system
+        QCOMPARE(b.t.quitCalls, 1);
+    }
+
+    void changeOpensEmpty() {
+        Access a;
+        a.type(a.password(), QStringLiteral("abc"));
+        a.openChange();
+        QVERIFY(!a.login->isVisible());
+        QVERIFY(a.change->isVisible());
+        QCOMPARE(a.change->windowTitle(), QStringLiteral(" Cambia password"));
+        QCOMPARE(a.change->size(), QSize(411, 418));
+        QVERIFY(a.oldField()->hasFocus());
+        // Left half-filled and closed, it is empty again the next time.
+        a.type(a.oldField(), QStringLiteral("x"));
+        a.type(a.newField(), QStringLiteral("y"));
+        QTest::mouseClick(a.in<QPushButton>(a.change.get(), "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!a.change->isVisible());
+        QVERIFY(a.login->isVisible());
+        QVERIFY(a.password()->text().isEmpty());
+        a.openChange();
+        QVERIFY(a.oldField()->text().isEmpty() && a.newField()->text().isEmpty() && a.confirm()->text().isEmpty());
+    }
+
+    void changeEnablingAndEnterRing() {
+        Access a;
+        a.openChange();
+        a.type(a.oldField(), QStringLiteral("a"));
+        a.type(a.newField(), QStringLiteral("b"));
+        QVERIFY(!a.changeOK()->isEnabled());
+        a.type(a.confirm(), QStringLiteral(" "));
+        QVERIFY(!a.changeOK()->isEnabled());
+        a.type(a.confirm(), QStringLiteral("b"));
+        QVERIFY(a.changeOK()->isEnabled());
+
+        a.oldField()->setFocus();
+        QTest::keyClick(a.oldField(), Qt::Key_Return);
+        QVERIFY(a.newField()->hasFocus());
+        QTest::keyClick(a.newField(), Qt::Key_Return);
+        QVERIFY(a.confirm()->hasFocus());
+        QTest::keyClick(a.confirm(), Qt::Key_Return);
+        QVERIFY(a.oldField()->hasFocus());
+        QVERIFY(a.t.dialogs.shown.isEmpty());
+        QVERIFY(a.change->isVisible());
+    }
+
+    void change_data() {
+        QTest::addColumn<QString>("oldTyped");
+        QTest::addColumn<QString>("newTyped");
+        QTest::addColumn<QString>("confirmTyped");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("left"); // old|new|confirm after the attempt
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("wrong old password") << "pergola"
+                                            << "nuova"
+                                            << "nuova" << VecchiaErrata << "|nuova|nuova"
+                                            << "txtPasswordOld";
+        QTest::newRow("confirmation differs") << "pergolamirtosa"
+                                              << "nuova"
+                                              << "nuovo" << NonConfermata << "pergolamirtosa||"
+                                              << "txtPasswordNew";
+        QTest::newRow("confirmation differs in case only") << "PERGOLAMIRTOSA"
+                                                           << "nuova"
+                                                           << "NUOVA" << NonConfermata << "PERGOLAMIRTOSA||"
+                                                           << "txtPasswordNew";
+    }
+    void change() {
+        QFETCH(QString, oldTyped);
+        QFETCH(QString, newTyped);
+        QFETCH(QString, confirmTyped);
+        QFETCH(QString, message);
+        QFETCH(QString, left);
+        QFETCH(QString, focus);
+        Access a;
+        a.openChange();
+        a.type(a.oldField(), oldTyped);
+        a.type(a.newField(), newTyped);
+        a.type(a.confirm(), confirmTyped);
+        QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        QCOMPARE(a.texts(), QStringList{message});
+        QCOMPARE((QStringList{a.oldField()->text(), a.newField()->text(), a.confirm()->text()}), left.split(u'|'));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(a.change->isVisible());
+        QCOMPARE(PasswordStore::verify(a.t.servizi.programFolder, QStringLiteral("pergolamirtosa")),
+                 PasswordStore::Esito::Corrisponde);
+    }
+
+    void changeSucceeds() {
+        Access a;
+        a.openChange();
+        a.type(a.oldField(), QStringLiteral(" PergolaMirtosa"));
+        a.type(a.newField(), QStringLiteral(" terrazza "));
+        a.type(a.confirm(), QStringLiteral("terrazza"));
+        QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        QCOMPARE(a.texts(), QStringList{Completata});
+        QVERIFY(!a.change->isVisible());
+        QVERIFY(a.login->isVisible());
+        QVERIFY(a.password()->text().isEmpty());
+        QTRY_VERIFY(a.password()->hasFocus());
+
+        a.t.dialogs.clear();
+        a.type(a.password(), QStringLiteral("pergolamirtosa"));
+        QTest::keyClick(a.password(), Qt::Key_Return);
+        QCOMPARE(a.texts(), QStringList{Errata});
+        a.type(a.password(), QStringLiteral("TERRAZZA"));
+        QTest::keyClick(a.password(), Qt::Key_Return);
+        QVERIFY(a.avvio->isVisible());
+    }
+
+    // A store that cannot be written: the message, the window as it was, the old password still valid.
+    void changeCannotWrite() {
+        Access a;
+        a.openChange();
+        a.type(a.oldField(), QStringLiteral("pergolamirtosa"));
+        a.type(a.newField(), QStringLiteral("terrazza"));
+        a.type(a.confirm(), QStringLiteral("terrazza"));
+        const QString folder = a.t.servizi.programFolder;
+        {
+            FileSizeLimit limit(8);
+            QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        }
+        QCOMPARE(a.texts(), QStringList{ErroreModifica});
+        QVERIFY(a.change->isVisible());
+        QCOMPARE(a.newField()->text(), QStringLiteral("terrazza"));
+        QCOMPARE(PasswordStore::verify(folder, QStringLiteral("pergolamirtosa")), PasswordStore::Esito::Corrisponde);
+    }
+};
+
+QTEST_MAIN(TestPassword)
+#include "tst_gui_password.moc"
