@@ -32,9 +32,10 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
     if (*numero == 0)
         return archivio.Chiudi() || fallito();
 
-    // A first guess of the room the texts take keeps the packing from copying itself over and over.
+    // Room for more than the texts usually take, so that the packing never copies itself; pages never written
+    // cost nothing.
     std::vector<char> testi;
-    testi.reserve(static_cast<size_t>(*numero) * 256);
+    testi.reserve(static_cast<size_t>(*numero) * 512);
     std::vector<qint64> inizi;
     inizi.reserve(static_cast<size_t>(*numero * NumeroColonne + 1));
     inizi.push_back(0);

@@ -50,6 +50,11 @@ PreviewWindow::PreviewWindow(const Report& report, std::function<void(QWidget*)>
     showZoom();
 }
 
+// The page view goes before the printer it draws on.
+PreviewWindow::~PreviewWindow() {
+    delete m_view;
+}
+
 void PreviewWindow::addTools() {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("barAnteprima"));

@@ -15,6 +15,7 @@ class PreviewWindow final : public QDialog {
 public:
     // `print` shows the print dialog for the report, over the given window.
     PreviewWindow(const Report& report, std::function<void(QWidget*)> print, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
     Q_DISABLE_COPY_MOVE(PreviewWindow)
 
     QPrintPreviewWidget* pages() const { return m_view; }

@@ -1,0 +1,228 @@
+#include "access/PasswordStore.h"
+#include "app/Programma.h"
+#include "help/HelpTexts.h"
+#include "support/TestServizi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The whole set of long-lived windows on test services, with the initial password in the store.
+struct Program {
+    TestServizi t;
+    std::unique_ptr<Programma> p;
+    QStringList modals; // the modal windows seen, closed by their "Chiudi" as soon as they open
+
+    Program() {
+        PasswordStore::change(t.servizi.programFolder, QStringLiteral("pergolamirtosa"));
+        p = std::make_unique<Programma>(t.servizi);
+        window(QStringLiteral("frmPassword"))->show();
+    }
+    QWidget* window(const QString& name) const {
+        for (QWidget* w : p->ordine())
+            if (w->objectName() == name)
+                return w;
+        return nullptr;
+    }
+    QStringList visible() const {
+        QStringList names;
+        for (QWidget* w : p->ordine())
+            if (w->isVisible())
+                names << w->objectName();
+        return names;
+    }
+    void closeNextModal() {
+        QTimer::singleShot(0, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            QString seen = modal->objectName() + u'@' + modal->parentWidget()->objectName();
+            if (auto* title = modal->findChild<QLabel*>(QStringLiteral("lblTitolo")))
+                seen += u':' + title->text();
+            modals << seen;
+            if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("btnChiudi")))
+                close->click();
+        });
+    }
+    // "frmX.control" clicks, "frmX.control=text" types, "close:frmX" closes a window by its frame,
+    // "frmX.slot:=text" writes a state slot.
+    bool run(const QString& step) {
+        if (step.startsWith(QLatin1String("close:"))) {
+            QWidget* w = window(step.mid(6));
+            if (!w)
+                return false;
+            w->close();
+            return true;
+        }
+        const qsizetype dot = step.indexOf(u'.');
+        QWidget* w = window(step.left(dot));
+        if (!w)
+            return false;
+        QString control = step.mid(dot + 1);
+        QString text;
+        const bool slot = control.contains(QLatin1String(":="));
+        if (control.contains(u'=')) {
+            text = control.mid(control.indexOf(u'=') + 1);
+            control = control.left(control.indexOf(slot ? QLatin1String(":=") : QLatin1String("=")));
+        }
+        QWidget* c = w->findChild<QWidget*>(control);
+        if (!c)
+            return false;
+        if (slot) {
+            static_cast<QLabel*>(c)->setText(text);
+        } else if (step.contains(u'=')) {
+            c->setFocus();
+            QTest::keyClicks(c, text);
+        } else {
+            closeNextModal();
+            QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        }
+        QApplication::processEvents();
+        return true;
+    }
+};
+
+const QString Login = QStringLiteral("frmPassword.txtPassword=pergolamirtosa|frmPassword.cmdOK");
+
+} // namespace
+
+class TestProgramma final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The nine windows, once each, in their order, with their captions; none is shown by the owner itself.
+    void creation() {
+        TestServizi t;
+        Programma p(t.servizi);
+        QStringList names, captions;
+        for (QWidget* w : p.ordine()) {
+            names << w->objectName();
+            captions << w->windowTitle();
+            QVERIFY(!w->isVisible());
+            QVERIFY(w->isWindow());
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("frmPassword"), QStringLiteral("frmAvvio"),
+                                     QStringLiteral("frmCambiaPassword"), QStringLiteral("frmPrenotazioni"),
+                                     QStringLiteral("frmCalendarioServizi"), QStringLiteral("frmRiepAnnuale"),
+                                     QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
+                                     QStringLiteral("frmRiepIntervallo")}));
+        QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral(" Ornelta - Autenticazione"),
+                                                  QStringLiteral(" Ornelta"), QStringLiteral(" Cambia password")}));
+        const Finestre& f = p.finestre();
+        const QList<const void*> filled{f.password,          f.avvio,       f.cambiaPassword,  f.prenotazioni,
+                                        f.calendarioServizi, f.riepAnnuale, f.riepGiornaliero, f.riepMensile,
+                                        f.riepIntervallo};
+        for (qsizetype i = 0; i < filled.size(); ++i)
+            QCOMPARE(filled.at(i), static_cast<const void*>(p.ordine().at(std::size_t(i))));
+        QCOMPARE(t.quitCalls, 0);
+    }
+
+    // One row per way of leaving a window: the steps that lead there and leave, the one window visible
+    // afterwards, the requests to end the program, the modal windows met, and what reached the system.
+    void graph_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("visible");
+        QTest::addColumn<int>("quits");
+        QTest::addColumn<QStringList>("modals");
+        QTest::addColumn<QStringList>("opened");
+        const QStringList none;
+        const QString avvio = QStringLiteral("frmAvvio");
+
+        QTest::newRow("start-up: login") << ""
+                                         << "frmPassword" << 0 << none << none;
+        QTest::newRow("login: right password") << Login << avvio << 0 << none << none;
+        QTest::newRow("login: Cambia password") << "frmPassword.btnCambiaPassword"
+                                                << "frmCambiaPassword" << 0 << none << none;
+        QTest::newRow("login: Esci") << "frmPassword.cmdEsci"
+                                     << "" << 1 << none << none;
+        QTest::newRow("change: Chiudi") << "frmPassword.txtPassword=abc|frmPassword.btnCambiaPassword|"
+                                           "frmCambiaPassword.cmdEsci"
+                                        << "frmPassword" << 0 << none << none;
+        QTest::newRow("change: OK after a change")
+            << "frmPassword.btnCambiaPassword|frmCambiaPassword.txtPasswordOld=pergolamirtosa|"
+               "frmCambiaPassword.txtPasswordNew=nuova|frmCambiaPassword.txtConferma=nuova|frmCambiaPassword.cmdOK"
+            << "frmPassword" << 0 << none << none;
+        QTest::newRow("menu: register picture")
+            << Login + QStringLiteral("|frmAvvio.imgPrenotazioni") << "frmPrenotazioni" << 0 << none << none;
+        QTest::newRow("menu: register button")
+            << Login + QStringLiteral("|frmAvvio.btnPrenotazioni") << "frmPrenotazioni" << 0 << none << none;
+        QTest::newRow("menu: calendar picture")
+            << Login + QStringLiteral("|frmAvvio.imgServizi") << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("menu: calendar button")
+            << Login + QStringLiteral("|frmAvvio.btnServizi") << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("menu: about") << Login + QStringLiteral("|frmAvvio.imgInfo") << avvio << 0
+                                     << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("menu: credits") << Login + QStringLiteral("|frmAvvio.imgCopyright") << avvio << 0
+                                       << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
+        QTest::newRow("menu: help") << Login + QStringLiteral("|frmAvvio.imgGuida") << avvio << 0
+                                    << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")} << none;
+        QTest::newRow("menu: website") << Login + QStringLiteral("|frmAvvio.imgSito") << avvio << 0 << none
+                                       << QStringList{WebsiteAddress};
+        QTest::newRow("menu: exit icon") << Login + QStringLiteral("|frmAvvio.imgEsci") << avvio << 1 << none << none;
+        QTest::newRow("menu: close button") << Login + QStringLiteral("|close:frmAvvio") << "" << 1 << none << none;
+
+        // The rows below rest on the close handlers of the register, the calendar and the summaries.
+        QTest::newRow("register: close button")
+            << Login + QStringLiteral("|frmAvvio.imgPrenotazioni|close:frmPrenotazioni") << avvio << 0 << none << none;
+        QTest::newRow("register: exit picture of the year panel")
+            << Login + QStringLiteral("|frmAvvio.imgPrenotazioni|frmPrenotazioni.imgEsci") << avvio << 0 << none
+            << none;
+        QTest::newRow("calendar: closed without a period")
+            << Login + QStringLiteral("|frmAvvio.imgServizi|close:frmCalendarioServizi") << avvio << 0 << none << none;
+        const struct {
+            const char* mode;
+            const char* window;
+        } modes[] = {{"oggi", "frmRiepAnnuale"},
+                     {"giorno", "frmRiepGiornaliero"},
+                     {"mese", "frmRiepMensile"},
+                     {"intervallo", "frmRiepIntervallo"}};
+        for (const auto& m : modes) {
+            const QString toSummary = Login + QStringLiteral("|frmAvvio.imgServizi|frmCalendarioServizi.lblMemory:=") +
+                                      QLatin1String(m.mode) + QStringLiteral("|close:frmCalendarioServizi");
+            QTest::addRow("calendar: mode word %s", m.mode) << toSummary << m.window << 0 << none << none;
+            QTest::addRow("summary %s: close button back to the menu", m.mode)
+                << toSummary + QStringLiteral("|close:") + QLatin1String(m.window) << avvio << 0 << none << none;
+        }
+    }
+    void graph() {
+        QFETCH(QString, steps);
+        QFETCH(QString, visible);
+        QFETCH(int, quits);
+        QFETCH(QStringList, modals);
+        QFETCH(QStringList, opened);
+        Program program;
+        for (const QString& step : steps.split(u'|', Qt::SkipEmptyParts))
+            QVERIFY2(program.run(step), qPrintable(step));
+        QCOMPARE(program.visible(), visible.isEmpty() ? QStringList{} : QStringList{visible});
+        QCOMPARE(program.t.quitCalls, quits);
+        QCOMPARE(program.modals, modals);
+        QCOMPARE(program.t.opener.opened, opened);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The main menu is maximised with its content centred at the designed size; passing on hides the source,
+    // which keeps what it held.
+    void passingOnKeepsState() {
+        Program program;
+        for (const QString& step : Login.split(u'|'))
+            QVERIFY(program.run(step));
+        QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
+        QVERIFY(avvio->windowState() & Qt::WindowMaximized);
+        auto* panel = avvio->findChild<QWidget*>(QStringLiteral("panContainer"));
+        QCOMPARE(panel->size(), QSize(995, 692));
+        avvio->resize(1400, 900);
+        QTRY_COMPARE(panel->geometry().center(), avvio->rect().center());
+        QCOMPARE(
+            program.window(QStringLiteral("frmPassword"))->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(),
+            QStringLiteral("pergolamirtosa"));
+    }
+};
+
+QTEST_MAIN(TestProgramma)
+#include "tst_gui_programma.moc"
