@@ -1,0 +1,48 @@
+#include "help/GuidaPdf.h"
+
+#include "help/HelpTexts.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+namespace {
+QString sezione(ArgomentoGuida argomento) {
+    QString html = QStringLiteral("<h1 style=\"page-break-before: always; color: #a8321a;\">") +
+                   TitoloGuida(argomento).toHtmlEscaped() + QStringLiteral("</h1>");
+    for (const QString& paragrafo : ParagrafiGuida(argomento))
+        html += QStringLiteral("<p align=\"justify\">") + paragrafo.toHtmlEscaped() + QStringLiteral("</p>");
+    return html;
+}
+} // namespace
+
+QString GuidaHtml() {
+    QString html = QStringLiteral(
+        "<html><body style=\"font-family: Verdana, 'DejaVu Sans', sans-serif; font-size: 11pt;\">"
+        "<div align=\"center\"><br><br><br><br><br><br>"
+        "<p style=\"font-family: Georgia, serif; font-size: 48pt; font-weight: bold; font-style: italic;"
+        " color: #a8321a;\">Ornelta</p>"
+        "<p style=\"font-size: 18pt;\">Guida all'utilizzo del software</p>"
+        "<p style=\"font-size: 12pt;\">Registro delle prenotazioni dei tavoli e calendario dei servizi</p>"
+        "</div>");
+    for (const ArgomentoGuida argomento : ArgomentiGuida())
+        if (argomento != ArgomentoGuida::CalendarioMensile)
+            html += sezione(argomento);
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
+bool ScriviGuidaPdf(const QString& path) {
+    QPdfWriter writer(path);
+    writer.setTitle(QStringLiteral("Ornelta - Guida all'utilizzo del software"));
+    writer.setCreator(QStringLiteral("Ornelta"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    writer.setResolution(300);
+    QTextDocument document;
+    document.setHtml(GuidaHtml());
+    // Left without a page size, the document is laid out anew for the writer's resolution and paginated.
+    document.print(&writer);
+    return true;
+}
