@@ -165,9 +165,10 @@ std::optional<qint64> TArchivio::NumeroSchede() {
 bool TArchivio::Fine() {
     if (m_posizione < m_numero)
         return false;
-    // Records appended meanwhile by another workstation are read too.
+    // Records appended meanwhile by another workstation are read too. A file that cannot be measured is not
+    // "at its end": the next read then fails and the caller reports it instead of showing a partial list as whole.
     const auto n = NumeroSchede();
-    return !n || m_posizione >= *n;
+    return n && m_posizione >= *n;
 }
 
 bool TArchivio::Leggi(qint64 p, TScheda& out) {

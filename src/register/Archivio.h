@@ -27,7 +27,8 @@ public:
     // Points at the next record in the read buffer without copying it; valid until the next read.
     [[nodiscard]] const TScheda* LeggiSeguenteVista();
     qint64 Posizione() const { return m_posizione; }
-    // True when the current position has reached the last whole record (or the file cannot be measured).
+    // True when the current position has reached the last whole record; false when the file cannot be measured,
+    // so that the next read reports the failure.
     bool Fine();
     // Overwrites record p under a lock on that record and flushes it to the disk.
     [[nodiscard]] bool Scrivi(qint64 p, const TScheda& scheda);

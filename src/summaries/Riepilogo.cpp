@@ -28,7 +28,7 @@ constexpr int kLarghezzaRiga = 1500;
 
 TfrmRiepilogo::TfrmRiepilogo(Servizi& servizi, Finestre& finestre, const Modello& modello, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre), m_modello(modello),
-      m_frxReport(servizi.printer, this) {
+      m_frxReport(servizi.printer, this, servizi.clock) {
     setObjectName(modello.nome);
     setWindowTitle(modello.didascalia);
     costruisci();

@@ -42,10 +42,15 @@ bool makeReadOnlyFolderForNobody(const QString& path) {
     if (!QDir().mkpath(path))
         return false;
     const QByteArray p = QFile::encodeName(path);
-    // The temporary folder above may be closed to others; open the way down to this folder.
+    // The temporary folder above may be closed to others: let them pass through it, keeping every other bit
+    // (the sticky, world-writable /tmp above stays as it is).
     QDir d(path);
-    while (d.cdUp() && d.absolutePath() != QDir::rootPath())
-        chmod(QFile::encodeName(d.absolutePath()).constData(), 0755);
+    while (d.cdUp() && d.absolutePath() != QDir::rootPath()) {
+        const QByteArray parent = QFile::encodeName(d.absolutePath());
+        struct stat st;
+        if (stat(parent.constData(), &st) == 0 && (st.st_mode & 0011) != 0011)
+            chmod(parent.constData(), (st.st_mode & 07777) | 0011);
+    }
     return chmod(p.constData(), 0555) == 0;
 }
 
