@@ -56,8 +56,8 @@ TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
 void TfrmAvvio::creaControlli() {
     QWidget* p = m_pannello;
     makePicture(p, QStringLiteral("icoTitolo01"), QStringLiteral(":/common/titolo.svg"), QSize(520, 96))->move(237, 8);
-    makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(800, 40))
-        ->move(97, 108);
+    makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(900, 40))
+        ->move(47, 108);
 
     connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56)),
             &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
