@@ -10,10 +10,10 @@
 #include "common/Widgets.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 const QString VecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");

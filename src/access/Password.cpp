@@ -11,10 +11,10 @@
 #include "common/Widgets.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 const QString PasswordErrata = QStringLiteral("Attenzione: password errata.");

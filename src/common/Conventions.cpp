@@ -2,6 +2,7 @@
 
 #include "common/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -20,6 +21,24 @@ FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, 
     field->installEventFilter(this);
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+void FieldConvention::leave() {
+    if (!m_inside)
+        return;
+    m_inside = false;
+    if (m_highlight)
+        m_highlight->hide();
+    Q_EMIT exited();
+}
+
+void FieldConvention::focusMoved(QWidget* now) {
+    // The focus moved inside this field's window while the window was not active (a hidden window's show handler
+    // putting the focus elsewhere): the field got no focus-out of its own, yet it has been left.
+    if (m_inside && now && now != m_field && now->window() == m_field->window() && !m_field->isAncestorOf(now))
+        leave();
 }
 
 int FieldConvention::virtualKey(const QKeyEvent* event) {
@@ -67,10 +86,7 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
-        m_inside = false;
-        if (m_highlight)
-            m_highlight->hide();
-        Q_EMIT exited();
+        leave();
         break;
     }
     case QEvent::ShortcutOverride:

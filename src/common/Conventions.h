@@ -32,6 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void leave();
+    void focusMoved(QWidget* now);
+
     QWidget* m_field;
     FieldKind m_kind;
     QPointer<QWidget> m_next;

@@ -37,8 +37,8 @@ bool ScriviGuidaPdf(const QString& path) {
     QPdfWriter writer(path);
     writer.setTitle(QStringLiteral("Ornelta - Guida all'utilizzo del software"));
     writer.setCreator(QStringLiteral("Ornelta"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     writer.setResolution(300);
     QTextDocument document;
     document.setHtml(GuidaHtml());

@@ -205,6 +205,28 @@ private Q_SLOTS:
         QVERIFY(eff->isVisible());
     }
 
+    // A hidden window whose focus is moved elsewhere before it is shown again: the field it had is left then.
+    void focusMovedWhileHidden() {
+        Form form(FieldKind::FreeText, false, QString());
+        auto* eff = form.window->findChild<HighlightRect*>(QStringLiteral("effCampo"));
+        QSignalSpy exited(form.convention, &FieldConvention::exited);
+        QWidget elsewhere; // passing on to another window and back
+        elsewhere.show();
+        elsewhere.activateWindow();
+        form.window->hide();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(exited.count(), 0);
+
+        form.window->show();
+        form.other->setFocus(Qt::OtherFocusReason); // what a show handler does before the window is active
+        elsewhere.hide();
+        form.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.window.get()));
+        QTRY_VERIFY(form.other->hasFocus());
+        QCOMPARE(exited.count(), 1);
+        QVERIFY(eff->isHidden());
+    }
+
     void highlightFollowsField() {
         Form form(FieldKind::FreeText, false, QString());
         form.field->setGeometry(50, 40, 100, 20);
