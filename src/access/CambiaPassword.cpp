@@ -107,7 +107,7 @@ bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmCambiaPassword::cmdOKClick() {
-    switch (PasswordStore::verify(m_servizi.programFolder, txtPasswordOld->text())) {
+    switch (PasswordStore::verify(m_servizi.programFolder, txtPasswordOld->text(), false)) {
     case PasswordStore::Esito::Corrisponde:
         break;
     case PasswordStore::Esito::NonCorrisponde:

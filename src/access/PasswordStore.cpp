@@ -167,7 +167,7 @@ QString comparisonForm(const QString& typed) {
     return Trimmed(UpperCased(typed));
 }
 
-Esito verify(const QString& programFolder, const QString& typed) {
+Esito verify(const QString& programFolder, const QString& typed, bool upgradeLegacy) {
     IniFile ini;
     switch (readStore(path(programFolder), ini)) {
     case Lettura::Errore:
@@ -196,6 +196,8 @@ Esito verify(const QString& programFolder, const QString& typed) {
         return Esito::NonCorrisponde;
     // The former enciphered form gives the password away to anyone who can read the file: replace it now. The
     // login succeeds even when the folder cannot be written; the next one tries again.
+    if (!upgradeLegacy)
+        return Esito::Corrisponde;
     if (const auto hash = hashOf(form))
         writeStore(path(programFolder), ini, *hash);
     return Esito::Corrisponde;

@@ -14,9 +14,10 @@ enum class Esito {
     NonCorrisponde, // it is not (a missing file, section or key never matches)
     ErroreLettura,  // the store cannot be read or holds a value of no known form
 };
-// Checks a typed password against the store; a store still in the former enciphered form is replaced by the
-// hashed form after a match.
-Esito verify(const QString& programFolder, const QString& typed);
+// Checks a typed password against the store. With `upgradeLegacy`, a store still in the former enciphered form
+// is replaced by the hashed form after a match (the login does so; the change of password writes nothing until
+// the whole change has succeeded).
+Esito verify(const QString& programFolder, const QString& typed, bool upgradeLegacy = true);
 // Stores the hash of the comparison form of a new password; false when the store cannot be written, in which
 // case the file is left as it was.
 bool change(const QString& programFolder, const QString& newPassword);

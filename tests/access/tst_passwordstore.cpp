@@ -116,6 +116,10 @@ void TestPasswordStore::accentedLettersKeepTheirCase() {
 void TestPasswordStore::legacyFormAcceptedAndUpgraded() {
     const QByteArray before = storeWith("Valore=" + Encrypt(QStringLiteral("PERGOLAMIRTOSA")).toLatin1());
     QVERIFY(writeFile(store(), before));
+    // The check made by a change of password writes nothing: the change may still fail after it.
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("pergolamirtosa"), false), Esito::Corrisponde);
+    QCOMPARE(contents(store()), before);
+
     QCOMPARE(PasswordStore::verify(folder(), QStringLiteral(" pergolamirtosa")), Esito::Corrisponde);
 
     const QByteArray after = contents(store());

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
@@ -54,4 +54,6 @@ bool makeReadOnlyFolderForNobody(const QString& path) {
     return chmod(p.constData(), 0555) == 0;
 }
 
-QString testDataPath(const QString& relative) { return QStringLiteral(ORNELTA_TEST_DATA "/") + relative; }
+QString testDataPath(const QString& relative) {
+    return QStringLiteral(ORNELTA_TEST_DATA "/") + relative;
+}
