@@ -212,12 +212,15 @@ void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
     buildToolbar(page);
     buildForm(page);
 
-    panInfo = placeLabel(page, QStringLiteral("panInfo"), QStringLiteral("Pronto per stampare una nuova scheda..."),
-                         QRect(5, 658, 985, 30));
-    panInfo->setFrameShape(QFrame::StyledPanel);
-    panInfo->setFrameShadow(QFrame::Sunken);
+    // The hint bar: a coloured strip with a single white line of text.
+    QFrame* shpInfo = makeArea(page, QStringLiteral("shpInfo"), QRect(5, 658, 985, 30),
+                               QStringLiteral("background: #4A6F96; border-radius: 4px;"));
+    panInfo = placeLabel(shpInfo, QStringLiteral("panInfo"), QStringLiteral("Pronto per stampare una nuova scheda..."),
+                         QRect(0, 0, 985, 30));
+    panInfo->setFont(QFont(QStringLiteral("Tahoma"), 12));
+    panInfo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     panInfo->setIndent(8);
-    panInfo->raise();
+    installHintClear(shpInfo, panInfo);
 
     for (QToolButton* b : page->findChildren<QToolButton*>()) {
         const QVariant hint = b->property("hint");
