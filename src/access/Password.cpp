@@ -108,8 +108,6 @@ void TfrmPassword::cmdOKClick() {
         if (m_finestre.avvio) {
             m_finestre.avvio->showMaximized();
             hide();
-            // The login window stays in memory until the program ends: it need not keep the password.
-            txtPassword->clear();
         }
         break;
     case PasswordStore::Esito::NonCorrisponde:
