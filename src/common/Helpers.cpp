@@ -194,3 +194,16 @@ std::optional<QString> MonthNumber(QStringView name) {
     }
     return std::nullopt;
 }
+
+bool IsYearText(QStringView text) {
+    if (text.size() != 4)
+        return false;
+    const QString year = Trimmed(text);
+    if (year.isEmpty())
+        return false;
+    for (QChar c : year) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}

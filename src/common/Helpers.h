@@ -34,6 +34,10 @@ QString NormalizeAmount(const QString& text, int decimals);
 // Steps 3 to 6 of NormalizeAmount on a value already converted.
 QString FormatAmount(double value, int decimals);
 
+// A calendar year as the windows accept it: four characters, digits once trimmed. The year names an archive
+// file, so nothing else (a pasted "../x") may reach the path.
+bool IsYearText(QStringView text);
+
 // The Italian month names, January first.
 const QStringList& MonthNames();
 // "01".."12" (or "1".."12") -> capitalised name.

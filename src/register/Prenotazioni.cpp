@@ -430,7 +430,7 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
 
 void TfrmPrenotazioni::btnApriClick() {
     const QString anno = txtAnno->text();
-    if (anno.size() != 4) {
+    if (!IsYearText(anno)) {
         m_servizi.dialogs.warning(this,
                                   QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
         txtAnno->setFocus();

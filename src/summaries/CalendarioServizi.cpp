@@ -231,7 +231,7 @@ void TfrmCalendarioServizi::controllaEChiudi(QComboBox* giorno, QComboBox* mese,
     if (Trimmed(fieldText(mese)).isEmpty())
         return avverti(mese,
                        QStringLiteral("Attenzione: selezionare il mese prima di premere il pulsante Visualizza."));
-    if (anno->text().size() != kLunghezzaAnno)
+    if (!IsYearText(anno->text()))
         return avverti(anno, messaggioAnno());
     consegna(anno, modo);
 }
@@ -266,7 +266,7 @@ void TfrmCalendarioServizi::btnIntervalloClick() {
         if (Trimmed(fieldText(v.campo)).isEmpty())
             return avverti(v.campo, QString::fromUtf16(v.testo));
     }
-    if (txtAnnoIN->text().size() != kLunghezzaAnno)
+    if (!IsYearText(txtAnnoIN->text()))
         return avverti(txtAnnoIN, messaggioAnno());
 
     const QString anno = Trimmed(txtAnnoIN->text());

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void roundDec();
     void isDate_data();
     void isDate();
+    void isYearText_data();
+    void isYearText();
     void normalizeAmount_data();
     void normalizeAmount();
     void formatGeneral_data();
@@ -140,6 +142,25 @@ void TestHelpers::isDate() {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(IsDate(text), expected);
+}
+
+void TestHelpers::isYearText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("four digits") << QStringLiteral("2024") << true;
+    QTest::newRow("year 0000") << QStringLiteral("0000") << true;
+    QTest::newRow("blank before three digits") << QStringLiteral(" 202") << true;
+    QTest::newRow("three digits") << QStringLiteral("202") << false;
+    QTest::newRow("only blanks") << QStringLiteral("    ") << false;
+    QTest::newRow("path") << QStringLiteral("../x") << false;
+    QTest::newRow("separator") << QStringLiteral("20/4") << false;
+    QTest::newRow("non-ASCII digits") << QStringLiteral("\u0662\u0660\u0662\u0664") << false;
+}
+
+void TestHelpers::isYearText() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(IsYearText(text), expected);
 }
 
 void TestHelpers::normalizeAmount_data() {

@@ -45,6 +45,15 @@ void TestGuiPrenotazioni::yearPanel() {
              QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
     QVERIFY(r.get("panAvvio")->isVisible());
 
+    // A pasted year that is not four digits never reaches the archive path.
+    r.set("txtAnno", QStringLiteral("../x"));
+    r.click("btnApri");
+    QCOMPARE(r.t.dialogs.shown.size(), 2);
+    QCOMPARE(r.t.dialogs.shown.at(1).text,
+             QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+    QVERIFY(r.get("panAvvio")->isVisible());
+    QVERIFY(r.text("lblFile").isEmpty());
+
     // Digits only, at most four; Enter moves to "Apri".
     r.set("txtAnno", QString());
     QTest::keyClicks(r.get("txtAnno"), QStringLiteral("2a0-2 57"));

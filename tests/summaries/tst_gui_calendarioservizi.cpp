@@ -170,6 +170,8 @@ private Q_SLOTS:
                                                << Campi{{QStringLiteral("txtAnnoOG"), QStringLiteral(" 202")},
                                                         {QStringLiteral("txtGiornoOG"), QStringLiteral("01")}}
                                                << W << QString() << QString();
+        QTest::newRow("today: pasted path in the year")
+            << "btnOggi" << Campi{{QStringLiteral("txtAnnoOG"), QStringLiteral("../x")}} << W << annoMsg << "txtAnnoOG";
         QTest::newRow("day: fresh section") << "btnGiorno" << Campi{} << W << giornoMsg << "txtGiornoGI";
         QTest::newRow("day: month missing")
             << "btnGiorno" << Campi{{QStringLiteral("txtGiornoGI"), QStringLiteral("03")}} << W << meseMsg
