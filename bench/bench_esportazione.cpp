@@ -2,6 +2,7 @@
 // writing the file), beside the floor measured in the same run: reading the archive and writing a file of the same
 // size as the export with plain 1 MiB writes, flushed to the disk as the export's replacement is. Also the time to
 // open the export window on that year.
+#include "BenchSupport.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/OpenURL.h"
@@ -16,46 +17,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
 constexpr int64_t kSchede = 100'000;
-constexpr size_t kBlocco = 1 << 20;
 
-TScheda scheda(int64_t n) {
-    static const QString pasti[] = {QStringLiteral("Colazione"), QStringLiteral("Pranzo"), QStringLiteral("Cena")};
-    const QString dd = QStringLiteral("%1").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
-    const QString mm = QStringLiteral("%1").arg(n / 28 % 12 + 1, 2, 10, QLatin1Char('0'));
-    TScheda s;
-    s.setField(TScheda::DataRit, dd + u'/' + mm + QStringLiteral("/2024"));
-    s.setField(TScheda::OraRit, QStringLiteral("20:30"));
-    s.setField(TScheda::OraRic, QStringLiteral("22:45"));
-    s.setField(TScheda::Stato, QStringLiteral("Confermata"));
-    s.setField(TScheda::Cliente, QStringLiteral("Cliente numero %1 Caffè & figli").arg(n));
-    s.setField(TScheda::Recapito, QStringLiteral("06 1234 %1").arg(n % 10000));
-    s.setField(TScheda::Persone, QString::number(n % 12 + 1));
-    s.setField(TScheda::Menu, pasti[n % 3]);
-    s.setField(TScheda::Email, QStringLiteral("cliente%1@esempio.it").arg(n));
-    s.setField(TScheda::Segnalazioni, QStringLiteral("tavolo vicino alla finestra, seggiolone per un bambino"));
-    s.setField(TScheda::Intolleranze, QStringLiteral("glutine <grave>"));
-    s.setField(TScheda::Preferenze, QStringLiteral("vino rosso della casa"));
-    s.setField(TScheda::Tavoli, QStringLiteral("%1, %2").arg(n % 20 + 1).arg(n % 20 + 2));
-    s.setField(TScheda::Cameriere, QStringLiteral("Luca"));
-    s.setField(TScheda::Note, QStringLiteral("prezzo concordato € 30 a persona, torta portata dal cliente"));
-    s.setField(TScheda::Totale, QStringLiteral("%1,50").arg(n % 500));
-    return s;
-}
-
-// The year's archive, written once per run in a temporary folder removed at the end.
+// The year's archive of distinct bookings, written once per run in a temporary folder removed at the end, and the
+// size of its export.
 struct Anno {
-    QTemporaryDir cartella;
-    QString archivio;
-    QString foglio;
+    bench::YearFolder cartella{kSchede};
+    QString archivio = cartella.archive();
+    QString foglio = PercorsoEsportazione(cartella.folder());
     qint64 dimensioneFoglio = 0;
 
     static Anno& istanza() {
@@ -65,20 +38,6 @@ struct Anno {
 
 private:
     Anno() {
-        archivio = cartella.filePath(QStringLiteral("2024.tav"));
-        foglio = PercorsoEsportazione(cartella.path() + u'/');
-        QFile f(archivio);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write the archive");
-        QByteArray blocco;
-        for (int64_t n = 0; n < kSchede; ++n) {
-            blocco.append(scheda(n).data(), TScheda::Dimensione);
-            if (blocco.size() >= static_cast<qsizetype>(kBlocco) || n + 1 == kSchede) {
-                f.write(blocco);
-                blocco.clear();
-            }
-        }
-        f.close();
         TabellaEsportazione t;
         if (!t.carica(archivio) || !EsportaExcel(t, foglio))
             qFatal("cannot export the archive");
@@ -88,25 +47,15 @@ private:
 
 void BM_Pavimento(benchmark::State& state) {
     Anno& anno = Anno::istanza();
-    const QByteArray archivio = QFile::encodeName(anno.archivio);
-    const QByteArray copia = QFile::encodeName(anno.foglio + QStringLiteral(".copia"));
-    std::unique_ptr<char[]> buffer(new char[kBlocco]);
-    std::fill_n(buffer.get(), kBlocco, 'x');
+    const QString copia = anno.foglio + QStringLiteral(".copia");
+    bench::Floor floor;
     for (auto _ : state) {
-        const int in = open(archivio.constData(), O_RDONLY | O_CLOEXEC);
-        while (read(in, buffer.get(), kBlocco) > 0) {
-        }
-        close(in);
-        const int out = open(copia.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        for (qint64 rest = anno.dimensioneFoglio; rest > 0; rest -= static_cast<qint64>(kBlocco)) {
-            const size_t n = static_cast<size_t>(std::min<qint64>(rest, kBlocco));
-            if (write(out, buffer.get(), n) != static_cast<ssize_t>(n))
-                state.SkipWithError("write failed");
-        }
-        fsync(out);
-        close(out);
+        if (floor.read(anno.archivio) != anno.cartella.bytes())
+            state.SkipWithError("short read");
+        if (!floor.write(copia, anno.dimensioneFoglio))
+            state.SkipWithError("write failed");
     }
-    unlink(copia.constData());
+    QFile::remove(copia);
     state.counters["bytes_out"] = static_cast<double>(anno.dimensioneFoglio);
 }
 
@@ -137,7 +86,7 @@ void BM_AperturaFinestra(benchmark::State& state) {
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;
-    Servizi servizi{dialogs, opener, clock, printer, anno.cartella.path() + u'/', [] {}};
+    Servizi servizi{dialogs, opener, clock, printer, anno.cartella.folder(), [] {}};
     for (auto _ : state) {
         TfrmExpPrenotazioni w(servizi, anno.archivio, nullptr);
         w.show();

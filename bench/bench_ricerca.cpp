@@ -4,16 +4,12 @@
 // one record per system call with every field decoded; the search window's list filled with 100,000 lines in
 // under a second.
 
+#include "BenchSupport.h"
 #include "app/Finestre.h"
-#include "common/Clock.h"
-#include "common/Dialogs.h"
-#include "common/Helpers.h"
 #include "common/LineList.h"
-#include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "register/Archivio.h"
 #include "register/Prenotazioni.h"
-#include "report/PrintService.h"
 #include "search/Ricerca.h"
 #include "search/RigaRiepilogo.h"
 #include "search/TrovaPrenotazioni.h"
@@ -21,7 +17,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <memory>
@@ -31,60 +26,15 @@ namespace {
 
 constexpr int kPrenotazioni = 100000;
 
-const char* const kCognomi[] = {"Rossi",    "Bianchi", "Verdi", "Esposito", "Romano",  "Colombo", "Ricci",
-                                "Marino",   "Greco",   "Bruno", "Gallo",    "Conti",   "De Luca", "Costa",
-                                "Giordano", "Mancini", "Rizzo", "Lombardi", "Moretti", "Barbieri"};
-const char* const kNomi[] = {"Mario", "Luca", "Giulia", "Anna", "Marco", "Sara", "Paolo", "Elena", "Davide"};
-const char* const kStati[] = {"Confermata", "Da confermare", "Annullata"};
-const char* const kPasti[] = {"Colazione", "Pranzo", "Cena"};
-const char* const kNote[] = {"", "compleanno", "tavolo vicino alla finestra", "seggiolone per bambino",
-                             "anniversario di matrimonio, torta al cioccolato"};
-
-TScheda prenotazione(int i) {
-    TScheda s;
-    const int giorno = 1 + i % 28;
-    const int mese = 1 + (i / 28) % 12;
-    const QString gg = QStringLiteral("%1").arg(giorno, 2, 10, QLatin1Char('0'));
-    const QString mm = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
-    s.setField(TScheda::GiornoRit, gg);
-    s.setField(TScheda::MeseRit, MonthNames().at(mese - 1));
-    s.setField(TScheda::AnnoRit, QStringLiteral("2024"));
-    s.setField(TScheda::DataRit, gg + u'/' + mm + QLatin1String("/2024"));
-    s.setField(TScheda::OraRit, QStringLiteral("%1:30").arg(12 + i % 10));
-    s.setField(TScheda::Stato, QLatin1String(kStati[i % 3]));
-    // Booking 0 alone carries this customer: a find for it tests every line once and wraps back to the top.
-    s.setField(TScheda::Cliente, i == 0 ? QStringLiteral("Zanzibar Unico")
-                                        : QLatin1String(kCognomi[i % 20]) + u' ' + QLatin1String(kNomi[i % 9]));
-    s.setField(TScheda::Recapito, QStringLiteral("06 %1").arg(5550000 + i));
-    s.setField(TScheda::Persone, QString::number(1 + i % 12));
-    s.setField(TScheda::Menu, QLatin1String(kPasti[i % 3]));
-    s.setField(TScheda::Email, QStringLiteral("cliente%1@esempio.it").arg(i));
-    s.setField(TScheda::Segnalazioni, QLatin1String(kNote[i % 5]));
-    s.setField(TScheda::Intolleranze, i % 7 == 0 ? QStringLiteral("glutine") : QString());
-    s.setField(TScheda::Tavoli, QString::number(1 + i % 40) + QLatin1String(", ") + QString::number(1 + i % 23));
-    s.setField(TScheda::Cameriere, QLatin1String(kNomi[(i / 3) % 9]));
-    s.setField(TScheda::Note, QLatin1String(kNote[(i / 5) % 5]));
-    s.setField(TScheda::Totale, QStringLiteral("%1,50").arg(20 + i % 300));
-    return s;
-}
-
-// The year's archive, written once for the whole run.
-struct Anno {
-    QTemporaryDir dir;
-    QString path;
-    Anno() : path(dir.filePath(QStringLiteral("2024.tav"))) {
-        QByteArray bytes;
-        bytes.reserve(qsizetype(kPrenotazioni) * TScheda::Dimensione);
-        for (int i = 0; i < kPrenotazioni; ++i)
-            bytes.append(prenotazione(i).data(), TScheda::Dimensione);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write the benchmark archive");
-    }
-};
-
-Anno& anno() {
-    static Anno a;
+// The year's archive of distinct bookings, written once for the whole run. Booking 0 alone carries its customer:
+// a find for it tests every line once and wraps back to the top.
+bench::YearFolder& anno() {
+    static bench::YearFolder a(kPrenotazioni, 0, [](int64_t i) {
+        TScheda s = bench::Booking(i);
+        if (i == 0)
+            s.setField(TScheda::Cliente, QStringLiteral("Zanzibar Unico"));
+        return s;
+    });
     return a;
 }
 
@@ -95,22 +45,14 @@ TestiFiltro dueFiltri() {
     return t;
 }
 
-// The floor: the file read sequentially in large blocks, each record touched once.
+// The floor: the file read sequentially in 1 MiB blocks.
 void BM_LetturaGrezza(benchmark::State& state) {
-    const QByteArray name = QFile::encodeName(anno().path);
-    std::vector<char> buffer(542 * TScheda::Dimensione);
+    bench::Floor floor;
     for (auto _ : state) {
-        const int fd = open(name.constData(), O_RDONLY);
-        long sum = 0;
-        ssize_t n;
-        while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
-            for (ssize_t at = 0; at < n; at += TScheda::Dimensione)
-                sum += buffer[at];
-        }
-        close(fd);
-        benchmark::DoNotOptimize(sum);
+        if (floor.read(anno().archive()) != anno().bytes())
+            state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(state.iterations() * qint64(kPrenotazioni) * TScheda::Dimensione);
+    state.SetBytesProcessed(state.iterations() * anno().bytes());
 }
 BENCHMARK(BM_LetturaGrezza)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +60,7 @@ void BM_RicercaDueFiltri(benchmark::State& state) {
     const CriterioRicerca criterio(dueFiltri());
     qsizetype found = 0;
     for (auto _ : state) {
-        const auto esito = CercaPrenotazioni(anno().path, criterio);
+        const auto esito = CercaPrenotazioni(anno().archive(), criterio);
         if (!esito)
             state.SkipWithError("search failed");
         found = esito ? esito->righe.size() : 0;
@@ -131,7 +73,7 @@ BENCHMARK(BM_RicercaDueFiltri)->Unit(benchmark::kMillisecond);
 
 // The way to beat: one record per system call, every field decoded, the filters matched on the decoded texts.
 void BM_RicercaSchedaPerScheda(benchmark::State& state) {
-    const QByteArray name = QFile::encodeName(anno().path);
+    const QByteArray name = QFile::encodeName(anno().archive());
     const TestiFiltro testi = dueFiltri();
     const int richiesti = FiltriRichiesti(testi);
     qsizetype found = 0;
@@ -163,7 +105,7 @@ void BM_RigheTutte(benchmark::State& state) {
     std::vector<TScheda> schede;
     schede.reserve(kPrenotazioni);
     for (int i = 0; i < kPrenotazioni; ++i)
-        schede.push_back(prenotazione(i));
+        schede.push_back(bench::Booking(i));
     for (auto _ : state) {
         QStringList righe;
         righe.reserve(kPrenotazioni);
@@ -175,7 +117,7 @@ void BM_RigheTutte(benchmark::State& state) {
 BENCHMARK(BM_RigheTutte)->Unit(benchmark::kMillisecond);
 
 void BM_TrovaGiroCompleto(benchmark::State& state) {
-    const auto esito = CercaPrenotazioni(anno().path, CriterioRicerca(TestiFiltro{}));
+    const auto esito = CercaPrenotazioni(anno().archive(), CriterioRicerca(TestiFiltro{}));
     if (!esito) {
         state.SkipWithError("search failed");
         return;
@@ -191,27 +133,10 @@ void BM_TrovaGiroCompleto(benchmark::State& state) {
 }
 BENCHMARK(BM_TrovaGiroCompleto)->Unit(benchmark::kMillisecond);
 
-class NessunBox final : public Dialogs {
-public:
-    BoxAnswer show(QWidget*, BoxKind, const QString&) override { return BoxAnswer::Ok; }
-};
-class NessunOpener final : public Opener {
-public:
-    void open(const QString&) override {}
-};
-class NessunaStampa final : public PrintService {
-public:
-    bool print(Report&, QWidget*) override { return false; }
-    void preview(Report&, QWidget*) override {}
-};
-
 // "Cerca" with no filter in the real window: the archive read, 100,000 lines built, listed and laid out.
 void BM_FinestraCentomila(benchmark::State& state) {
-    NessunBox dialogs;
-    NessunOpener opener;
-    SystemClock clock;
-    NessunaStampa printer;
-    Servizi servizi{dialogs, opener, clock, printer, anno().dir.path() + u'/', [] {}};
+    bench::SilentServices silenzio(anno().folder());
+    Servizi& servizi = silenzio.servizi;
     Finestre finestre;
     TfrmPrenotazioni registro(servizi, finestre);
     registro.txtAnno->setText(QStringLiteral("2024"));

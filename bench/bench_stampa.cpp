@@ -1,7 +1,7 @@
 // The list printout of a whole year: laying 100,000 list lines out into pages, and painting a 10,000-line list
 // into a PDF held in memory.
+#include "BenchSupport.h"
 #include "report/ListReport.h"
-#include "report/PrintService.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -10,13 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Prepares without printing, so that the layout can be measured alone.
-class NoPrinter final : public PrintService {
-public:
-    bool print(Report&, QWidget*) override { return false; }
-    void preview(Report&, QWidget*) override {}
-};
 
 QStringList listLines(int count) {
     QStringList lines;
@@ -28,7 +21,7 @@ QStringList listLines(int count) {
 }
 
 void BM_PrepareList(benchmark::State& state) {
-    NoPrinter printer;
+    bench::SilentPrinter printer; // prepares without printing, so that the layout can be measured alone
     ListReport report(printer, nullptr);
     const QStringList lines = listLines(int(state.range(0)));
     for (auto _ : state) {
@@ -40,7 +33,7 @@ void BM_PrepareList(benchmark::State& state) {
 BENCHMARK(BM_PrepareList)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_PaintListToPdf(benchmark::State& state) {
-    NoPrinter printer;
+    bench::SilentPrinter printer;
     ListReport report(printer, nullptr);
     StampaElenco(report, QStringLiteral("Riepilogo prenotazioni tavoli"), listLines(int(state.range(0))));
     for (auto _ : state) {
