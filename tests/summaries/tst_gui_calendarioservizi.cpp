@@ -1,5 +1,7 @@
 #include "app/Avvio.h"
 #include "app/Finestre.h"
+#include "app/Programma.h"
+#include "common/Widgets.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
@@ -25,13 +27,14 @@ class TestCalendarioServizi : public QObject {
 
 private:
     std::unique_ptr<TestServizi> ts;
+    std::unique_ptr<Programma> programma; // the long-lived windows, as the program creates them
     Finestre f;
-    std::unique_ptr<TfrmAvvio> avvio;
-    std::unique_ptr<TfrmCalendarioServizi> cal;
-    std::unique_ptr<TfrmRiepAnnuale> oggi;
-    std::unique_ptr<TfrmRiepGiornaliero> giorno;
-    std::unique_ptr<TfrmRiepMensile> mese;
-    std::unique_ptr<TfrmRiepIntervallo> intervallo;
+    TfrmAvvio* avvio = nullptr;
+    TfrmCalendarioServizi* cal = nullptr;
+    TfrmRiepAnnuale* oggi = nullptr;
+    TfrmRiepGiornaliero* giorno = nullptr;
+    TfrmRiepMensile* mese = nullptr;
+    TfrmRiepIntervallo* intervallo = nullptr;
 
     template <class T = QWidget> T* w(const QString& name) const {
         auto* found = cal->findChild<T*>(name);
@@ -48,47 +51,24 @@ private:
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == widget || widget->isAncestorOf(focus));
     }
-    static QString fieldText(QWidget* widget) {
-        if (auto* e = qobject_cast<QLineEdit*>(widget))
-            return e->text();
-        if (auto* c = qobject_cast<QComboBox*>(widget))
-            return c->currentText();
-        return qobject_cast<QLabel*>(widget)->text();
-    }
-    static void setFieldText(QWidget* widget, const QString& value) {
-        if (auto* e = qobject_cast<QLineEdit*>(widget))
-            e->setText(value);
-        else
-            qobject_cast<QComboBox*>(widget)->setEditText(value);
-    }
 
 private Q_SLOTS:
     void init() {
         ts = std::make_unique<TestServizi>();
-        f = Finestre{};
-        avvio = std::make_unique<TfrmAvvio>(ts->servizi, f);
-        cal = std::make_unique<TfrmCalendarioServizi>(ts->servizi, f);
-        oggi = std::make_unique<TfrmRiepAnnuale>(ts->servizi, f);
-        giorno = std::make_unique<TfrmRiepGiornaliero>(ts->servizi, f);
-        mese = std::make_unique<TfrmRiepMensile>(ts->servizi, f);
-        intervallo = std::make_unique<TfrmRiepIntervallo>(ts->servizi, f);
-        f.avvio = avvio.get();
-        f.calendarioServizi = cal.get();
-        f.riepAnnuale = oggi.get();
-        f.riepGiornaliero = giorno.get();
-        f.riepMensile = mese.get();
-        f.riepIntervallo = intervallo.get();
+        programma = std::make_unique<Programma>(ts->servizi);
+        f = programma->finestre();
+        avvio = f.avvio;
+        cal = f.calendarioServizi;
+        oggi = f.riepAnnuale;
+        giorno = f.riepGiornaliero;
+        mese = f.riepMensile;
+        intervallo = f.riepIntervallo;
         cal->showMaximized();
-        QVERIFY(QTest::qWaitForWindowActive(cal.get()));
+        QVERIFY(QTest::qWaitForWindowActive(cal));
     }
 
     void cleanup() {
-        intervallo.reset();
-        mese.reset();
-        giorno.reset();
-        oggi.reset();
-        cal.reset();
-        avvio.reset();
+        programma.reset();
         ts.reset();
     }
 
@@ -312,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(!cal->isVisible());
         QCOMPARE(testo(QStringLiteral("lblMemory")), modo);
         QCOMPARE(testo(QStringLiteral("lblFile")), archivio.isEmpty() ? QString() : ts->path(archivio));
-        const QList<QWidget*> finestre = {avvio.get(), oggi.get(), giorno.get(), mese.get(), intervallo.get()};
+        const QList<QWidget*> finestre = {avvio, oggi, giorno, mese, intervallo};
         for (QWidget* x : finestre)
             QCOMPARE(x->isVisible(), x->objectName() == finestra);
         if (!archivio.isEmpty())

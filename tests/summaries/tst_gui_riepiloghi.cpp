@@ -1,7 +1,9 @@
 #include "app/Avvio.h"
 #include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
+#include "common/Widgets.h"
 #include "help/HelpTexts.h"
 #include "register/Archivio.h"
 #include "search/RigaRiepilogo.h"
@@ -73,23 +75,20 @@ class TestRiepiloghi : public QObject {
 
 private:
     std::unique_ptr<TestServizi> ts;
+    std::unique_ptr<Programma> programma; // the long-lived windows, as the program creates them
     Finestre f;
-    std::unique_ptr<TfrmAvvio> avvio;
-    std::unique_ptr<TfrmCalendarioServizi> cal;
-    std::unique_ptr<TfrmRiepAnnuale> oggi;
-    std::unique_ptr<TfrmRiepGiornaliero> giorno;
-    std::unique_ptr<TfrmRiepMensile> mese;
-    std::unique_ptr<TfrmRiepIntervallo> intervallo;
+    TfrmAvvio* avvio = nullptr;
+    TfrmCalendarioServizi* cal = nullptr;
+    TfrmRiepAnnuale* oggi = nullptr;
+    TfrmRiepGiornaliero* giorno = nullptr;
+    TfrmRiepMensile* mese = nullptr;
+    TfrmRiepIntervallo* intervallo = nullptr;
 
     static QString testo(QWidget* window, const char* name) {
         auto* control = window->findChild<QWidget*>(QLatin1String(name));
-        if (auto* l = qobject_cast<QLabel*>(control))
-            return l->text();
-        if (auto* e = qobject_cast<QLineEdit*>(control))
-            return e->text();
-        if (auto* c = qobject_cast<QComboBox*>(control))
-            return c->currentText();
-        qFatal("missing control %s", name);
+        if (!control)
+            qFatal("missing control %s", name);
+        return fieldText(control);
     }
     static LineListView* lista(QWidget* window) {
         return window->findChild<LineListView*>(QStringLiteral("lstRecords"));
@@ -109,15 +108,10 @@ private:
     // Fills a calendar section and presses its button; returns the summary window that came up.
     QWidget* apri(const char* bottone, const Campi& campi) {
         cal->showMaximized();
-        for (const auto& [name, value] : campi) {
-            auto* control = cal->findChild<QWidget*>(name);
-            if (auto* e = qobject_cast<QLineEdit*>(control))
-                e->setText(value);
-            else
-                qobject_cast<QComboBox*>(control)->setEditText(value);
-        }
-        clic(cal.get(), bottone);
-        for (QWidget* x : QList<QWidget*>{oggi.get(), giorno.get(), mese.get(), intervallo.get()}) {
+        for (const auto& [name, value] : campi)
+            setFieldText(cal->findChild<QWidget*>(name), value);
+        clic(cal, bottone);
+        for (QWidget* x : QList<QWidget*>{oggi, giorno, mese, intervallo}) {
             if (x->isVisible())
                 return x;
         }
@@ -130,29 +124,19 @@ private:
 private Q_SLOTS:
     void init() {
         ts = std::make_unique<TestServizi>();
-        f = Finestre{};
-        avvio = std::make_unique<TfrmAvvio>(ts->servizi, f);
-        cal = std::make_unique<TfrmCalendarioServizi>(ts->servizi, f);
-        oggi = std::make_unique<TfrmRiepAnnuale>(ts->servizi, f);
-        giorno = std::make_unique<TfrmRiepGiornaliero>(ts->servizi, f);
-        mese = std::make_unique<TfrmRiepMensile>(ts->servizi, f);
-        intervallo = std::make_unique<TfrmRiepIntervallo>(ts->servizi, f);
-        f.avvio = avvio.get();
-        f.calendarioServizi = cal.get();
-        f.riepAnnuale = oggi.get();
-        f.riepGiornaliero = giorno.get();
-        f.riepMensile = mese.get();
-        f.riepIntervallo = intervallo.get();
+        programma = std::make_unique<Programma>(ts->servizi);
+        f = programma->finestre();
+        avvio = f.avvio;
+        cal = f.calendarioServizi;
+        oggi = f.riepAnnuale;
+        giorno = f.riepGiornaliero;
+        mese = f.riepMensile;
+        intervallo = f.riepIntervallo;
         scrivi(QStringLiteral("2022"), anno2022());
     }
 
     void cleanup() {
-        intervallo.reset();
-        mese.reset();
-        giorno.reset();
-        oggi.reset();
-        cal.reset();
-        avvio.reset();
+        programma.reset();
         ts.reset();
     }
 
@@ -356,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, finestra);
         QFETCH(ArgomentoGuida, argomento);
         QWidget* w = nullptr;
-        for (QWidget* x : QList<QWidget*>{cal.get(), oggi.get(), giorno.get(), mese.get(), intervallo.get()}) {
+        for (QWidget* x : QList<QWidget*>{cal, oggi, giorno, mese, intervallo}) {
             if (x->objectName() == finestra)
                 w = x;
         }
