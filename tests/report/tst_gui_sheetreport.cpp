@@ -84,12 +84,7 @@ public:
     void set(const QString& name, const QString& text) {
         QWidget* field = form.findChild<QWidget*>(name);
         QVERIFY2(field, qPrintable(name));
-        if (auto* e = qobject_cast<QLineEdit*>(field))
-            e->setText(text);
-        else if (auto* c = qobject_cast<QComboBox*>(field))
-            c->setEditText(text);
-        else if (auto* l = qobject_cast<QLabel*>(field))
-            l->setText(text);
+        setFieldText(field, text);
     }
 
     void fill() {
