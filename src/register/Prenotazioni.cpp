@@ -303,6 +303,8 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     txtMenu = place(makeDropDown(page, QStringLiteral("txtMenu"),
                                  {QStringLiteral("Colazione"), QStringLiteral("Pranzo"), QStringLiteral("Cena")}, 250),
                     QRect(220, 270, 440, 28));
+    // The meal is free text: what is typed stays as typed, never completed to a list entry.
+    txtMenu->setCompleter(nullptr);
     txtEmail = row("txtEmail", QStringLiteral("E-mail:"), 304, 440, 120);
     makePicture(page, QStringLiteral("icoEmail"), QStringLiteral(":/register/busta.svg"), QSize(28, 22))
         ->move(670, 307);

@@ -120,6 +120,10 @@ void TestGuiPrenotazioniCampi::fieldRules_data() {
                                        << "" << false << "Brunch"
                                        << "Brunch"
                                        << "Brunch";
+    QTest::newRow("meal typed as the start of an entry, in lower case") << "txtMenu"
+                                                                        << "" << false << "cen"
+                                                                        << "cen"
+                                                                        << "cen";
 }
 
 void TestGuiPrenotazioniCampi::fieldRules() {
