@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kLarghezza = 960;
-constexpr int kAltezza = 640;
+constexpr int kLarghezza = 862;
+constexpr int kAltezza = 560;
 constexpr int kLarghezzaVoce = 1600;
 
 const QColor kCianoScuro(0x00, 0x8B, 0x8B);
@@ -88,16 +88,16 @@ void TfrmTrovaPrenotazioni::buildFilterPanel() {
     panAvvio->setGeometry(0, 0, kLarghezza, kAltezza);
 
     makePicture(panAvvio, QStringLiteral("imgRicerca"), QStringLiteral(":/search/ricerca.svg"), QSize(64, 64))
-        ->move(24, 20);
+        ->move(20, 16);
     etichetta(panAvvio, QStringLiteral("lblIstruzioni01"),
               QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da "
                              "trovare e premere il pulsante Cerca."),
-              QRect(104, 22, 830, 20));
+              QRect(96, 18, 746, 20));
     etichetta(panAvvio, QStringLiteral("lblIstruzioni02"), QStringLiteral("Lasciare in bianco tutti gli altri campi."),
-              QRect(104, 44, 830, 20));
+              QRect(96, 40, 746, 20));
     etichetta(panAvvio, QStringLiteral("lblIstruzioni03"),
               QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
-              QRect(104, 66, 830, 20));
+              QRect(96, 62, 746, 20));
 
     // Left column: Data arrivo, Cliente, Segnalazioni, Preferenze, Cameriere; right column: the other five.
     struct Campo {
@@ -120,12 +120,12 @@ void TfrmTrovaPrenotazioni::buildFilterPanel() {
         {&txtNote, "txtNote", QStringLiteral("Note:"), 1, 4},
     };
     for (const Campo& c : campi) {
-        const int x = c.column == 0 ? 44 : 500;
-        const int y = 110 + c.row * 76;
+        const int x = c.column == 0 ? 30 : 446;
+        const int y = 100 + c.row * 68;
         const QString name = QLatin1String(c.name);
-        etichetta(panAvvio, QLatin1String("lbl") + name.mid(3), c.label, QRect(x, y, 416, 20));
+        etichetta(panAvvio, QLatin1String("lbl") + name.mid(3), c.label, QRect(x, y, 386, 20));
         *c.field = makeEdit(panAvvio, name);
-        (*c.field)->setGeometry(x, y + 24, 416, 24);
+        (*c.field)->setGeometry(x, y + 22, 386, 24);
     }
     // Enter moves down the table of filters and from the last back to the first.
     const auto catena = filtri();
@@ -136,12 +136,12 @@ void TfrmTrovaPrenotazioni::buildFilterPanel() {
         setTabOrder(catena[i], catena[i + 1]);
 
     lblAttendere = etichetta(panAvvio, QStringLiteral("lblAttendere"),
-                             QStringLiteral("Ricerca schede in corso. Attendere..."), QRect(44, 500, 600, 24));
+                             QStringLiteral("Ricerca schede in corso. Attendere..."), QRect(30, 446, 540, 24));
     colora(lblAttendere, kCianoScuro, true);
     lblAttendere->hide();
 
-    btnAnnulla = pulsante(panAvvio, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"), QRect(660, 580, 120, 36));
-    btnCerca = pulsante(panAvvio, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(800, 580, 120, 36));
+    btnAnnulla = pulsante(panAvvio, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"), QRect(576, 504, 120, 36));
+    btnCerca = pulsante(panAvvio, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(712, 504, 120, 36));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnAnnullaClick);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnCercaClick);
     btnCerca->installEventFilter(this);
@@ -156,35 +156,35 @@ void TfrmTrovaPrenotazioni::buildResultsPanel() {
     panContainer->setGeometry(0, 0, kLarghezza, kAltezza);
 
     makePicture(panContainer, QStringLiteral("imgBanner"), QStringLiteral(":/common/banner.svg"),
-                QSize(kLarghezza, 64));
+                QSize(kLarghezza, 56));
     etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni01"),
               QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
                              "premere il pulsante Trova."),
-              QRect(20, 72, 920, 20));
+              QRect(20, 62, 822, 20));
     etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni02"),
               QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
                              "nuovo clic su Trova."),
-              QRect(20, 94, 920, 20));
+              QRect(20, 82, 822, 20));
     txtTrova = makeEdit(panContainer, QStringLiteral("txtTrova"));
-    txtTrova->setGeometry(20, 122, 640, 26);
-    btnTrova = pulsante(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(672, 120, 110, 30));
+    txtTrova->setGeometry(20, 108, 560, 26);
+    btnTrova = pulsante(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(592, 106, 110, 30));
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnTrovaClick);
     // Enter in the find field only hands the focus to "Trova"; the find runs when the button is pressed.
     installField(txtTrova, FieldKind::FreeText, btnTrova, false);
 
     lstRecords = new LineListView(panContainer, QStringLiteral("lstRecords"), kLarghezzaVoce);
-    lstRecords->setGeometry(20, 160, 920, 364);
+    lstRecords->setGeometry(20, 142, 822, 292);
     lstRecords->viewport()->installEventFilter(this);
 
     colora(etichetta(panContainer, QStringLiteral("lblDoppioClic"),
                      QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-                     QRect(20, 530, 920, 20)),
+                     QRect(20, 440, 822, 20)),
            kCremisi);
-    lblTrovate = etichetta(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(20, 554, 620, 22));
+    lblTrovate = etichetta(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(20, 462, 540, 22));
     colora(lblTrovate, kCianoScuro, true);
 
-    btnChiudi = pulsante(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(660, 586, 120, 36));
-    btnStampa = pulsante(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(800, 586, 120, 36));
+    btnChiudi = pulsante(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(576, 504, 120, 36));
+    btnStampa = pulsante(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(712, 504, 120, 36));
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnStampaClick);
 }

@@ -174,6 +174,12 @@ void TestGuiTrovaPrenotazioni::startsOnTheFilterPanel() {
     QCOMPARE(w.windowTitle(), QStringLiteral(" Trova prenotazioni tavoli in archivio"));
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.size(), QSize(862, 560));
+    // Every control of both panels lies inside the window.
+    for (QWidget* panel : {w.panAvvio, w.panContainer}) {
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(w.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
     QVERIFY(w.panAvvio->isVisible());
     QVERIFY(!w.panContainer->isVisible());
     QVERIFY(!w.lblAttendere->isVisible());
