@@ -298,6 +298,39 @@ private Q_SLOTS:
         QVERIFY(a.avvio->isVisible());
     }
 
+    // A store that cannot be used: a damaged value is the change's own error, with every field kept; a missing
+    // store holds no password, so the old one typed is wrong. Either way nothing is written.
+    void changeOnUnusableStore_data() {
+        QTest::addColumn<QByteArray>("store"); // empty: no store at all
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("damaged value") << QByteArray("[Accesso]\nValore=ZZ\n") << ErroreModifica
+                                       << "pergolamirtosa|terrazza|terrazza";
+        QTest::newRow("missing store") << QByteArray() << VecchiaErrata << "|terrazza|terrazza";
+    }
+    void changeOnUnusableStore() {
+        QFETCH(QByteArray, store);
+        QFETCH(QString, message);
+        QFETCH(QString, left);
+        Access a{QString()};
+        const QString path = PasswordStore::path(a.t.servizi.programFolder);
+        if (!store.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(store);
+        }
+        a.openChange();
+        a.type(a.oldField(), QStringLiteral("pergolamirtosa"));
+        a.type(a.newField(), QStringLiteral("terrazza"));
+        a.type(a.confirm(), QStringLiteral("terrazza"));
+        QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        QCOMPARE(a.texts(), QStringList{message});
+        QCOMPARE((QStringList{a.oldField()->text(), a.newField()->text(), a.confirm()->text()}), left.split(u'|'));
+        QVERIFY(a.change->isVisible());
+        QFile f(path);
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), store);
+    }
+
     // A store that cannot be written: the message, the window as it was, the old password still valid.
     void changeCannotWrite() {
         Access a;
