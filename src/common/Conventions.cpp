@@ -89,6 +89,14 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         leave();
         break;
     }
+    case QEvent::Wheel:
+        // The wheel would step a drop-down through its list: a value the user only chooses from the list (or,
+        // for a locked field, never types) must not change while the form is merely scrolled over.
+        if (watched == m_field && (m_kind == FieldKind::PickOnly || m_kind == FieldKind::LockedPick)) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 Q_DECLARE_METATYPE(FieldKind)
@@ -253,6 +254,27 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QStringLiteral("kept"));
         combo->setCurrentIndex(7);
         QCOMPARE(combo->currentText(), QStringLiteral("07"));
+    }
+
+    // Rolling the wheel over a pick-only or locked drop-down changes nothing; a free one steps through its list.
+    void wheelOverDropDown_data() {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("pick only") << FieldKind::PickOnly << QStringLiteral("05");
+        QTest::newRow("locked pick") << FieldKind::LockedPick << QStringLiteral("05");
+        QTest::newRow("free text") << FieldKind::FreeText << QStringLiteral("06");
+    }
+    void wheelOverDropDown() {
+        QFETCH(FieldKind, kind);
+        QFETCH(QString, after);
+        Form form(kind, true, QString());
+        auto* combo = static_cast<QComboBox*>(form.field);
+        combo->setCurrentIndex(5);
+        const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+        QCOMPARE(combo->currentText(), after);
     }
 
     // Commands write their hint, the background empties the bar, an input field leaves it as it is.
