@@ -1,9 +1,14 @@
+#include "app/Aspetto.h"
 #include "app/Avvio.h"
 #include "app/Finestre.h"
+#include "app/Programma.h"
+#include "help/Info.h"
 #include "support/TestServizi.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -137,6 +142,25 @@ private Q_SLOTS:
                                               .arg(outside)
                                               .arg(first.x())
                                               .arg(first.y())));
+    }
+
+    // After the start-up setting every window, the long-lived ones and those opened modally, shows the logo on its
+    // title bar, and the desktop can match the windows with the program's entry.
+    void windowIcons() {
+        Aspetto::impostaIcona();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("it.ornelta.Ornelta"));
+        TestServizi t;
+        Programma programma(t.servizi);
+        std::vector<QWidget*> windows = programma.ordine();
+        TfrmInfo about(t.servizi, windows.at(1));
+        windows.push_back(&about);
+        QCOMPARE(windows.size(), size_t(10));
+        const QImage logo = QIcon(QStringLiteral(":/common/logo.svg")).pixmap(32, 32).toImage();
+        QVERIFY(!logo.isNull());
+        for (QWidget* window : windows) {
+            const QImage icon = window->windowIcon().pixmap(32, 32).toImage();
+            QVERIFY2(icon == logo, qPrintable(window->objectName()));
+        }
     }
 
     void menuTitles() {
