@@ -107,7 +107,12 @@ bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmCambiaPassword::cmdOKClick() {
-    switch (PasswordStore::verify(m_servizi.programFolder, txtPasswordOld->text(), false)) {
+    PasswordStore::Esito esito;
+    {
+        const CursoreOccupato occupato;
+        esito = m_store.verifica(m_servizi.programFolder, txtPasswordOld->text(), false);
+    }
+    switch (esito) {
     case PasswordStore::Esito::Corrisponde:
         break;
     case PasswordStore::Esito::NonCorrisponde:
@@ -127,7 +132,12 @@ void TfrmCambiaPassword::cmdOKClick() {
         txtPasswordNew->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!PasswordStore::change(m_servizi.programFolder, txtPasswordNew->text())) {
+    bool scritto;
+    {
+        const CursoreOccupato occupato;
+        scritto = m_store.cambia(m_servizi.programFolder, txtPasswordNew->text());
+    }
+    if (!scritto) {
         m_servizi.dialogs.plain(this, ErroreModifica);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "access/Attesa.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +16,9 @@ class TfrmCambiaPassword final : public QWidget {
     Q_DISABLE_COPY_MOVE(TfrmCambiaPassword)
 public:
     TfrmCambiaPassword(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
+
+    // The store operations this window calls (replaced by tests that watch the window while they run).
+    OperazioniStore& store() { return m_store; }
 
 public Q_SLOTS:
     void FormShow();
@@ -30,6 +35,7 @@ protected:
 private:
     Servizi& m_servizi;
     Finestre& m_finestre;
+    OperazioniStore m_store;
     QLineEdit* txtPasswordOld;
     QLineEdit* txtPasswordNew;
     QLineEdit* txtConferma;

@@ -103,8 +103,16 @@ void TfrmPassword::cmdOKClick() {
     const QString typed = txtPassword->text();
     if (Trimmed(typed).isEmpty())
         return;
-    switch (PasswordStore::verify(m_servizi.programFolder, typed)) {
+    PasswordStore::Esito esito;
+    {
+        const CursoreOccupato occupato;
+        esito = m_store.verifica(m_servizi.programFolder, typed, true);
+    }
+    switch (esito) {
     case PasswordStore::Esito::Corrisponde:
+        // The typed password has no business staying in the hidden window for the rest of the session.
+        txtPassword->clear();
+        lblMemory->clear();
         if (m_finestre.avvio) {
             m_finestre.avvio->showMaximized();
             hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "access/Attesa.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +16,9 @@ class TfrmPassword final : public QWidget {
     Q_DISABLE_COPY_MOVE(TfrmPassword)
 public:
     TfrmPassword(Servizi& servizi, Finestre& finestre, QWidget* parent = nullptr);
+
+    // The store operations this window calls (replaced by tests that watch the window while they run).
+    OperazioniStore& store() { return m_store; }
 
     // Back from the change of password: the field and the state slot emptied, the window shown, the focus in
     // the field.
@@ -35,6 +40,7 @@ protected:
 private:
     Servizi& m_servizi;
     Finestre& m_finestre;
+    OperazioniStore m_store;
     QLineEdit* txtPassword;
     QPushButton* cmdOK;
     QPushButton* cmdEsci;

@@ -5,7 +5,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PasswordStore {
 
@@ -14,6 +19,14 @@ namespace {
 const QByteArray kSection = QByteArrayLiteral("Accesso");
 const QByteArray kKey = QByteArrayLiteral("Valore");
 const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
+
+// The store holds one short line; anything much larger is not a store, and reading or checking it could keep the
+// login waiting.
+constexpr qint64 kMaxStoreBytes = 4096;
+// The check runs with whatever cost the stored hash names: a hash asking for more than this (sixteen times what
+// this program itself writes, in time and in memory) is not one of ours and would freeze the login.
+constexpr unsigned long long kMaxOpsLimit = 16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kMaxMemoryKiB = 16ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -91,30 +104,65 @@ IniFile parse(const QByteArray& content) {
 
 enum class Lettura { Letto, Mancante, Errore };
 
+// Opened without blocking (a FIFO in its place would wait for ever for a writer) and checked on the descriptor
+// itself, so that what is read is what was checked.
 Lettura readStore(const QString& file, IniFile& ini) {
-    QFile f(file);
-    if (!f.exists())
-        return Lettura::Mancante;
-    if (!f.open(QIODevice::ReadOnly))
-        return Lettura::Errore;
-    const QByteArray content = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Lettura::Mancante : Lettura::Errore;
+    QByteArray content;
+    bool ok = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxStoreBytes) {
+        // One byte more than allowed tells a file that grew since it was looked at.
+        content.resize(kMaxStoreBytes + 1);
+        qsizetype got = 0;
+        ok = true;
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        content.truncate(got);
+        ok = ok && got <= kMaxStoreBytes;
+    }
+    ::close(fd);
+    if (!ok)
         return Lettura::Errore;
     ini = parse(content);
     return Lettura::Letto;
 }
 
-// The key keeps its own spelling, indentation and line end.
+// Only the value itself changes: the key's spelling and indentation, the blanks around the value and the line end
+// stay as they were.
 QByteArray valueLine(const QByteArray& oldLine, const QByteArray& value) {
-    const QByteArray head = oldLine.left(oldLine.indexOf('=') + 1);
-    const QByteArray end = oldLine.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    return head + '"' + value + '"' + end;
+    const auto blank = [&oldLine](qsizetype i) { return static_cast<unsigned char>(oldLine[i]) <= ' '; };
+    qsizetype end = oldLine.size();
+    if (oldLine.endsWith('\n'))
+        end -= oldLine.endsWith("\r\n") ? 2 : 1;
+    qsizetype begin = oldLine.indexOf('=') + 1;
+    while (begin < end && blank(begin))
+        ++begin;
+    while (end > begin && blank(end - 1))
+        --end;
+    return oldLine.left(begin) + '"' + value + '"' + oldLine.mid(end);
 }
 
-// Replaces the value, or adds the key or the whole section, and writes the file in one atomic step.
-bool writeStore(const QString& file, IniFile ini, const QByteArray& value) {
+// Replaces the value, or adds the key or the whole section, and writes the file in one atomic step. Every other
+// byte stays as it was, the end of the file included: a file whose last line had no line end still ends without
+// one, and a line gains a line end only when a new line must follow it.
+bool writeStore(const QString& file, IniFile ini, const QByteArray& value, bool exists) {
     const QByteArray eol = ini.lineEnd();
-    if (!ini.lines.isEmpty() && !ini.lines.last().endsWith('\n'))
+    const bool openEnd = !ini.lines.isEmpty() && !ini.lines.last().endsWith('\n');
+    if (openEnd)
         ini.lines.last() += eol;
     if (ini.keyLine >= 0) {
         ini.lines[ini.keyLine] = valueLine(ini.lines[ini.keyLine], value);
@@ -124,9 +172,17 @@ bool writeStore(const QString& file, IniFile ini, const QByteArray& value) {
         ini.lines.append('[' + kSection + ']' + eol);
         ini.lines.append(kKey + "=\"" + value + '"' + eol);
     }
+    if (openEnd)
+        ini.lines.last().chop(ini.lines.last().endsWith("\r\n") ? 2 : 1);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // A new store is for its owner's eyes only; an existing one keeps the mode it was given.
+    if (!exists && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        out.cancelWriting();
+        out.commit();
+        return false;
+    }
     QByteArray text;
     for (const QByteArray& line : ini.lines)
         text += line;
@@ -157,6 +213,47 @@ bool isWellFormedHash(const QByteArray& value) {
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
 }
 
+char charAt(const QByteArray& text, qsizetype pos) {
+    return pos < text.size() ? text[pos] : '\0';
+}
+
+// Reads "<name>=<digits>" at `pos`; nullopt for anything else or a number too large to mean anything.
+std::optional<unsigned long long> costField(const QByteArray& text, qsizetype& pos, char name) {
+    if (charAt(text, pos) != name || charAt(text, pos + 1) != '=')
+        return std::nullopt;
+    pos += 2;
+    unsigned long long n = 0;
+    int digits = 0;
+    for (char c = charAt(text, pos); c >= '0' && c <= '9'; c = charAt(text, ++pos)) {
+        if (++digits > 12)
+            return std::nullopt;
+        n = n * 10 + static_cast<unsigned long long>(c - '0');
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return n;
+}
+
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$…" (or "$argon2i$", with or without the version): true when the
+// time and the memory it names stay within what the login can afford.
+bool costWithinCeiling(const QByteArray& value) {
+    qsizetype pos = value.indexOf('$', 1);
+    if (pos < 0)
+        return false;
+    ++pos;
+    if (charAt(value, pos) == 'v') {
+        pos = value.indexOf('$', pos);
+        if (pos < 0)
+            return false;
+        ++pos;
+    }
+    const auto memory = costField(value, pos, 'm');
+    if (!memory || charAt(value, pos++) != ',')
+        return false;
+    const auto passes = costField(value, pos, 't');
+    return passes && *memory <= kMaxMemoryKiB && *passes <= kMaxOpsLimit;
+}
+
 } // namespace
 
 QString path(const QString& programFolder) {
@@ -181,7 +278,7 @@ Esito verify(const QString& programFolder, const QString& typed, bool upgradeLeg
     if (ini.value.isEmpty() || form.isEmpty())
         return Esito::NonCorrisponde;
     if (isHash(ini.value)) {
-        if (!sodiumReady() || !isWellFormedHash(ini.value))
+        if (!sodiumReady() || !isWellFormedHash(ini.value) || !costWithinCeiling(ini.value))
             return Esito::ErroreLettura;
         const QByteArray utf8 = form.toUtf8();
         return crypto_pwhash_str_verify(ini.value.constData(), utf8.constData(),
@@ -199,7 +296,7 @@ Esito verify(const QString& programFolder, const QString& typed, bool upgradeLeg
     if (!upgradeLegacy)
         return Esito::Corrisponde;
     if (const auto hash = hashOf(form))
-        writeStore(path(programFolder), ini, *hash);
+        writeStore(path(programFolder), ini, *hash, true);
     return Esito::Corrisponde;
 }
 
@@ -209,10 +306,11 @@ bool change(const QString& programFolder, const QString& newPassword) {
     if (form.isEmpty())
         return false;
     IniFile ini;
-    if (readStore(path(programFolder), ini) == Lettura::Errore)
+    const Lettura letta = readStore(path(programFolder), ini);
+    if (letta == Lettura::Errore)
         return false;
     const auto hash = hashOf(form);
-    return hash && writeStore(path(programFolder), ini, *hash);
+    return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto);
 }
 
 } // namespace PasswordStore

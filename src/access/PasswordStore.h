@@ -12,14 +12,16 @@ QString comparisonForm(const QString& typed);
 enum class Esito {
     Corrisponde,    // the typed password is the stored one
     NonCorrisponde, // it is not (a missing file, section or key never matches)
-    ErroreLettura,  // the store cannot be read or holds a value of no known form
+    // The store cannot be read or is not one: no plain file of a few KiB, or a value of no known form or of a cost
+    // (time, memory) far above ours.
+    ErroreLettura,
 };
 // Checks a typed password against the store. With `upgradeLegacy`, a store still in the former enciphered form
 // is replaced by the hashed form after a match (the login does so; the change of password writes nothing until
 // the whole change has succeeded).
 Esito verify(const QString& programFolder, const QString& typed, bool upgradeLegacy = true);
-// Stores the hash of the comparison form of a new password; false when the store cannot be written, in which
-// case the file is left as it was.
+// Stores the hash of the comparison form of a new password; false when the store cannot be read or written, in
+// which case the file is left as it was. A store created here is readable and writable by its owner only.
 bool change(const QString& programFolder, const QString& newPassword);
 
 } // namespace PasswordStore

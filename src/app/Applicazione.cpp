@@ -1,6 +1,7 @@
 #include "app/Applicazione.h"
 
 #include "access/Password.h"
+#include "app/Aspetto.h"
 #include "app/Programma.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -26,6 +27,8 @@ int Applicazione::run(int argc, char* argv[]) {
     // because every window happens to be hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     impostaConversioni();
+    Aspetto::impostaIcona();
+    Aspetto::caricaTraduzioni();
 
     QtDialogs dialogs;
     DesktopOpener opener;

@@ -2,6 +2,7 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
     ${CMAKE_CURRENT_LIST_DIR}/Programma.h ${CMAKE_CURRENT_LIST_DIR}/Programma.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Applicazione.h ${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Aspetto.h ${CMAKE_CURRENT_LIST_DIR}/Aspetto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Avvio.h ${CMAKE_CURRENT_LIST_DIR}/Avvio.cpp
 )
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp PROPERTIES

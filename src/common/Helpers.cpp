@@ -172,7 +172,8 @@ const QStringList& MonthNames() {
 }
 
 std::optional<QString> MonthName(QStringView number) {
-    if (number.isEmpty() || number.size() > 2)
+    // Only the two-digit form selects a month, as the "MM" of a date writes it.
+    if (number.size() != 2)
         return std::nullopt;
     int n = 0;
     for (QChar c : number) {

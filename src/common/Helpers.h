@@ -40,7 +40,7 @@ bool IsYearText(QStringView text);
 
 // The Italian month names, January first.
 const QStringList& MonthNames();
-// "01".."12" (or "1".."12") -> capitalised name.
+// "01".."12" -> capitalised name; any other text (a one-digit "1" too) names no month.
 std::optional<QString> MonthName(QStringView number);
 // Trimmed, lower-cased name -> "01".."12".
 std::optional<QString> MonthNumber(QStringView name);

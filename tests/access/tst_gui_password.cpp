@@ -7,6 +7,7 @@
 #include "support/TestServizi.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,7 @@ private Q_SLOTS:
         QVERIFY(a.in<QLabel>(a.login.get(), "lblMemory")->text().isEmpty());
         if (accepted) {
             QVERIFY(a.t.dialogs.shown.isEmpty());
+            QVERIFY(a.password()->text().isEmpty()); // not kept in the hidden window for the session
             QVERIFY(a.avvio->isVisible());
             QVERIFY(!a.login->isVisible());
             return;
@@ -329,6 +331,60 @@ private Q_SLOTS:
         QVERIFY(a.change->isVisible());
         QFile f(path);
         QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), store);
+    }
+
+    // The pointer is the busy one while the store is at work, and back to normal before any box and after the click.
+    void busyPointer_data() {
+        QTest::addColumn<bool>("login");       // the login window, or the change of password
+        QTest::addColumn<QByteArray>("store"); // empty: a valid store of pergolamirtosa
+        QTest::addColumn<QString>("typed");    // the password, or the old one (the new one is terrazza)
+        QTest::addColumn<int>("operations");   // checks and writes run
+        QTest::newRow("login, right password") << true << QByteArray() << "pergolamirtosa" << 1;
+        QTest::newRow("login, wrong password") << true << QByteArray() << "pergola" << 1;
+        QTest::newRow("login, damaged store") << true << QByteArray("[Accesso]\nValore=ZZ\n") << "pergolamirtosa" << 1;
+        QTest::newRow("change made") << false << QByteArray() << "pergolamirtosa" << 2;
+        QTest::newRow("change, wrong old password") << false << QByteArray() << "pergola" << 1;
+    }
+    void busyPointer() {
+        QFETCH(bool, login);
+        QFETCH(QByteArray, store);
+        QFETCH(QString, typed);
+        QFETCH(int, operations);
+        Access a(store.isEmpty() ? QStringLiteral("pergolamirtosa") : QString());
+        if (!store.isEmpty()) {
+            QFile f(PasswordStore::path(a.t.servizi.programFolder));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(store);
+        }
+        const auto pointer = [] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            return cursor ? int(cursor->shape()) : -1;
+        };
+        QList<int> whileWorking;
+        QList<int> atBoxes;
+        a.t.dialogs.onShow = [&](const RecordingDialogs::Box&) { atBoxes << pointer(); };
+        OperazioniStore& ops = login ? a.login->store() : a.change->store();
+        ops.verifica = [&, real = ops.verifica](const QString& folder, const QString& password, bool upgrade) {
+            whileWorking << pointer();
+            return real(folder, password, upgrade);
+        };
+        ops.cambia = [&, real = ops.cambia](const QString& folder, const QString& password) {
+            whileWorking << pointer();
+            return real(folder, password);
+        };
+        if (login) {
+            a.type(a.password(), typed);
+            QTest::mouseClick(a.loginOK(), Qt::LeftButton);
+        } else {
+            a.openChange();
+            a.type(a.oldField(), typed);
+            a.type(a.newField(), QStringLiteral("terrazza"));
+            a.type(a.confirm(), QStringLiteral("terrazza"));
+            QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        }
+        QCOMPARE(whileWorking, QList<int>(operations, int(Qt::WaitCursor)));
+        QCOMPARE(atBoxes, QList<int>(a.t.dialogs.shown.size(), -1));
+        QCOMPARE(pointer(), -1);
     }
 
     // A store that cannot be written: the message, the window as it was, the old password still valid.

@@ -3,9 +3,11 @@
 #include "support/Faults.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using PasswordStore::Esito;
@@ -42,6 +44,19 @@ QList<QByteArray> linesOf(const QByteArray& text) {
     return text.split('\n');
 }
 
+// The stored hash, whatever its salt.
+QByteArray hashIn(const QByteArray& text) {
+    return QRegularExpression(QStringLiteral("\\$argon2id?\\$[^\"\r\n]*"))
+        .match(QString::fromLatin1(text))
+        .captured()
+        .toLatin1();
+}
+
+int permissionsOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class TestPasswordStore : public QObject {
@@ -61,6 +76,12 @@ private Q_SLOTS:
     void changeCreatesWhatIsMissing_data();
     void changeCreatesWhatIsMissing();
     void blankPasswordRefused();
+    void fileEndKept_data();
+    void fileEndKept();
+    void hostileStores_data();
+    void hostileStores();
+    void storeMode_data();
+    void storeMode();
     void failedWriteKeepsOldPassword();
     void unwritableFolderKeepsOldPassword();
 
@@ -214,6 +235,113 @@ void TestPasswordStore::blankPasswordRefused() {
     const QByteArray before = contents(store());
     QVERIFY(!PasswordStore::change(folder(), QStringLiteral(" \t ")));
     QCOMPARE(contents(store()), before);
+}
+
+// Only the value changes, byte for byte; a last line without a line end keeps having none, and the line before a
+// new one gains the file's own line end.
+void TestPasswordStore::fileEndKept_data() {
+    QTest::addColumn<QByteArray>("before"); // "-" for no file at all
+    QTest::addColumn<QByteArray>("after");  // <H> stands for the new hash
+    QTest::newRow("value line last, no line end")
+        << QByteArray("[Accesso]\r\nValore=\"$argon2id$vecchio\"") << QByteArray("[Accesso]\r\nValore=\"<H>\"");
+    QTest::newRow("value line last, blanks around the value")
+        << QByteArray("[Accesso]\nValore = 4A21 \t\n") << QByteArray("[Accesso]\nValore = \"<H>\" \t\n");
+    QTest::newRow("another line last, no line end")
+        << QByteArray("[Accesso]\nValore=4A21\n; fine") << QByteArray("[Accesso]\nValore=\"<H>\"\n; fine");
+    QTest::newRow("section last, no line end") << QByteArray("[Generale]\r\nLingua=it\r\n[Accesso]")
+                                               << QByteArray("[Generale]\r\nLingua=it\r\n[Accesso]\r\nValore=\"<H>\"");
+    QTest::newRow("no section, no line end")
+        << QByteArray("[Generale]\nLingua=it") << QByteArray("[Generale]\nLingua=it\n[Accesso]\nValore=\"<H>\"");
+    QTest::newRow("no section, with line end")
+        << QByteArray("[Generale]\nLingua=it\n") << QByteArray("[Generale]\nLingua=it\n[Accesso]\nValore=\"<H>\"\n");
+    QTest::newRow("no file") << QByteArray("-") << QByteArray("[Accesso]\nValore=\"<H>\"\n");
+}
+
+void TestPasswordStore::fileEndKept() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (before != "-")
+        QVERIFY(writeFile(store(), before));
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Giardino")));
+    const QByteArray now = contents(store());
+    const QByteArray hash = hashIn(now);
+    QVERIFY2(hash.startsWith("$argon2id$v=19$"), now.constData());
+    QCOMPARE(now, QByteArray(after).replace("<H>", hash));
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("giardino")), Esito::Corrisponde);
+}
+
+// A store that is not one: each must give the read error at once, never keep the login waiting. The check runs in a
+// child that an alarm ends, so that a store that blocks fails the test instead of hanging it.
+void TestPasswordStore::hostileStores_data() {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QByteArray>("from"); // in the stored hash, replaced by `to`
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<Esito>("expected");
+    QTest::newRow("a FIFO") << QByteArray("fifo") << QByteArray() << QByteArray() << Esito::ErroreLettura;
+    QTest::newRow("larger than 4 KiB") << QByteArray("padded:4097") << QByteArray() << QByteArray()
+                                       << Esito::ErroreLettura;
+    QTest::newRow("4 KiB exactly") << QByteArray("padded:4096") << QByteArray() << QByteArray() << Esito::Corrisponde;
+    QTest::newRow("passes above the ceiling")
+        << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=33,") << Esito::ErroreLettura;
+    QTest::newRow("four million passes") << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=4000000,")
+                                         << Esito::ErroreLettura;
+    QTest::newRow("memory above the ceiling")
+        << QByteArray("hash") << QByteArray("$m=65536,") << QByteArray("$m=1048577,") << Esito::ErroreLettura;
+    // Costs other than ours but within reach are checked (and do not match, the hash being ours at t=2).
+    QTest::newRow("three passes") << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=3,")
+                                  << Esito::NonCorrisponde;
+    QTest::newRow("argon2i, three passes") << QByteArray("hash") << QByteArray("$argon2id$v=19$m=65536,t=2,")
+                                           << QByteArray("$argon2i$v=19$m=65536,t=3,") << Esito::NonCorrisponde;
+}
+
+void TestPasswordStore::hostileStores() {
+    QFETCH(QByteArray, kind);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(Esito, expected);
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(store()).constData(), 0600), 0);
+    } else {
+        QVERIFY(PasswordStore::change(folder(), QStringLiteral("x")));
+        QByteArray text = contents(store());
+        if (kind == "hash") {
+            QVERIFY2(text.contains(from), text.constData());
+            text.replace(from, to);
+        } else {
+            const int size = kind.mid(kind.indexOf(':') + 1).toInt();
+            text.prepend(';' + QByteArray(size - text.size() - 2, '-') + '\n');
+            QCOMPARE(text.size(), size);
+        }
+        QVERIFY(writeFile(store(), text));
+    }
+    const int result = runInChild([this] {
+        alarm(10);
+        return int(PasswordStore::verify(folder(), QStringLiteral("x")));
+    });
+    QCOMPARE(result, int(expected));
+}
+
+// A new store is readable by its owner only; an existing one keeps the mode it was given.
+void TestPasswordStore::storeMode_data() {
+    QTest::addColumn<int>("before"); // -1: no store yet
+    QTest::addColumn<int>("after");
+    QTest::newRow("new store") << -1 << 0600;
+    QTest::newRow("existing, group may read") << 0640 << 0640;
+    QTest::newRow("existing, everyone may read") << 0644 << 0644;
+}
+
+void TestPasswordStore::storeMode() {
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const mode_t savedMask = umask(022);
+    if (before >= 0) {
+        QVERIFY(writeFile(store(), "[Accesso]\nValore=4A21\n"));
+        QCOMPARE(chmod(QFile::encodeName(store()).constData(), mode_t(before)), 0);
+    }
+    const bool changed = PasswordStore::change(folder(), QStringLiteral("Giardino"));
+    umask(savedMask);
+    QVERIFY(changed);
+    QCOMPARE(permissionsOf(store()), after);
 }
 
 // A full disk, shown for real with a file size limit: the store is replaced whole or not at all.

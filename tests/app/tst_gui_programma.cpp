@@ -206,8 +206,8 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // The main menu is maximised with its content centred at the designed size; passing on hides the source,
-    // which keeps what it held.
+    // The main menu is maximised with its content centred at the designed size; passing on hides the source, which
+    // keeps what it held, all but the password typed at the login, emptied once it has opened the program.
     void passingOnKeepsState() {
         Program program;
         for (const QString& step : Login.split(u'|'))
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->geometry().center(), avvio->rect().center());
         QCOMPARE(
             program.window(QStringLiteral("frmPassword"))->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(),
-            QStringLiteral("pergolamirtosa"));
+            QString());
     }
 };
 

@@ -1,10 +1,15 @@
+#include "app/Aspetto.h"
 #include "common/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 Q_DECLARE_METATYPE(BoxKind)
 Q_DECLARE_METATYPE(BoxAnswer)
@@ -19,6 +24,9 @@ class TestDialogs final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // As at start-up: Qt's own texts in Italian.
+    void initTestCase() { QVERIFY(Aspetto::caricaTraduzioni()); }
+
     void realBox_data() {
         QTest::addColumn<BoxKind>("kind");
         QTest::addColumn<QString>("text");
@@ -27,8 +35,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<BoxAnswer>("answer");
 
-        const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Cancel")};
-        const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+        const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Annulla")};
+        const QStringList yesNo{QStringLiteral("Sì"), QStringLiteral("No")};
         QTest::newRow("warning, LF CR LF CR")
             << BoxKind::Warning << QStringLiteral("Attenzione: a.\n\r\n\rb.") << Close::Ok
             << QStringLiteral("Attenzione: a.\n\nb.") << okCancel << BoxAnswer::Ok;
@@ -91,6 +99,19 @@ private Q_SLOTS:
         QCOMPARE(seenText, shown);
         QCOMPARE(seenFormat, Qt::PlainText);
         QCOMPARE(seenButtons, buttons);
+    }
+
+    // The context menu of every text field.
+    void fieldMenuInItalian() {
+        QLineEdit field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(u'\t', 0, 0).remove(u'&');
+        QCOMPARE(texts, (QStringList{QStringLiteral("Annulla"), QStringLiteral("Rifai"), QStringLiteral("Taglia"),
+                                     QStringLiteral("Copia"), QStringLiteral("Incolla"), QStringLiteral("Elimina"),
+                                     QStringLiteral("Seleziona tutto")}));
     }
 
     // Only a No stops the caller.

@@ -220,7 +220,8 @@ void TestHelpers::monthName_data() {
     QTest::newRow("01") << QStringLiteral("01") << QStringLiteral("Gennaio");
     QTest::newRow("09") << QStringLiteral("09") << QStringLiteral("Settembre");
     QTest::newRow("12") << QStringLiteral("12") << QStringLiteral("Dicembre");
-    QTest::newRow("1 without zero") << QStringLiteral("1") << QStringLiteral("Gennaio");
+    QTest::newRow("1 without zero") << QStringLiteral("1") << QString();
+    QTest::newRow("9 without zero") << QStringLiteral("9") << QString();
     QTest::newRow("13") << QStringLiteral("13") << QString();
     QTest::newRow("00") << QStringLiteral("00") << QString();
     QTest::newRow("three digits") << QStringLiteral("001") << QString();

@@ -1,3 +1,4 @@
+#include "app/Aspetto.h"
 #include "report/PreviewWindow.h"
 #include "report/QtPrintService.h"
 #include "report/Report.h"
@@ -7,11 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,7 +60,28 @@ class TestPrintService : public QObject {
 private:
     QTemporaryDir m_dir;
 
+    // The texts a window shows: its title, then "objectName=text" for its buttons, group boxes and tabs, without the
+    // shortcut marks.
+    static QStringList textsOf(QWidget* window) {
+        QStringList texts{window->windowTitle()};
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                texts << w->objectName() + u'=' + button->text().remove(u'&');
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                texts << w->objectName() + u'=' + group->title();
+            else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    texts << w->objectName() + u'=' + tabs->tabText(i);
+            if (!w->toolTip().isEmpty())
+                texts << w->objectName() + QStringLiteral(".tip=") + w->toolTip();
+        }
+        return texts;
+    }
+
 private Q_SLOTS:
+    // As at start-up: Qt's own texts in Italian.
+    void initTestCase() { QVERIFY(Aspetto::caricaTraduzioni()); }
+
     void pageOrder_data() {
         QTest::addColumn<int>("pageCount");
         QTest::addColumn<int>("from");
@@ -111,6 +138,60 @@ private Q_SLOTS:
         QCOMPARE(report.painted, report.pageCount());
         QCOMPARE(pdftest::pageCount(file), report.pageCount());
         QVERIFY(pdftest::pageText(file, report.pageCount()).contains(QStringLiteral("riga 40")));
+    }
+
+    // The print dialog and the printer properties speak Italian, Qt's translation and ours together.
+    void printDialogInItalian() {
+        CountingReport report(1);
+        QtPrintService service;
+        service.presetPrinter = [this](QPrinter& printer) {
+            printer.setOutputFileName(m_dir.filePath(QStringLiteral("italiano.pdf")));
+        };
+        QStringList dialogTexts;
+        QStringList propertiesTexts;
+        QString printButton;
+        onModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            QVERIFY(dialog);
+            dialogTexts = textsOf(dialog);
+            printButton = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text().remove(u'&');
+            onModal([&](QWidget* properties) {
+                propertiesTexts = textsOf(properties);
+                qobject_cast<QDialog*>(properties)->reject();
+            });
+            dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            dialog->reject();
+        });
+        QVERIFY(!service.print(report, nullptr));
+
+        QCOMPARE(dialogTexts.value(0), QStringLiteral("Stampa"));
+        QCOMPARE(printButton, QStringLiteral("Stampa"));
+        const QStringList expected{
+            QStringLiteral("printerGroup=Stampante"),
+            QStringLiteral("properties=Proprietà"),
+            QStringLiteral("colorMode=Modalità colore"),
+            QStringLiteral("duplex=Stampa fronte-retro"),
+            QStringLiteral("noDuplex=Disattivata"),
+            QStringLiteral("duplexLong=Rilegatura sul lato lungo"),
+            QStringLiteral("duplexShort=Rilegatura sul lato corto"),
+            QStringLiteral("gbPrintRange=Stampa intervallo"),
+            QStringLiteral("printAll=Stampa tutto"),
+            QStringLiteral("pagesRadioButton=Pagine"),
+            QStringLiteral("pagesLineEdit.tip=Indica pagine o intervalli separati da virgole. Un intervallo è dato da "
+                           "due numeri separati da un trattino. Ad es.: 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."),
+            QStringLiteral("collate=Fascicola"),
+            QStringLiteral("=Annulla"),
+            QStringLiteral("=Opzioni >>"),
+        };
+        for (const QString& text : expected)
+            QVERIFY2(dialogTexts.contains(text), qPrintable(text + QStringLiteral(" in ") + dialogTexts.join(u'|')));
+
+        QCOMPARE(propertiesTexts.value(0), QStringLiteral("Proprietà della stampante"));
+        for (const QString& text : {QStringLiteral("tabs=Pagina"), QStringLiteral("tabs=Opzioni del processo"),
+                                    QStringLiteral("tabs=Avanzate"), QStringLiteral("portrait=Verticale"),
+                                    QStringLiteral("landscape=Orizzontale")})
+            QVERIFY2(propertiesTexts.contains(text),
+                     qPrintable(text + QStringLiteral(" in ") + propertiesTexts.join(u'|')));
     }
 
     void previewShowsThePagesWithOnlyItsTools() {
