@@ -1,7 +1,12 @@
-# The tests that unpack and run the Debian package. The package is built once, by a test that the package tests
-# depend on (scripts/package builds the same file).
-target_sources(tst_pacchetto PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Processi.h ${CMAKE_CURRENT_LIST_DIR}/Processi.cpp)
-target_compile_definitions(tst_pacchetto PRIVATE ORNELTA_VERSIONE_ATTESA="${PROJECT_VERSION}")
+# The tests that start the real program as a process of its own, and those that unpack and run the Debian package.
+# The package is built once, by a test that the package tests depend on (scripts/package builds the same file).
+foreach(name tst_programmareale tst_pacchetto)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Processi.h ${CMAKE_CURRENT_LIST_DIR}/Processi.cpp)
+    target_compile_definitions(${name} PRIVATE ORNELTA_VERSIONE_ATTESA="${PROJECT_VERSION}")
+endforeach()
+
+target_compile_definitions(tst_programmareale PRIVATE ORNELTA_PROGRAMMA="$<TARGET_FILE:ornelta>")
+add_dependencies(tst_programmareale ornelta)
 
 add_test(NAME pacchetto_deb
     COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -B ${PROJECT_BINARY_DIR}
