@@ -45,7 +45,6 @@ int Applicazione::run(int argc, char* argv[]) {
     // The program ends only through the login's "Esci", the main menu's exit or closing the main menu, never
     // because every window happens to be hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("it.ornelta.Ornelta"));
 
     // Where the data live, decided once from the arguments the toolkit left, the environment and the executable's
     // place; every window reaches the data through the services below.
