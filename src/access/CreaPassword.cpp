@@ -1,9 +1,9 @@
 // Build-time tool: puts the initial password store beside the program, only where there is none yet, so that a
 // rebuild or a reinstall never undoes a password the user has changed.
+#include "access/PasswordIniziale.h"
 #include "access/PasswordStore.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
     QString folder = QDir(QFile::decodeName(argv[1])).absolutePath();
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    if (QFileInfo::exists(PasswordStore::path(folder)))
-        return 0;
-    if (!QDir().mkpath(folder) || !PasswordStore::change(folder, QStringLiteral("pergolamirtosa"))) {
+    if (!QDir().mkpath(folder) || CreaStoreIniziale(folder) == StoreIniziale::Errore) {
         std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(PasswordStore::path(folder)));
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "access/Password.h"
 #include "app/Aspetto.h"
+#include "app/Cartelle.h"
 #include "app/Programma.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -11,12 +12,31 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <cstdio>
 
 void Applicazione::impostaConversioni() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
+namespace {
+
+void scrivi(std::FILE* flusso, const QString& testo) {
+    std::fputs(testo.toLocal8Bit().constData(), flusso);
+    std::fflush(flusso);
+}
+
+} // namespace
+
 int Applicazione::run(int argc, char* argv[]) {
+    // --help and --version answer before the window system is started, so that they work on any terminal.
+    QStringList grezzi;
+    for (int i = 0; i < argc; ++i)
+        grezzi << QString::fromLocal8Bit(argv[i]);
+    if (const auto testo = AiutoOVersione(grezzi)) {
+        scrivi(stdout, *testo);
+        return 0;
+    }
+
     // 1. The software renderer: widgets draw in software already; anything that would use OpenGL does too.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     // 2. The toolkit.
@@ -26,20 +46,38 @@ int Applicazione::run(int argc, char* argv[]) {
     // The program ends only through the login's "Esci", the main menu's exit or closing the main menu, never
     // because every window happens to be hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Where the data live, decided once from the arguments the toolkit left, the environment and the executable's
+    // place; every window reaches the data through the services below.
+    const QString cartellaEseguibile = QCoreApplication::applicationDirPath();
+    const Cartelle cartelle = DecidiCartelle(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                                             cartellaEseguibile, CartellaScrivibile(cartellaEseguibile));
+    switch (cartelle.azione) {
+    case Cartelle::Azione::Avvia:
+        break;
+    case Cartelle::Azione::Aiuto:
+    case Cartelle::Azione::Versione:
+        scrivi(stdout, cartelle.testo);
+        return 0;
+    case Cartelle::Azione::Errore:
+        scrivi(stderr, cartelle.testo);
+        return 2;
+    }
     impostaConversioni();
     Aspetto::impostaIcona();
     Aspetto::caricaTraduzioni();
 
     QtDialogs dialogs;
+    if (const auto errore = PreparaCartellaDati(cartelle)) {
+        // Nothing has been written: the program ends before any window exists.
+        scrivi(stderr, QStringLiteral("ornelta: ") + *errore + u'\n');
+        dialogs.plain(nullptr, *errore);
+        return 1;
+    }
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;
-    Servizi servizi{dialogs,
-                    opener,
-                    clock,
-                    printer,
-                    QCoreApplication::applicationDirPath() + u'/',
-                    [] { QCoreApplication::quit(); }};
+    Servizi servizi{dialogs, opener, clock, printer, cartelle.dati, [] { QCoreApplication::quit(); }, cartelle.file};
 
     // 3. The long-lived windows, in their order; none is shown yet.
     Programma programma(servizi);

@@ -1,3 +1,6 @@
+target_sources(ornelta_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Cartelle.h ${CMAKE_CURRENT_LIST_DIR}/Cartelle.cpp
+)
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
     ${CMAKE_CURRENT_LIST_DIR}/Programma.h ${CMAKE_CURRENT_LIST_DIR}/Programma.cpp
@@ -5,5 +8,5 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Aspetto.h ${CMAKE_CURRENT_LIST_DIR}/Aspetto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Avvio.h ${CMAKE_CURRENT_LIST_DIR}/Avvio.cpp
 )
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp PROPERTIES
-    COMPILE_DEFINITIONS ORNELTA_VERSION="${PROJECT_VERSION}")
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp ${CMAKE_CURRENT_LIST_DIR}/Cartelle.cpp
+    PROPERTIES COMPILE_DEFINITIONS ORNELTA_VERSION="${PROJECT_VERSION}")

@@ -14,6 +14,7 @@ struct Servizi {
     Opener& opener;
     Clock& clock;
     PrintService& printer;
-    QString programFolder;         // ends with '/'
-    std::function<void()> quit;    // ends the program
+    QString programFolder;       // where the data live (archives, password store, export); ends with '/'
+    std::function<void()> quit;  // ends the program
+    QString readOnlyFolder = {}; // where the read-only files are (the guide); ends with '/'
 };

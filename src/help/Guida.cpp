@@ -48,7 +48,7 @@ void TfrmGuida::mostra(Servizi& servizi, QWidget* owner, ArgomentoGuida argoment
 }
 
 QString TfrmGuida::destinazione() const {
-    return u'"' + m_servizi.programFolder + QStringLiteral("Guida.pdf") + u'"';
+    return u'"' + m_servizi.readOnlyFolder + QStringLiteral("Guida.pdf") + u'"';
 }
 
 void TfrmGuida::paintEvent(QPaintEvent*) {

@@ -20,4 +20,5 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/bin/Guida.pdf
     COMMENT "Guida.pdf"
     VERBATIM)
 add_custom_target(ornelta_guida_pdf ALL DEPENDS ${PROJECT_BINARY_DIR}/bin/Guida.pdf)
-install(FILES ${PROJECT_BINARY_DIR}/bin/Guida.pdf DESTINATION bin)
+# Installed with the program's other read-only files, which it looks for in ../share/ornelta.
+install(FILES ${PROJECT_BINARY_DIR}/bin/Guida.pdf DESTINATION ${CMAKE_INSTALL_DATADIR}/ornelta)

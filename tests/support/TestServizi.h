@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 // The services of a window under test: recorded boxes, opener and printer, a fixed clock (7 March 2024, 09:05),
-// and a fresh temporary program folder.
+// and a fresh temporary program folder, which also holds the read-only files as in a portable run.
 struct TestServizi {
     TestServizi();
     RecordingDialogs dialogs;

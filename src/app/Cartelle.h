@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Where the program keeps its data (yearly archives, password store, exported spreadsheet) and where it finds its
+// read-only files (the guide), decided once at start-up from the command line, the environment and the place of
+// the executable.
+
+enum class TipoAvvio {
+    Portatile,  // run from a folder of its own that it can write, like the build folder: everything beside it
+    Installato, // installed: the data live in $XDG_DATA_HOME/ornelta
+    Indicato,   // the data folder is named by --cartella or ORNELTA_CARTELLA
+};
+
+struct Cartelle {
+    enum class Azione {
+        Avvia,    // start the program with the folders below
+        Aiuto,    // print `testo` (the help) and end
+        Versione, // print `testo` (the version) and end
+        Errore,   // print `testo` (what is wrong) and end with a failure
+    };
+    Azione azione = Azione::Avvia;
+    QString testo;
+    TipoAvvio tipo = TipoAvvio::Portatile;
+    QString dati; // ends with '/'
+    QString file; // the read-only files; ends with '/'
+};
+
+// `argomenti` as QCoreApplication::arguments() gives them (the program first, the toolkit's own options already
+// taken out). `eseguibileScrivibile` says whether the running user may write into `cartellaEseguibile`.
+//
+// The executable's folder is the data folder when it is writable and does not belong to an install tree (an
+// install tree has the read-only files in ../share/ornelta): so an installed program never writes beside itself,
+// even when run by a user who could. Otherwise --cartella, else ORNELTA_CARTELLA, else $XDG_DATA_HOME/ornelta
+// (~/.local/share/ornelta when XDG_DATA_HOME is unset, empty or relative). A folder named on the command line or
+// in the environment wins over every other choice, a portable run included.
+Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment& ambiente,
+                        const QString& cartellaEseguibile, bool eseguibileScrivibile);
+
+// The help or the version when the arguments ask for one, looked for before the window system is started so that
+// both answer on a terminal without a display. Options of the toolkit among the arguments are not an error here.
+std::optional<QString> AiutoOVersione(const QStringList& argomenti);
+
+// Where the read-only files are: ../share/ornelta beside the executable when that folder exists, else the
+// executable's folder itself. Ends with '/'.
+QString CartellaFile(const QString& cartellaEseguibile);
+
+// Whether the running user may create files in the folder.
+bool CartellaScrivibile(const QString& cartella);
+
+// Makes the data folder ready before any window is created: creates it when missing (the per-user folder with
+// mode 0700, as the XDG base directory rules ask), checks that it can be written and, unless the run is portable,
+// puts the initial password store there when there is none. Gives the message for the user when the folder cannot
+// be used; nothing but the missing folders is created then.
+std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle);
+
+// The message shown when the data folder cannot be created or written.
+QString MessaggioCartellaDati(const QString& cartella);
