@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -37,10 +38,10 @@ bool esadecimale(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The text of one cell as libxlsxwriter takes it: UTF-8 ending with a zero byte, built in one buffer kept across
-// cells. The library escapes the markup and writes control characters as _xHHHH_, but it leaves two things to its
-// caller: a text that itself looks like such an escape, which every reader of the format would decode (its
-// underscore is written as _x005F_, as Excel does), and the two characters U+FFFE and U+FFFF, which XML cannot
+// The text of one cell as libxlsxwriter takes it: UTF-8 ending with a zero byte (so without NUL), built in one
+// buffer kept across cells. The library escapes the markup and writes control characters as _xHHHH_, but it leaves two
+// things to its caller: a text that itself looks like such an escape, which every reader of the format would decode
+// (its underscore is written as _x005F_, as Excel does), and the two characters U+FFFE and U+FFFF, which XML cannot
 // hold at all (written as escapes too).
 class TestoCella final {
 public:
@@ -62,6 +63,7 @@ public:
             m_testo.append(utf8.sequenze[i].data(), utf8.lunghezze[i]);
             p = q + 1;
         }
+        togliNul();
         if (sottolineato)
             escape();
         return m_testo.c_str();
@@ -70,6 +72,7 @@ public:
     const char* daTesto(const QString& testo) {
         const QByteArray u = Trimmed(testo).toUtf8();
         m_testo.assign(u.constData(), static_cast<size_t>(u.size()));
+        togliNul();
         escape();
         return m_testo.c_str();
     }
@@ -77,6 +80,12 @@ public:
     bool vuoto() const { return m_testo.empty(); }
 
 private:
+    // The library takes C strings: a NUL would cut the text short, so it is left out, as the .xls leaves it out.
+    void togliNul() {
+        if (std::memchr(m_testo.data(), 0, m_testo.size()))
+            m_testo.erase(std::remove(m_testo.begin(), m_testo.end(), '\0'), m_testo.end());
+    }
+
     void escape() {
         m_escape.clear();
         const size_t n = m_testo.size();

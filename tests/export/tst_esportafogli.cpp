@@ -182,6 +182,9 @@ void TestEsportaFogli::textsThatLookLikeEscapesAreEscaped_data() {
                                       << QByteArray("_x004_ _x00411 x_");
     QTest::newRow("control characters") << QStringLiteral("a\u0001b\tc\u001Fd") << QString()
                                         << QByteArray("a_x0001_b\tc_x001F_d");
+    // The library takes C strings: a NUL would end the text there.
+    QTest::newRow("NUL left out") << QStringLiteral("a\u0000b\u0000c") << QString() << QByteArray("abc");
+    QTest::newRow("typed NUL left out") << QString() << QStringLiteral("a\u0000b") << QByteArray("ab");
     QTest::newRow("typed escape-like text") << QString() << QStringLiteral("  _x0041_ ") << QByteArray("_x005F_x0041_");
     // XML cannot hold these two at all; raw, they end LibreOffice's reading of the sheet.
     QTest::newRow("typed U+FFFE and U+FFFF")
