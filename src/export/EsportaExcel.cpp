@@ -122,8 +122,16 @@ public:
         const char* const end = p + bytes.size();
         while (p < end) {
             const char* q = p;
-            while (q < end && scorre(q, end))
-                ++q;
+            for (;;) {
+                while (q < end && kClasse[static_cast<unsigned char>(*q)] == Classe::Testo)
+                    ++q;
+                // A single blank goes out as it is.
+                if (q < end && *q == ' ' && (q + 1 == end || q[1] != ' ')) {
+                    ++q;
+                    continue;
+                }
+                break;
+            }
             scrivi(p, static_cast<size_t>(q - p));
             if (q == end)
                 return;
@@ -174,18 +182,6 @@ public:
     bool fallito() const { return m_fallito; }
 
 private:
-    // Whether the byte at q goes out as it is: a blank does unless another blank follows it.
-    static bool scorre(const char* q, const char* end) {
-        switch (kClasse[static_cast<unsigned char>(*q)]) {
-        case Classe::Testo:
-            return true;
-        case Classe::Spazio:
-            return q + 1 == end || q[1] != ' ';
-        default:
-            return false;
-        }
-    }
-
     void scriviFile(const char* data, size_t size) {
         if (m_fallito || size == 0)
             return;
