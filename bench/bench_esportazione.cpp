@@ -1,13 +1,17 @@
-// Exporting a year of 100,000 bookings to the spreadsheet file (reading the archive into the grid's rows, then
-// writing the file), beside the floor measured in the same run: reading the archive and writing a file of the same
-// size as the export with plain 1 MiB writes, flushed to the disk as the export's replacement is. Also the time to
-// open the export window on that year.
+// Exporting a year of 100,000 bookings (reading the archive into the grid's rows, then writing the files), beside
+// the floor measured in the same run: reading the archive and writing a file of the same size as the .xls with
+// plain 1 MiB writes, flushed to the disk as the export's replacement is. The export as the window does it (the
+// .xls and the .xlsx) side by side with the .xls alone, each file's writing alone, and the time to open the export
+// window on that year. Last, the peak memory of an export of 100,000 and of 1,000,000 bookings, each measured in a
+// child process of its own.
 #include "BenchSupport.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "export/EsportaExcel.h"
+#include "export/EsportaFogli.h"
+#include "export/EsportaXlsx.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/TabellaEsportazione.h"
 #include "register/Archivio.h"
@@ -18,10 +22,16 @@
 #include <QFile>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int64_t kSchede = 100'000;
+// The grid's widths of the sixteen exported columns.
+constexpr LarghezzeColonne kLarghezze = {150, 150, 180, 250, 200, 120, 200, 250,
+                                         300, 300, 300, 250, 250, 300, 150, 150};
 
 // The year's archive of distinct bookings, written once per run in a temporary folder removed at the end, and the
 // size of its export.
@@ -69,6 +79,16 @@ void BM_Esportazione(benchmark::State& state) {
     state.counters["bytes_out"] = static_cast<double>(anno.dimensioneFoglio);
 }
 
+// The export as the window does it: both files, each written under a temporary name, flushed, then renamed.
+void BM_EsportazioneEntrambi(benchmark::State& state) {
+    Anno& anno = Anno::istanza();
+    for (auto _ : state) {
+        TabellaEsportazione t;
+        if (!t.carica(anno.archivio) || t.righe() != kSchede || !EsportaFogli(t, anno.cartella.folder(), kLarghezze))
+            state.SkipWithError("export failed");
+    }
+}
+
 void BM_SoloScrittura(benchmark::State& state) {
     Anno& anno = Anno::istanza();
     TabellaEsportazione t;
@@ -78,6 +98,20 @@ void BM_SoloScrittura(benchmark::State& state) {
         if (!EsportaExcel(t, anno.foglio))
             state.SkipWithError("export failed");
     }
+}
+
+void BM_SoloScritturaXlsx(benchmark::State& state) {
+    Anno& anno = Anno::istanza();
+    TabellaEsportazione t;
+    if (!t.carica(anno.archivio))
+        state.SkipWithError("load failed");
+    const QString libro = anno.cartella.folder() + QStringLiteral("solo.xlsx");
+    for (auto _ : state) {
+        if (!EsportaXlsx(t, libro, kLarghezze))
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes_out"] = static_cast<double>(QFile(libro).size());
+    QFile::remove(libro);
 }
 
 void BM_AperturaFinestra(benchmark::State& state) {
@@ -96,12 +130,65 @@ void BM_AperturaFinestra(benchmark::State& state) {
     }
 }
 
+// The peak resident memory of this process so far, in MiB.
+double piccoMiB() {
+    struct rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// Peak memory of an export of state.range(0) bookings, in a child process, so that nothing else this program
+// holds counts: at the start, with the grid's rows loaded, and once both files are written. The grid keeps every
+// booking's texts, so the second grows with the year; the export itself should add the same at every size.
+void BM_MemoriaEsportazione(benchmark::State& state) {
+    const int64_t schede = state.range(0);
+    // 336 distinct bookings are a year of them; repeating them keeps writing a million quick.
+    bench::YearFolder cartella(schede, 336 * 30);
+    for (auto _ : state) {
+        int tubo[2];
+        if (pipe(tubo) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            ::close(tubo[0]);
+            double misure[3] = {piccoMiB(), 0, 0};
+            TabellaEsportazione t;
+            const bool caricata = t.carica(cartella.archive()) && t.righe() == schede;
+            misure[1] = piccoMiB();
+            const bool scritta = caricata && EsportaFogli(t, cartella.folder(), kLarghezze);
+            misure[2] = piccoMiB();
+            const bool ok = ::write(tubo[1], misure, sizeof misure) == static_cast<ssize_t>(sizeof misure);
+            _exit(ok && scritta ? 0 : 1);
+        }
+        ::close(tubo[1]);
+        double misure[3] = {};
+        const bool letto = ::read(tubo[0], misure, sizeof misure) == static_cast<ssize_t>(sizeof misure);
+        ::close(tubo[0]);
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        if (!letto || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        state.counters["rss_start_MiB"] = misure[0];
+        state.counters["rss_loaded_MiB"] = misure[1];
+        state.counters["rss_peak_MiB"] = misure[2];
+        state.counters["export_adds_MiB"] = misure[2] - misure[1];
+    }
+    state.counters["bytes_xlsx"] = static_cast<double>(QFile(PercorsoEsportazioneXlsx(cartella.folder())).size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Esportazione)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_EsportazioneEntrambi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SoloScrittura)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SoloScritturaXlsx)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_AperturaFinestra)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_MemoriaEsportazione)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

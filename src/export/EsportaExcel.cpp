@@ -46,28 +46,9 @@ constexpr char kTesta[] =
 
 constexpr char kMarcaTesto[] = " sdnum=\"1040;0;@\"";
 
-struct Intestazione {
-    const char* testo;
-    int larghezza;
-};
-constexpr std::array<Intestazione, TabellaEsportazione::NumeroColonne> kIntestazioni = {{
-    {"Giorno arrivo", 150},
-    {"Ora arrivo", 150},
-    {"Stato prenotazione", 250},
-    {"Cliente", 250},
-    {"Tel. preferenziale", 250},
-    {"Tot. persone", 180},
-    {"Pasto", 250},
-    {"E-mail", 280},
-    {"Segnalazioni del cliente", 350},
-    {"Intolleranze alimentari", 350},
-    {"Preferenze", 350},
-    {"Tavoli assegnati", 250},
-    {"Cameriere addetto", 250},
-    {"Note", 350},
-    {"Ora fine pasto", 200},
-    {"Totale pagato", 200},
-}};
+// The width of each header cell, in the order of the columns.
+constexpr std::array<int, TabellaEsportazione::NumeroColonne> kLarghezze = {150, 150, 250, 250, 250, 180, 250, 280,
+                                                                            350, 350, 350, 250, 250, 350, 200, 200};
 
 constexpr char kApriCella[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 constexpr char kChiudiCella[] = "</td>";
@@ -76,21 +57,44 @@ constexpr char kCoda[] = "</table></body></html>";
 // Blocks small enough to stay in the processor's cache while the system copies them into the file.
 constexpr size_t kBlocco = 128 * 1024;
 
-// Bytes that a cell cannot carry as they are: the markup's own characters, and the line breaks, so that the file
-// stays on one line whatever a record holds.
-constexpr std::array<bool, 256> speciali() {
-    std::array<bool, 256> t{};
-    t['&'] = t['<'] = t['>'] = t['\r'] = t['\n'] = true;
+// How a byte of a cell is written. Besides the markup's own characters and the line breaks (so that the file stays
+// on one line whatever a record holds), HTML cannot carry the control characters: a tab would collapse into a
+// blank, and the others are not characters of an HTML document at all, not even as references. The five bytes
+// Windows-1252 leaves undefined would make the file undecodable in that code page.
+enum class Classe : unsigned char {
+    Testo,       // written as it is
+    Markup,      // &, <, >: the named entity
+    Riferimento, // CR, LF, TAB and the five undefined bytes: a numeric character reference to the same character
+    Controllo,   // the other control characters: the replacement character, since HTML cannot hold them
+    Nulla,       // NUL: nothing
+    Spazio,      // a blank: a reference only when it follows another blank, so that a run is not collapsed
+};
+
+constexpr std::array<Classe, 256> classi() {
+    std::array<Classe, 256> t{};
+    for (int b = 1; b < 0x20; ++b)
+        t[b] = Classe::Controllo;
+    t[0] = Classe::Nulla;
+    t['\t'] = t['\r'] = t['\n'] = Classe::Riferimento;
+    for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        t[b] = Classe::Riferimento;
+    t['&'] = t['<'] = t['>'] = Classe::Markup;
+    t[' '] = Classe::Spazio;
     return t;
 }
-constexpr std::array<bool, 256> kSpeciale = speciali();
+constexpr std::array<Classe, 256> kClasse = classi();
+
+constexpr char32_t kSostituto = 0xFFFD;
 
 // Collects the file in blocks and hands each block to the file as it fills.
 class Uscita final {
 public:
-    explicit Uscita(QSaveFile& file) : m_file(file), m_blocco(new char[kBlocco]) {}
+    explicit Uscita(QIODevice& file) : m_file(file), m_blocco(new char[kBlocco]) {}
 
     void scrivi(const char* data, size_t size) {
+        // An empty cell of an empty archive has no bytes behind it at all.
+        if (size == 0)
+            return;
         if (size > kBlocco - m_usati) {
             svuota();
             if (size > kBlocco) {
@@ -112,27 +116,47 @@ public:
         scrivi(testo, static_cast<size_t>(n));
     }
 
-    // The stored bytes of a cell, already Windows-1252.
+    // The stored bytes of a cell, already Windows-1252 and trimmed.
     void grezzo(QByteArrayView bytes) {
         const char* p = bytes.data();
         const char* const end = p + bytes.size();
-        for (;;) {
+        while (p < end) {
             const char* q = p;
-            while (q < end && !kSpeciale[static_cast<unsigned char>(*q)])
-                ++q;
+            for (;;) {
+                while (q < end && kClasse[static_cast<unsigned char>(*q)] == Classe::Testo)
+                    ++q;
+                // A single blank goes out as it is.
+                if (q < end && *q == ' ' && (q + 1 == end || q[1] != ' ')) {
+                    ++q;
+                    continue;
+                }
+                break;
+            }
             scrivi(p, static_cast<size_t>(q - p));
             if (q == end)
                 return;
-            escape(static_cast<unsigned char>(*q));
             p = q + 1;
+            if (kClasse[static_cast<unsigned char>(*q)] == Classe::Spazio) {
+                // The first blank of a run as it is, every following one as a reference.
+                scrivi(' ');
+                while (p < end && *p == ' ') {
+                    scrivi("&#32;");
+                    ++p;
+                }
+            } else {
+                escape(static_cast<unsigned char>(*q));
+            }
         }
     }
 
     // A typed text: trimmed, escaped, and what Windows-1252 cannot hold as a numeric reference.
     void testo(const QString& text) {
         const QString t = Trimmed(text);
+        bool spazio = false;
         for (qsizetype i = 0; i < t.size(); ++i) {
             const char16_t c = t[i].unicode();
+            const bool eraSpazio = spazio;
+            spazio = c == u' ';
             if (QChar::isHighSurrogate(c) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode())) {
                 riferimento(QChar::surrogateToUcs4(c, t[i + 1].unicode()));
                 ++i;
@@ -141,7 +165,9 @@ public:
             const int b = Cp1252::byteOf(c);
             if (b < 0)
                 riferimento(c);
-            else if (kSpeciale[static_cast<unsigned char>(b)])
+            else if (spazio)
+                eraSpazio ? scrivi("&#32;") : scrivi(' ');
+            else if (kClasse[static_cast<unsigned char>(b)] != Classe::Testo)
                 escape(static_cast<unsigned char>(b));
             else
                 scrivi(static_cast<char>(b));
@@ -164,23 +190,27 @@ private:
     }
 
     void escape(unsigned char b) {
-        switch (b) {
-        case '&':
-            scrivi("&amp;");
+        switch (kClasse[b]) {
+        case Classe::Markup:
+            if (b == '&')
+                scrivi("&amp;");
+            else if (b == '<')
+                scrivi("&lt;");
+            else
+                scrivi("&gt;");
             break;
-        case '<':
-            scrivi("&lt;");
+        case Classe::Riferimento:
+            riferimento(b);
             break;
-        case '>':
-            scrivi("&gt;");
+        case Classe::Controllo:
+            riferimento(kSostituto);
             break;
         default:
-            riferimento(b);
             break;
         }
     }
 
-    QSaveFile& m_file;
+    QIODevice& m_file;
     std::unique_ptr<char[]> m_blocco;
     size_t m_usati = 0;
     bool m_fallito = false;
@@ -192,25 +222,15 @@ QString PercorsoEsportazione(const QString& programFolder) {
     return programFolder + QStringView(NomeFileEsportazione);
 }
 
-bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore) {
-    QSaveFile file(percorso);
-    auto fallito = [&] {
-        if (errore)
-            *errore = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fallito();
-
+bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file) {
     Uscita out(file);
     out.scrivi(kTesta);
-    for (const Intestazione& h : kIntestazioni) {
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
         out.scrivi("<td style=\"text-align: left; font-weight: bold;\" width=");
-        out.scrivi(QByteArray::number(h.larghezza));
+        out.scrivi(QByteArray::number(kLarghezze[static_cast<size_t>(c)]));
         out.scrivi(kMarcaTesto);
         out.scrivi('>');
-        out.scrivi(h.testo);
+        out.scrivi(QByteArrayView(TabellaEsportazione::Intestazioni[static_cast<size_t>(c)]));
         out.scrivi(kChiudiCella);
     }
     out.scrivi("</tr>");
@@ -228,10 +248,21 @@ bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, Q
         }
         out.scrivi("</tr>");
         if (out.fallito())
-            return fallito();
+            return false;
     }
     out.scrivi(kCoda);
-    if (!out.svuota())
+    return out.svuota();
+}
+
+bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore) {
+    QSaveFile file(percorso);
+    auto fallito = [&] {
+        if (errore)
+            *errore = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !ScriviExcel(tabella, file))
         return fallito();
     if (!file.commit()) {
         if (errore)

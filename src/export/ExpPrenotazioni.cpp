@@ -6,7 +6,7 @@
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
-#include "export/EsportaExcel.h"
+#include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
 #include "register/Prenotazioni.h"
@@ -164,9 +164,12 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
                       QStringLiteral("\r\n\r\n") + QStringLiteral("Si vuole esportare i dati adesso?")))
         return;
 
-    const QString percorso = PercorsoEsportazione(m_servizi.programFolder);
+    // The workbook's columns as wide as the grid's are now.
+    LarghezzeColonne larghezze;
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
+        larghezze[static_cast<size_t>(c)] = grdRecords->columnWidth(c + 1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = EsportaExcel(m_modello->tabella(), percorso);
+    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze);
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
@@ -174,10 +177,12 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
                                           QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
         return;
     }
+    // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its
+    // format.
     if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
                                              QStringLiteral("\r\n\r\n") +
                                              QStringLiteral("Si vuole aprire il file di Excel?")))
-        m_servizi.opener.open(QLatin1Char('"') + percorso + QLatin1Char('"'));
+        m_servizi.opener.open(QLatin1Char('"') + PercorsoEsportazioneXlsx(m_servizi.programFolder) + QLatin1Char('"'));
 }
 
 void TfrmExpPrenotazioni::cmdGuidaClick() {

@@ -12,7 +12,7 @@ class QToolButton;
 class QWidget;
 
 // The spreadsheet export window, opened modally by the register: the year's bookings in a grid, written on
-// request to "Prenotazioni_Tavoli.xls" in the program folder.
+// request to "Prenotazioni_Tavoli.xls" and "Prenotazioni_Tavoli.xlsx" in the program folder.
 class TfrmExpPrenotazioni final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmExpPrenotazioni)

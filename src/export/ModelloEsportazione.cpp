@@ -1,5 +1,6 @@
 #include "export/ModelloEsportazione.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,6 +23,29 @@ constexpr std::array<ModelloEsportazione::Colonna, ModelloEsportazione::NumeroCo
     {"colOraRic", "Ora fine pasto", 150, true},
     {"colTotale", "Totale pagato", 150, false},
 }};
+
+// A line break would push the rest of a cell's text out of its one-line row, and other control characters show
+// as nothing or as boxes: on screen a line break (CR LF as one) becomes a pilcrow and any other control character
+// a blank. Only the shown text changes; editing and the files start from the text as it is.
+QString testoMostrato(QString testo) {
+    auto controllo = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); };
+    if (std::none_of(testo.cbegin(), testo.cend(), [&](QChar c) { return controllo(c.unicode()); }))
+        return testo;
+    QString out;
+    out.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t c = testo[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            out += QChar(0x00B6);
+            if (c == u'\r' && i + 1 < testo.size() && testo[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += controllo(c) ? QChar(u' ') : testo[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 const ModelloEsportazione::Colonna& ModelloEsportazione::colonna(int c) {
@@ -58,7 +82,8 @@ QVariant ModelloEsportazione::data(const QModelIndex& index, int role) const {
         return {};
     if (index.column() == 0)
         return index.row() < m_tabella.righeLette() ? QString::number(index.row() + 1) : QString();
-    return m_tabella.testo(index.row(), index.column() - 1);
+    const QString testo = m_tabella.testo(index.row(), index.column() - 1);
+    return role == Qt::DisplayRole ? testoMostrato(testo) : testo;
 }
 
 bool ModelloEsportazione::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -22,6 +22,23 @@ public:
         TScheda::Recapito,     TScheda::Persone,      TScheda::Menu,       TScheda::Email,
         TScheda::Segnalazioni, TScheda::Intolleranze, TScheda::Preferenze, TScheda::Tavoli,
         TScheda::Cameriere,    TScheda::Note,         TScheda::OraRic,     TScheda::Totale};
+    // The spreadsheet's header of each column. The first reads "Giorno arrivo" although it holds the whole date.
+    static constexpr std::array<const char*, NumeroColonne> Intestazioni = {"Giorno arrivo",
+                                                                            "Ora arrivo",
+                                                                            "Stato prenotazione",
+                                                                            "Cliente",
+                                                                            "Tel. preferenziale",
+                                                                            "Tot. persone",
+                                                                            "Pasto",
+                                                                            "E-mail",
+                                                                            "Segnalazioni del cliente",
+                                                                            "Intolleranze alimentari",
+                                                                            "Preferenze",
+                                                                            "Tavoli assegnati",
+                                                                            "Cameriere addetto",
+                                                                            "Note",
+                                                                            "Ora fine pasto",
+                                                                            "Totale pagato"};
 
     // Ten empty rows, as the grid starts.
     TabellaEsportazione();

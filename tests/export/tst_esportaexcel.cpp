@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +99,9 @@ private Q_SLOTS:
     void loadsArchiveOfAnotherWriter();
     void typedCellIsWrittenTrimmedAndEscaped_data();
     void typedCellIsWrittenTrimmedAndEscaped();
+    void storedTextHtmlWouldLoseIsReferenced_data();
+    void storedTextHtmlWouldLoseIsReferenced();
+    void fileWithEveryAwkwardCharacterIsWellFormedHtml();
     void failedWriteKeepsPreviousFile_data();
     void failedWriteKeepsPreviousFile();
 };
@@ -231,6 +236,9 @@ void TestEsportaExcel::typedCellIsWrittenTrimmedAndEscaped_data() {
     QTest::newRow("outside the code page") << QStringLiteral("Ł ∑") << QByteArray("&#321; &#8721;");
     QTest::newRow("beyond 16 bits") << QStringLiteral("a😀b") << QByteArray("a&#128512;b");
     QTest::newRow("inner line break") << QStringLiteral("a\nb") << QByteArray("a&#10;b");
+    QTest::newRow("run of blanks, tab") << QStringLiteral("Rossi   Mario\tx")
+                                        << QByteArray("Rossi &#32;&#32;Mario&#9;x");
+    QTest::newRow("control characters") << QStringLiteral("a\u0001b\u0000c\u0081d") << QByteArray("a&#65533;bc&#129;d");
     QTest::newRow("emptied") << QString() << QByteArray();
 }
 
@@ -255,6 +263,70 @@ void TestEsportaExcel::typedCellIsWrittenTrimmedAndEscaped() {
     celle[12] = "Luca";
     QCOMPARE(leggi(file), testa() + riga(celle) + kCoda);
     QCOMPARE(leggi(archivio), archivioPrima);
+}
+
+void TestEsportaExcel::storedTextHtmlWouldLoseIsReferenced_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("single blanks stay as they are") << QStringLiteral("06 1234 567") << QByteArray("06 1234 567");
+    QTest::newRow("runs of blanks") << QStringLiteral("Rossi   Mario, 06  1234 567")
+                                    << QByteArray("Rossi &#32;&#32;Mario, 06 &#32;1234 567");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QByteArray("a&#9;b");
+    QTest::newRow("blank beside a tab") << QStringLiteral("a \t b") << QByteArray("a &#9; b");
+    QTest::newRow("NUL is left out") << QStringLiteral("a\u0000b") << QByteArray("ab");
+    QTest::newRow("other controls") << QStringLiteral("a\u0001b\u000Bc\u001Bd\u001Fe")
+                                    << QByteArray("a&#65533;b&#65533;c&#65533;d&#65533;e");
+    QTest::newRow("bytes Windows-1252 leaves undefined")
+        << QStringLiteral("a\u0081b\u008Dc\u008Fd\u0090e\u009Df") << QByteArray("a&#129;b&#141;c&#143;d&#144;e&#157;f");
+    QTest::newRow("DEL and defined high bytes stay bytes") << QStringLiteral("a\u007Fb€c")
+                                                           << QByteArray("a\x7F"
+                                                                         "b\x80"
+                                                                         "c");
+}
+
+void TestEsportaExcel::storedTextHtmlWouldLoseIsReferenced() {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::Note, stored}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    QCOMPARE(tabella.testo(0, 13), stored);
+
+    const QString file = dir.filePath(QStringLiteral("out.xls"));
+    QVERIFY(EsportaExcel(tabella, file));
+    QByteArrayList celle(TabellaEsportazione::NumeroColonne);
+    celle[13] = written;
+    QCOMPARE(leggi(file), testa() + riga(celle) + kCoda);
+}
+
+void TestEsportaExcel::fileWithEveryAwkwardCharacterIsWellFormedHtml() {
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        QSKIP("xmllint not found: install libxml2-utils");
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QString ognuno;
+    for (char16_t c = 0; c < 0x20; ++c)
+        ognuno += QStringLiteral("x") + QChar(c);
+    for (char16_t c : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        ognuno += QStringLiteral("x") + QChar(c);
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::Note, ognuno + QStringLiteral("x")},
+                                       {TScheda::Cliente, QStringLiteral("A<B> & Co.  x")}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    tabella.modifica(0, 12, ognuno + QStringLiteral("x"));
+    const QString file = dir.filePath(QStringLiteral("out.xls"));
+    QVERIFY(EsportaExcel(tabella, file));
+
+    QProcess lint;
+    lint.setProcessChannelMode(QProcess::MergedChannels);
+    lint.start(xmllint, {QStringLiteral("--html"), QStringLiteral("--noout"), file});
+    QVERIFY(lint.waitForFinished(60000));
+    // xmllint reports what it rejects on its error output but exits with 0 all the same.
+    QCOMPARE(QString::fromLocal8Bit(lint.readAll()), QString());
+    QCOMPARE(lint.exitCode(), 0);
 }
 
 void TestEsportaExcel::failedWriteKeepsPreviousFile_data() {

@@ -1,10 +1,12 @@
-// Opens an exported file in LibreOffice Calc (converted headless to a flat OpenDocument sheet) and checks that every
-// cell arrives as text, exactly as stored.
-#include "export/EsportaExcel.h"
+// Opens the exported pair in real spreadsheet programs and checks that every cell arrives as text, exactly as the
+// grid holds it: both files in LibreOffice Calc (converted headless to flat OpenDocument sheets), the workbook in
+// Gnumeric (converted by ssconvert to its own XML, which names each cell's type).
+#include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
 #include "register/Archivio.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,24 +103,115 @@ QList<QList<Cella>> leggiFoglio(const QString& path, int colonne, QString* error
     return righe;
 }
 
+// Runs a converter and waits for it; empty when it went well, else what went wrong with its output.
+QString esegui(const QString& programma, const QStringList& argomenti, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programma, argomenti);
+    if (!p.waitForStarted(30000))
+        return p.errorString();
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return programma + QStringLiteral(" did not finish within four minutes");
+    }
+    const QString log = QString::fromLocal8Bit(p.readAll());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programma + QStringLiteral(" failed: ") + log;
+    return {};
+}
+
+// The cells of a Gnumeric workbook's first sheet by row and column: each cell's value type and text.
+QMap<QPair<int, int>, Cella> leggiGnumeric(const QByteArray& xml, QString* errore) {
+    QXmlStreamReader r(xml);
+    QMap<QPair<int, int>, Cella> celle;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("Sheet"))
+            break;
+        if (!r.isStartElement() || r.name() != QLatin1String("Cell"))
+            continue;
+        const auto a = r.attributes();
+        const QPair<int, int> dove(a.value(QLatin1String("Row")).toInt(), a.value(QLatin1String("Col")).toInt());
+        Cella c;
+        c.tipo = a.value(QLatin1String("ValueType")).toString();
+        // A formula is stored as its text with no value type.
+        c.formula = c.tipo.isEmpty();
+        c.testo = r.readElementText();
+        celle.insert(dove, c);
+    }
+    if (r.hasError())
+        *errore = r.errorString();
+    return celle;
+}
+
+// A text no format carries whole, and what each program was measured to read of it.
+struct Strana {
+    int colonna;
+    QString griglia;
+    QString xlsCalc;
+    QString xlsxCalc;
+    QString xlsxGnumeric;
+};
+
+// NUL is left out of both files. HTML cannot carry a tab (LibreOffice reads its reference as a blank), the other
+// control characters (written as U+FFFD) nor the five bytes Windows-1252 leaves undefined (their references read as
+// U+FFFD). The workbook carries the tab, U+0081, DEL and a text that looks like one of the format's _xHHHH_ escapes;
+// the other control characters are such escapes, which LibreOffice decodes and then drops, and Gnumeric does not decode
+// at all (nor the escaped underscore). Both readers keep one line break for CR LF, Gnumeric with the CR spelled out.
+const QList<Strana> kStrane = {
+    {0, QStringLiteral("a\tb"), QStringLiteral("a b"), QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+    {2, QStringLiteral("uno\r\ndue"), QStringLiteral("uno\ndue"), QStringLiteral("uno\ndue"),
+     QStringLiteral("uno_x000D_\ndue")},
+    {3, QStringLiteral("x_x0041_y"), QStringLiteral("x_x0041_y"), QStringLiteral("x_x0041_y"),
+     QStringLiteral("x_x005F_x0041_y")},
+    {4, QStringLiteral("a\u0001b"), QStringLiteral("a\uFFFDb"), QStringLiteral("ab"), QStringLiteral("a_x0001_b")},
+    {6, QStringLiteral("a\u0081b"), QStringLiteral("a\uFFFDb"), QStringLiteral("a\u0081b"), QStringLiteral("a\u0081b")},
+    {7, QStringLiteral("a\u0000b"), QStringLiteral("ab"), QStringLiteral("ab"), QStringLiteral("ab")},
+    {8, QStringLiteral("a\u007Fb"), QStringLiteral("a\u007Fb"), QStringLiteral("a\u007Fb"), QStringLiteral("ab")},
+    {9, QStringLiteral("a\u000Bb"), QStringLiteral("a\uFFFDb"), QStringLiteral("ab"), QStringLiteral("a_x000B_b")},
+    {15, QStringLiteral("dopo"), QStringLiteral("dopo"), QStringLiteral("dopo"), QStringLiteral("dopo")},
+};
+
+QStringList rigaStrana(QString Strana::*lettura) {
+    QStringList out(TabellaEsportazione::NumeroColonne);
+    for (const Strana& s : kStrane)
+        out[s.colonna] = s.*lettura;
+    return out;
+}
+
+QString quale(int riga, int colonna) {
+    return QStringLiteral("row %1, column %2").arg(riga).arg(colonna + 1);
+}
+
 } // namespace
 
 class TestEsportaExcelCalc final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyCellArrivesAsStoredText();
+    void initTestCase();
+    void xlsInLibreOffice();
+    void xlsxInLibreOffice();
+    void xlsxInGnumeric();
+
+private:
+    // Compares the rows read by a program with the grid's texts; where a program cannot carry a text (the
+    // awkward row), with what it was measured to read instead.
+    void confronta(const QList<QList<Cella>>& righe, const QString& stringa, const QStringList& strana);
+
+    QTemporaryDir m_dir;
+    QList<QStringList> m_attese; // the grid's text of each row, in the sheet's order
+    int m_strana = -1;           // the row of texts no format carries whole
 };
 
-void TestEsportaExcelCalc::everyCellArrivesAsStoredText() {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        QSKIP("soffice not found: install libreoffice-calc-nogui to check the file in a real spreadsheet program");
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+void TestEsportaExcelCalc::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    const QString lunga = QStringLiteral("Nota lunga: ") + QString(238, u'x');
+    QCOMPARE(lunga.size(), 250);
     // Each booking fills the sixteen columns; the values are those a spreadsheet likes to reinterpret.
-    const QList<QStringList> attese = {
+    m_attese = {
         {QStringLiteral("07/03/2024"), QStringLiteral("20:30"), QStringLiteral("Confermata"),
          QStringLiteral("A<B> & figli"), QStringLiteral("0612345678"), QStringLiteral("007"), QStringLiteral("Cena"),
          QStringLiteral("a@b.it"), QStringLiteral("=1+1"), QStringLiteral("glutine; 1/2 porzione"),
@@ -128,12 +221,22 @@ void TestEsportaExcelCalc::everyCellArrivesAsStoredText() {
          QStringLiteral("Жанна"), QStringLiteral("+39 06 123"), QStringLiteral("0"), QStringLiteral("Pranzo"),
          QString(), QStringLiteral("-5"), QStringLiteral("3e5"), QStringLiteral("VERO"), QStringLiteral("1/2"),
          QStringLiteral("<script>"), QStringLiteral("&amp;"), QStringLiteral("00:00"), QStringLiteral("0,00")},
+        {QStringLiteral("01/01/2024"), QStringLiteral("13:00"), QStringLiteral("Annullata"),
+         QStringLiteral("Rossi   Mario"), QStringLiteral("06  1234 567"), QStringLiteral("1e5"),
+         QStringLiteral("Bar & Co."), QStringLiteral("A<B> Rossi"), QStringLiteral("àèéìòù ÀÈ"),
+         QStringLiteral("=SUM(A1:A2)"), QStringLiteral("TRUE"), QStringLiteral("12%"), QStringLiteral("Łukasz"), lunga,
+         QStringLiteral("1:05"), QStringLiteral("€ 1.234,50")},
+        rigaStrana(&Strana::griglia),
+        {QStringLiteral("02/01/2024"), QString(), QString(), QStringLiteral("ultima"), QString(), QString(), QString(),
+         QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+         QStringLiteral("0,00")},
     };
-    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    m_strana = 3;
+    const QString archivio = m_dir.filePath(QStringLiteral("2024.tav"));
     {
         TArchivio a;
         QVERIFY(a.Apri(archivio));
-        for (const QStringList& valori : attese) {
+        for (const QStringList& valori : m_attese) {
             TScheda s;
             for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
                 s.setField(TabellaEsportazione::Campi[c], valori[c]);
@@ -143,50 +246,101 @@ void TestEsportaExcelCalc::everyCellArrivesAsStoredText() {
     }
     TabellaEsportazione tabella;
     QVERIFY(tabella.carica(archivio));
-    // Windows-1252 has no Cyrillic: only typing into the grid brings it, and the file must still carry it.
-    tabella.modifica(1, 3, attese[1][3]);
-    const QString file = PercorsoEsportazione(dir.path() + u'/');
-    QVERIFY(EsportaExcel(tabella, file));
-
-    const QString uscita = dir.filePath(QStringLiteral("out"));
-    QProcess calc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Under an Italian locale an unmarked "11,50" would become a number.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
-    env.insert(QStringLiteral("HOME"), dir.path());
-    calc.setProcessEnvironment(env);
-    calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                             QUrl::fromLocalFile(dir.filePath(QStringLiteral("profilo"))).toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                         QStringLiteral("fods"), QStringLiteral("--outdir"), uscita, file});
-    QVERIFY2(calc.waitForStarted(30000), qPrintable(calc.errorString()));
-    if (!calc.waitForFinished(240000)) {
-        calc.kill();
-        calc.waitForFinished(5000);
-        QFAIL("soffice did not finish the conversion within four minutes");
-    }
-    const QString log = QString::fromLocal8Bit(calc.readAll());
-    QVERIFY2(calc.exitStatus() == QProcess::NormalExit && calc.exitCode() == 0, qPrintable(log));
-
+    // Windows-1252 has no Cyrillic nor Ł: only typing into the grid brings them, and the files must still carry them.
+    tabella.modifica(1, 3, m_attese[1][3]);
+    tabella.modifica(2, 12, m_attese[2][12]);
+    const LarghezzeColonne larghezze = {150, 150, 180, 250, 200, 120, 200, 250, 300, 300, 300, 250, 250, 300, 150, 150};
     QString errore;
-    const auto righe = leggiFoglio(uscita + QStringLiteral("/Prenotazioni_Tavoli.fods"), 16, &errore);
-    QVERIFY2(errore.isEmpty(), qPrintable(errore + u'\n' + log));
-    QCOMPARE(righe.size(), 1 + attese.size());
-    QCOMPARE(righe[0][0].testo, QStringLiteral("Giorno arrivo"));
-    QCOMPARE(righe[0][15].testo, QStringLiteral("Totale pagato"));
-    for (int r = 0; r < attese.size(); ++r) {
-        QCOMPARE(righe[r + 1].size(), 16);
-        for (int c = 0; c < 16; ++c) {
+    QVERIFY2(EsportaFogli(tabella, m_dir.path() + u'/', larghezze, &errore), qPrintable(errore));
+}
+
+void TestEsportaExcelCalc::confronta(const QList<QList<Cella>>& righe, const QString& stringa,
+                                     const QStringList& strana) {
+    QCOMPARE(righe.size(), 1 + m_attese.size());
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
+        QCOMPARE(righe[0][c].testo, QString::fromUtf8(TabellaEsportazione::Intestazioni[c]));
+    for (int r = 0; r < m_attese.size(); ++r) {
+        QCOMPARE(righe[r + 1].size(), TabellaEsportazione::NumeroColonne);
+        for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
             const Cella& cella = righe[r + 1][c];
-            const QString dove = QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1);
+            const QString dove = quale(r + 2, c);
+            const QString attesa = r == m_strana ? strana[c] : m_attese[r][c];
             QVERIFY2(!cella.formula, qPrintable(dove));
-            QVERIFY2(cella.testo == attese[r][c], qPrintable(dove + u' ' + cella.testo));
-            if (!attese[r][c].isEmpty())
-                QVERIFY2(cella.tipo == QLatin1String("string"), qPrintable(dove + u' ' + cella.tipo));
+            QVERIFY2(cella.testo == attesa, qPrintable(dove + QStringLiteral(": ") + cella.testo));
+            if (!attesa.isEmpty())
+                QVERIFY2(cella.tipo == stringa, qPrintable(dove + u' ' + cella.tipo));
         }
     }
+}
+
+void TestEsportaExcelCalc::xlsInLibreOffice() {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("soffice not found: install libreoffice-calc-nogui to check the files in a real spreadsheet program");
+    // Both files in one run of LibreOffice, which takes long to start; the workbook under another name, since both
+    // become a .fods of their name.
+    const QString uscita = m_dir.filePath(QStringLiteral("calc"));
+    if (!QDir(uscita).exists()) {
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")),
+                            m_dir.filePath(QStringLiteral("Libro.xlsx"))));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Under an Italian locale an unmarked "11,50" would become a number.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        const QString errore = esegui(
+            soffice,
+            {QStringLiteral("-env:UserInstallation=") +
+                 QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profilo"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+             QStringLiteral("fods"), QStringLiteral("--outdir"), uscita,
+             m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xls")), m_dir.filePath(QStringLiteral("Libro.xlsx"))},
+            env);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    }
+    QString errore;
+    const auto righe = leggiFoglio(uscita + QStringLiteral("/Prenotazioni_Tavoli.fods"), 16, &errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    confronta(righe, QStringLiteral("string"), rigaStrana(&Strana::xlsCalc));
+}
+
+void TestEsportaExcelCalc::xlsxInLibreOffice() {
+    const QString fods = m_dir.filePath(QStringLiteral("calc/Libro.fods"));
+    if (!QFile::exists(fods))
+        xlsInLibreOffice();
+    if (QTest::currentTestFailed())
+        return;
+    QString errore;
+    const auto righe = leggiFoglio(fods, 16, &errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    confronta(righe, QStringLiteral("string"), rigaStrana(&Strana::xlsxCalc));
+}
+
+void TestEsportaExcelCalc::xlsxInGnumeric() {
+    const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
+    if (ssconvert.isEmpty())
+        QSKIP("ssconvert not found: install gnumeric to check the workbook in a second spreadsheet program");
+    const QString gnumeric = m_dir.filePath(QStringLiteral("Libro.gnumeric"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_dir.path());
+    QString errore = esegui(ssconvert, {m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), gnumeric}, env);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    // Gnumeric's own format is gzip-compressed XML.
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), gnumeric});
+    QVERIFY(gzip.waitForFinished(60000));
+    const auto celle = leggiGnumeric(gzip.readAllStandardOutput(), &errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+
+    QList<QList<Cella>> righe;
+    for (int r = 0; r <= m_attese.size(); ++r) {
+        righe.append(QList<Cella>());
+        for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
+            righe.last().append(celle.value({r, c}));
+    }
+    QCOMPARE(celle.lastKey().first, m_attese.size());
+    // Gnumeric's type for a string.
+    confronta(righe, QStringLiteral("60"), rigaStrana(&Strana::xlsxGnumeric));
 }
 
 QTEST_GUILESS_MAIN(TestEsportaExcelCalc)

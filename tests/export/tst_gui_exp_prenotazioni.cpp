@@ -1,6 +1,7 @@
 #include "app/Finestre.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/ModelloEsportazione.h"
+#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
 #include "support/Faults.h"
 #include "support/TestServizi.h"
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -77,12 +80,14 @@ class TestGuiExpPrenotazioni final : public QObject {
 
 private Q_SLOTS:
     void gridShowsTheYearsBookings();
+    void controlCharactersShowAsMarksOnlyInTheGrid();
     void emptyOrMissingArchiveShowsTenEmptyRows_data();
     void emptyOrMissingArchiveShowsTenEmptyRows();
     void typedClienteReachesFileButNotArchive();
     void questionsDecideWritingAndOpening_data();
     void questionsDecideWritingAndOpening();
     void failedWriteShowsPlainBoxAndKeepsOldFile();
+    void workbookColumnsAreAsWideAsTheGrids();
     void hintBar_data();
     void hintBar();
     void registerOpensItOnItsYearAndExitCloses();
@@ -149,6 +154,34 @@ void TestGuiExpPrenotazioni::gridShowsTheYearsBookings() {
     QVERIFY(grid->alternatingRowColors());
 }
 
+void TestGuiExpPrenotazioni::controlCharactersShowAsMarksOnlyInTheGrid() {
+    TestServizi t;
+    const QString archivio = t.path(QStringLiteral("2024.tav"));
+    const QString nota = QStringLiteral("uno\r\ndue\rtre\nquattro\tcinque\u0001sei\u0081sette");
+    {
+        TArchivio a;
+        QVERIFY(a.Apri(archivio));
+        TScheda s;
+        s.setField(TScheda::Note, nota);
+        s.setField(TScheda::Cliente, QStringLiteral("Rossi"));
+        QVERIFY(a.Accoda(s));
+        QVERIFY(a.Chiudi());
+    }
+    TfrmExpPrenotazioni w(t.servizi, archivio, nullptr);
+    w.show();
+    const QModelIndex cella = w.grdRecords->model()->index(0, ModelloEsportazione::indiceColonna(u"colNote"));
+    QCOMPARE(cella.data(Qt::DisplayRole).toString(), QStringLiteral("uno¶due¶tre¶quattro cinque sei sette"));
+    QCOMPARE(cella.data(Qt::EditRole).toString(), nota);
+    const QModelIndex cliente = w.grdRecords->model()->index(0, ModelloEsportazione::indiceColonna(u"colCliente"));
+    QCOMPARE(cliente.data(Qt::DisplayRole).toString(), QStringLiteral("Rossi"));
+
+    // The files keep the stored text.
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    const auto righe = righeDati(leggi(t.path(QStringLiteral("Prenotazioni_Tavoli.xls"))));
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe[0][13], QByteArray("uno&#13;&#10;due&#13;tre&#10;quattro&#9;cinque&#65533;sei&#129;sette"));
+}
+
 void TestGuiExpPrenotazioni::emptyOrMissingArchiveShowsTenEmptyRows_data() {
     QTest::addColumn<bool>("exists");
     QTest::newRow("empty") << true;
@@ -175,6 +208,7 @@ void TestGuiExpPrenotazioni::emptyOrMissingArchiveShowsTenEmptyRows() {
     QCOMPARE(righe.size(), 10);
     for (const QByteArrayList& r : righe)
         QCOMPARE(r, QByteArrayList(16));
+    QVERIFY(QFile::exists(t.path(QStringLiteral("Prenotazioni_Tavoli.xlsx"))));
 }
 
 void TestGuiExpPrenotazioni::typedClienteReachesFileButNotArchive() {
@@ -239,7 +273,9 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
 
     const QString file = cartella + QStringLiteral("Prenotazioni_Tavoli.xls");
+    const QString cartellina = cartella + QStringLiteral("Prenotazioni_Tavoli.xlsx");
     QCOMPARE(QFile::exists(file), written);
+    QCOMPARE(QFile::exists(cartellina), written);
     QList<QPair<BoxKind, QString>> boxes;
     for (const auto& b : t.dialogs.shown)
         boxes.append({b.kind, b.text});
@@ -247,7 +283,8 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     if (written)
         attese.append({BoxKind::Question, kDomandaApri});
     QCOMPARE(boxes, attese);
-    QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + file + u'"'} : QStringList());
+    // The workbook is the file offered.
+    QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + cartellina + u'"'} : QStringList());
 }
 
 void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
@@ -255,10 +292,11 @@ void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
     TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
     w.show();
     const QString file = t.path(QStringLiteral("Prenotazioni_Tavoli.xls"));
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("the open copy");
+    const QString cartellina = t.path(QStringLiteral("Prenotazioni_Tavoli.xlsx"));
+    for (const QString& f : {file, cartellina}) {
+        QFile copia(f);
+        QVERIFY(copia.open(QIODevice::WriteOnly));
+        copia.write("the open copy");
     }
     {
         // The header alone is larger than this.
@@ -269,8 +307,30 @@ void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
     QCOMPARE(t.dialogs.shown[1].kind, BoxKind::Plain);
     QCOMPARE(t.dialogs.shown[1].text, kErrore);
     QCOMPARE(leggi(file), QByteArray("the open copy"));
+    QCOMPARE(leggi(cartellina), QByteArray("the open copy"));
     QVERIFY(t.opener.opened.isEmpty());
     QCOMPARE(w.grdRecords->model()->rowCount(), 3);
+}
+
+void TestGuiExpPrenotazioni::workbookColumnsAreAsWideAsTheGrids() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip not found: install unzip to read the workbook's sheet");
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    // The user widened the notes: the workbook takes the widths the grid has when it is written.
+    w.grdRecords->setColumnWidth(ModelloEsportazione::indiceColonna(u"colNote"), 420);
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), t.path(QStringLiteral("Prenotazioni_Tavoli.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(60000));
+    const QByteArray foglio = unzip.readAllStandardOutput();
+    // Width in the file = pixels / 7, Calibri 11's digit width (in 256ths): the booking date's 150 pixels first,
+    // the notes' 420 as column 14.
+    QVERIFY2(foglio.contains("<col min=\"1\" max=\"1\" width=\"21.42578125\""), foglio.left(1500).constData());
+    QVERIFY2(foglio.contains("<col min=\"4\" max=\"4\" width=\"35.7109375\""), foglio.left(1500).constData());
+    QVERIFY2(foglio.contains("<col min=\"14\" max=\"14\" width=\"60\""), foglio.left(1500).constData());
 }
 
 void TestGuiExpPrenotazioni::hintBar_data() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "export/TabellaEsportazione.h"
+
+#include <QString>
+#include <array>
+
+// The workbook written beside the HTML file, in the same folder.
+inline constexpr char16_t NomeFileEsportazioneXlsx[] = u"Prenotazioni_Tavoli.xlsx";
+QString PercorsoEsportazioneXlsx(const QString& programFolder);
+
+// The width of each of the sixteen exported columns in the grid, in pixels.
+using LarghezzeColonne = std::array<int, TabellaEsportazione::NumeroColonne>;
+
+// Writes the rows as an Office Open XML workbook at `percorso` (created or overwritten in place: the caller gives a
+// temporary name), with libxlsxwriter's temporary data in the same folder. One sheet, "Prenotazioni Tavoli": the
+// sixteen headers in bold on a frozen first row with an autofilter over the rows, each column as wide as in the
+// grid and formatted as text ("@"), and every non-empty cell a string cell holding its trimmed text in UTF-8, as
+// the grid holds it. The rows are streamed in constant memory; the written sheet is then read back to make sure
+// that every row reached it. On failure returns false and, when asked, says why in `errore`.
+bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
+                 QString* errore = nullptr);

@@ -1,0 +1,318 @@
+// The export's pair of files: the workbook's sheet as written, and a failure at any step leaving the previous pair
+// whole.
+#include "export/EsportaExcel.h"
+#include "export/EsportaFogli.h"
+#include "export/TabellaEsportazione.h"
+#include "register/Archivio.h"
+#include "support/Faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+using Campi = QList<QPair<TScheda::Campo, QString>>;
+
+constexpr LarghezzeColonne kLarghezze = {150, 150, 180, 250, 200, 120, 200, 250,
+                                         300, 300, 300, 250, 250, 300, 150, 150};
+
+bool scriviArchivio(const QString& path, const QList<Campi>& schede) {
+    TArchivio a;
+    if (!a.Apri(path))
+        return false;
+    for (const Campi& campi : schede) {
+        TScheda s;
+        for (const auto& [campo, testo] : campi)
+            s.setField(campo, testo);
+        if (!a.Accoda(s))
+            return false;
+    }
+    return a.Chiudi();
+}
+
+QByteArray leggi(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool scrivi(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// One part of a workbook, through unzip.
+QByteArray parte(const QString& xlsx, const QString& nome) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, nome});
+    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
+        return "<unzip failed>";
+    return unzip.readAllStandardOutput();
+}
+
+QStringList contenutoCartella(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestEsportaFogli final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void sheetHasItsLayoutAndTextCells();
+    void textsThatLookLikeEscapesAreEscaped_data();
+    void textsThatLookLikeEscapesAreEscaped();
+    void replacedFileKeepsItsPermissions();
+    void failedWriteKeepsPreviousPair_data();
+    void failedWriteKeepsPreviousPair();
+    void workbookThatCannotTakeItsPlacePutsBackPreviousXls_data();
+    void workbookThatCannotTakeItsPlacePutsBackPreviousXls();
+};
+
+void TestEsportaFogli::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip not found: install unzip to read the workbook's parts");
+}
+
+void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + u'/';
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::DataRit, QStringLiteral("07/03/2024")},
+                                       {TScheda::Persone, QStringLiteral("007")},
+                                       {TScheda::Totale, QStringLiteral("11,50")}},
+                                      {},
+                                      {{TScheda::Cliente, QStringLiteral("Bianchi")}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    QString errore;
+    QVERIFY2(EsportaFogli(tabella, cartella, kLarghezze, &errore), qPrintable(errore));
+    QCOMPARE(contenutoCartella(dir.path()),
+             QStringList({QStringLiteral("2024.tav"), QStringLiteral("Prenotazioni_Tavoli.xls"),
+                          QStringLiteral("Prenotazioni_Tavoli.xlsx")}));
+    // The .xls is the one EsportaExcel writes alone.
+    QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("solo.xls"))));
+    QCOMPARE(leggi(PercorsoEsportazione(cartella)), leggi(dir.filePath(QStringLiteral("solo.xls"))));
+
+    const QString xlsx = PercorsoEsportazioneXlsx(cartella);
+    QVERIFY(parte(xlsx, QStringLiteral("xl/workbook.xml")).contains("<sheet name=\"Prenotazioni Tavoli\""));
+    const QByteArray foglio = parte(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(foglio.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
+             foglio.constData());
+    // The filter covers the header and the three rows, the empty one too.
+    QVERIFY(foglio.contains("<autoFilter ref=\"A1:P4\"/>"));
+    // A column as wide as in the grid: Excel's default font (Calibri 11) has 7-pixel digits, and the file records
+    // the width with its padding, so 150 pixels are 150 / 7 (in 256ths); every column formatted alike.
+    const QRegularExpression colonna(QStringLiteral("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\" "
+                                                    "style=\"(\\d+)\" customWidth=\"1\"/>"));
+    auto colonne = colonna.globalMatch(QString::fromUtf8(foglio));
+    int c = 0;
+    QString stileTesto;
+    while (colonne.hasNext()) {
+        const auto m = colonne.next();
+        QCOMPARE(m.captured(1).toInt(), c + 1);
+        QCOMPARE(m.captured(2).toDouble(), std::floor(kLarghezze[static_cast<size_t>(c)] / 7.0 * 256) / 256);
+        stileTesto = stileTesto.isEmpty() ? m.captured(3) : stileTesto;
+        QCOMPARE(m.captured(3), stileTesto);
+        ++c;
+    }
+    QCOMPARE(c, 16);
+
+    // The header in its own style, the data in the columns' style, every cell an inline string.
+    const QRegularExpression cella(
+        QStringLiteral("<c r=\"([A-P]\\d+)\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t></is></c>"));
+    QMap<QString, QPair<QString, QString>> celle;
+    for (auto m = cella.globalMatch(QString::fromUtf8(foglio)); m.hasNext();) {
+        const auto c = m.next();
+        celle.insert(c.captured(1), {c.captured(2), c.captured(3)});
+    }
+    QCOMPARE(foglio.count("<c "), celle.size());
+    QCOMPARE(celle.size(), 16 + 3 + 1);
+    const QString stileTitolo = celle.value(QStringLiteral("A1")).first;
+    for (int c = 0; c < 16; ++c) {
+        const QString dove = QChar(u'A' + c) + QStringLiteral("1");
+        QCOMPARE(celle.value(dove), qMakePair(stileTitolo, QString::fromUtf8(TabellaEsportazione::Intestazioni[c])));
+    }
+    QCOMPARE(celle.value(QStringLiteral("A2")), qMakePair(stileTesto, QStringLiteral("07/03/2024")));
+    QCOMPARE(celle.value(QStringLiteral("F2")), qMakePair(stileTesto, QStringLiteral("007")));
+    QCOMPARE(celle.value(QStringLiteral("P2")), qMakePair(stileTesto, QStringLiteral("11,50")));
+    QCOMPARE(celle.value(QStringLiteral("D4")), qMakePair(stileTesto, QStringLiteral("Bianchi")));
+
+    // Both styles have the text format (built-in number format 49, "@"); the header's has a bold font.
+    const QString stili = QString::fromUtf8(parte(xlsx, QStringLiteral("xl/styles.xml")));
+    auto elementi = [&](const QString& gruppo, const QString& elemento) {
+        const QString dentro = stili.section(u'<' + gruppo, 1).section(QStringLiteral("</") + gruppo, 0, 0);
+        QStringList out;
+        for (auto m = QRegularExpression(u'<' + elemento + QStringLiteral("[ >/].*?(/>|</") + elemento +
+                                         QStringLiteral(">)"))
+                          .globalMatch(dentro);
+             m.hasNext();)
+            out.append(m.next().captured(0));
+        return out;
+    };
+    const QStringList xf = elementi(QStringLiteral("cellXfs"), QStringLiteral("xf"));
+    const QStringList fonts = elementi(QStringLiteral("fonts"), QStringLiteral("font"));
+    auto formato = [&](const QString& stile) { return xf.value(stile.toInt()); };
+    auto grassetto = [&](const QString& stile) {
+        const auto m = QRegularExpression(QStringLiteral("fontId=\"(\\d+)\"")).match(formato(stile));
+        return fonts.value(m.captured(1).toInt()).contains(QStringLiteral("<b/>"));
+    };
+    QVERIFY2(formato(stileTesto).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY2(formato(stileTitolo).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY(grassetto(stileTitolo));
+    QVERIFY(!grassetto(stileTesto));
+}
+
+void TestEsportaFogli::textsThatLookLikeEscapesAreEscaped_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+    // Every reader decodes _xHHHH_, so a text holding one literally has its underscore escaped.
+    QTest::newRow("escape-like text") << QStringLiteral("a_x0041_b_X0041_c_x00e9_") << QString()
+                                      << QByteArray("a_x005F_x0041_b_X0041_c_x005F_x00e9_");
+    QTest::newRow("almost an escape") << QStringLiteral("_x004_ _x00411 x_") << QString()
+                                      << QByteArray("_x004_ _x00411 x_");
+    QTest::newRow("control characters") << QStringLiteral("a\u0001b\tc\u001Fd") << QString()
+                                        << QByteArray("a_x0001_b\tc_x001F_d");
+    // The library takes C strings: a NUL would end the text there.
+    QTest::newRow("NUL left out") << QStringLiteral("a\u0000b\u0000c") << QString() << QByteArray("abc");
+    QTest::newRow("typed NUL left out") << QString() << QStringLiteral("a\u0000b") << QByteArray("ab");
+    QTest::newRow("typed escape-like text") << QString() << QStringLiteral("  _x0041_ ") << QByteArray("_x005F_x0041_");
+    // XML cannot hold these two at all; raw, they end LibreOffice's reading of the sheet.
+    QTest::newRow("typed U+FFFE and U+FFFF")
+        << QString() << QStringLiteral("a\uFFFEb\uFFFFc") << QByteArray("a_xFFFE_b_xFFFF_c");
+    QTest::newRow("euro, accents, beyond Windows-1252")
+        << QString() << QStringLiteral("€ è Ł 😀") << QByteArray("\xE2\x82\xAC \xC3\xA8 \xC5\x81 \xF0\x9F\x98\x80");
+}
+
+void TestEsportaFogli::textsThatLookLikeEscapesAreEscaped() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::Cliente, stored.isEmpty() ? QStringLiteral("x") : stored}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    if (!typed.isNull())
+        tabella.modifica(0, 3, typed);
+    QVERIFY(EsportaFogli(tabella, dir.path() + u'/', kLarghezze));
+    const QByteArray foglio =
+        parte(dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray cella = "t=\"inlineStr\"><is><t>" + written + "</t></is></c></row>";
+    QVERIFY2(foglio.contains(cella), foglio.mid(foglio.indexOf("<row r=\"2\""), 300).constData());
+}
+
+void TestEsportaFogli::replacedFileKeepsItsPermissions() {
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + u'/';
+    TabellaEsportazione tabella;
+    QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous"));
+    QVERIFY(QFile::setPermissions(PercorsoEsportazione(cartella),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const mode_t umaskPrima = ::umask(022);
+    const bool ok = EsportaFogli(tabella, cartella, kLarghezze);
+    ::umask(umaskPrima);
+    QVERIFY(ok);
+    auto modo = [](const QString& path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    QCOMPARE(modo(PercorsoEsportazione(cartella)), 0640u);
+    // A new file gets the usual permissions, not those of a private temporary file.
+    QCOMPARE(modo(PercorsoEsportazioneXlsx(cartella)), 0644u);
+}
+
+void TestEsportaFogli::failedWriteKeepsPreviousPair_data() {
+    QTest::addColumn<bool>("ampio");
+    QTest::addColumn<QString>("fallisce");
+    // Mostly empty rows: the .xls, which writes every empty cell, is far larger than the workbook's sheet.
+    QTest::newRow(".xls beyond the limit") << false << QStringLiteral(".xls.");
+    // Long notes of euro signs: one byte each in the .xls, three in the sheet. The .xls fits; the sheet does not,
+    // which libxlsxwriter itself does not notice.
+    QTest::newRow("workbook's sheet beyond the limit") << true << QStringLiteral(".xlsx");
+}
+
+void TestEsportaFogli::failedWriteKeepsPreviousPair() {
+    QFETCH(bool, ampio);
+    QFETCH(QString, fallisce);
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QList<Campi> schede;
+    const QString euro(250, QChar(0x20AC));
+    for (int i = 0; i < 100; ++i) {
+        if (ampio)
+            schede.append({{TScheda::Menu, euro},
+                           {TScheda::Segnalazioni, euro},
+                           {TScheda::Intolleranze, euro},
+                           {TScheda::Preferenze, euro},
+                           {TScheda::Tavoli, euro},
+                           {TScheda::Note, euro}});
+        else
+            schede.append({{TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}});
+    }
+    QVERIFY(scriviArchivio(archivio, schede));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("misura.xls"))));
+    const qint64 dimensioneXls = QFileInfo(dir.filePath(QStringLiteral("misura.xls"))).size();
+    // Within the .xls's size for the first case, just above it for the second.
+    const rlim_t limite = static_cast<rlim_t>(ampio ? dimensioneXls + 4096 : dimensioneXls / 2);
+
+    const QString cartella = dir.filePath(QStringLiteral("programma/"));
+    QVERIFY(QDir().mkpath(cartella));
+    QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous .xls"));
+    QVERIFY(scrivi(PercorsoEsportazioneXlsx(cartella), "previous .xlsx"));
+
+    const QString errori = dir.filePath(QStringLiteral("errore.txt"));
+    const int result = runInChild([&] {
+        FileSizeLimit limit(limite);
+        QString errore;
+        const bool ok = EsportaFogli(tabella, cartella, kLarghezze, &errore);
+        scrivi(errori, errore.toUtf8());
+        return ok ? 1 : 0;
+    });
+    QCOMPARE(result, 0);
+    const QString errore = QString::fromUtf8(leggi(errori));
+    QVERIFY2(errore.contains(QStringLiteral("Prenotazioni_Tavoli") + fallisce), qPrintable(errore));
+    QCOMPARE(leggi(PercorsoEsportazione(cartella)), QByteArray("previous .xls"));
+    QCOMPARE(leggi(PercorsoEsportazioneXlsx(cartella)), QByteArray("previous .xlsx"));
+    QCOMPARE(contenutoCartella(cartella),
+             QStringList({QStringLiteral("Prenotazioni_Tavoli.xls"), QStringLiteral("Prenotazioni_Tavoli.xlsx")}));
+}
+
+void TestEsportaFogli::workbookThatCannotTakeItsPlacePutsBackPreviousXls_data() {
+    QTest::addColumn<bool>("previousXls");
+    QTest::newRow("previous .xls put back") << true;
+    QTest::newRow("no previous .xls: the new one removed") << false;
+}
+
+void TestEsportaFogli::workbookThatCannotTakeItsPlacePutsBackPreviousXls() {
+    QFETCH(bool, previousXls);
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + u'/';
+    TabellaEsportazione tabella;
+    if (previousXls)
+        QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous .xls"));
+    // A folder in the workbook's place, with something in it, cannot be replaced by a file.
+    QVERIFY(QDir().mkpath(PercorsoEsportazioneXlsx(cartella) + QStringLiteral("/dentro")));
+    const QStringList prima = contenutoCartella(dir.path());
+
+    QString errore;
+    QVERIFY(!EsportaFogli(tabella, cartella, kLarghezze, &errore));
+    QVERIFY2(errore.startsWith(QStringLiteral("Prenotazioni_Tavoli.xlsx: ")), qPrintable(errore));
+    QCOMPARE(contenutoCartella(dir.path()), prima);
+    if (previousXls)
+        QCOMPARE(leggi(PercorsoEsportazione(cartella)), QByteArray("previous .xls"));
+}
+
+QTEST_GUILESS_MAIN(TestEsportaFogli)
+#include "tst_esportafogli.moc"
