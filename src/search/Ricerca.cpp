@@ -98,8 +98,7 @@ std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const Criteri
             return fallito({});
         if (!criterio.accetta(*scheda))
             continue;
-        esito->righe.append(RigaRiepilogo(*scheda));
-        esito->posizioni.append(archivio.Posizione());
+        esito->righe.aggiungi(*scheda, archivio.Posizione());
     }
     if (!archivio.Chiudi())
         return fallito({});

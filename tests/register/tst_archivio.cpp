@@ -491,7 +491,7 @@ void TestArchivio::readersNeverSeeHalfARewrite() {
         if (way == QLatin1String("search")) {
             return [&, which] {
                 const auto esito = CercaPrenotazioni(file, CriterioRicerca(TestiFiltro{}));
-                return esito && esito->righe.size() == 5 ? which(esito->righe.at(2)) : -2;
+                return esito && esito->righe.size() == 5 ? which(esito->righe.riga(2)) : -2;
             };
         }
         // The summary of the day whose fields are all one letter lists booking 3 only while it is that version.
@@ -502,7 +502,7 @@ void TestArchivio::readersNeverSeeHalfARewrite() {
                                                         QString(4, QLatin1Char(l))));
             if (r.righe.size() > 1)
                 return -1;
-            return r.righe.isEmpty() ? 1 - (l - 'A') : which(r.righe.at(0));
+            return r.righe.isEmpty() ? 1 - (l - 'A') : which(r.righe.riga(0));
         };
     }();
 
