@@ -42,6 +42,14 @@ static_assert(kRigaMassima == LunghezzaFissaRiga + 15);
 
 constexpr qsizetype kBlocco = 1 << 20;
 
+// The pilcrow, the same byte in the code page as in Latin-1.
+constexpr char kSegno = '\xB6';
+
+// Below the blank, and DEL: characters that a list would not show as one character.
+inline bool controllo(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
+
 // Packs the shown columns of a record into `out`; returns the bytes written.
 int impacchetta(const TScheda& s, qint64 posizione, char* out) {
     std::memcpy(out, &posizione, kPosizione);
@@ -50,8 +58,8 @@ int impacchetta(const TScheda& s, qint64 posizione, char* out) {
         const QByteArrayView bytes = s.rawField(c.campo);
         const qsizetype n = c.larghezza < 0 ? bytes.size() : qMin(bytes.size(), c.larghezza);
         *p++ = static_cast<char>(n);
-        std::memcpy(p, bytes.data(), n);
-        p += n;
+        for (qsizetype i = 0; i < n; ++i)
+            *p++ = controllo(static_cast<unsigned char>(bytes[i])) ? kSegno : bytes[i];
     }
     return int(p - out);
 }
