@@ -4,9 +4,7 @@
 #include "search/RigaRiepilogo.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>

@@ -10,9 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <csignal>
-#include <functional>
-#include <memory>
 #include <new>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -440,6 +437,8 @@ void TestArchivio::readersNeverSeeHalfARewrite() {
     const TScheda versions[2] = {allLetter('A'), allLetter('B')};
     QVERIFY(writeFile(file, records(1, 2) + QByteArray(versions[0].data(), kSize) + records(4, 2)));
     const QString lines[2] = {RigaRiepilogo(versions[0]), RigaRiepilogo(versions[1])};
+    TArchivio byPosition; // each read by position is one step of the register's navigation
+    QVERIFY(byPosition.Apri(file));
 
     struct Shared {
         std::atomic<int> stop;
@@ -463,48 +462,36 @@ void TestArchivio::readersNeverSeeHalfARewrite() {
     }
 
     // Each read gives the version it saw (0 or 1), or -1 for a mix; -2 for a failed read.
-    const std::function<int()> readOnce = [&]() -> std::function<int()> {
-        const auto which = [&](const QString& line) { return line == lines[0] ? 0 : line == lines[1] ? 1 : -1; };
-        if (way == QLatin1String("position")) {
-            return [&, a = std::make_shared<TArchivio>()] {
-                TScheda s;
-                if (!a->aperto() && !a->Apri(file))
-                    return -2;
-                if (!a->Leggi(3, s))
-                    return -2;
-                return s == versions[0] ? 0 : s == versions[1] ? 1 : -1;
-            };
-        }
+    const auto record = [&](const TScheda& s) { return s == versions[0] ? 0 : s == versions[1] ? 1 : -1; };
+    const auto line = [&](const QString& l) { return l == lines[0] ? 0 : l == lines[1] ? 1 : -1; };
+    int turn = 0;
+    const auto readOnce = [&]() -> int {
+        TScheda s;
+        if (way == QLatin1String("position"))
+            return byPosition.Leggi(3, s) ? record(s) : -2;
         if (way == QLatin1String("sequential")) {
-            return [&] {
-                TArchivio a;
-                TScheda s;
-                if (!a.Apri(file))
+            TArchivio a;
+            if (!a.Apri(file))
+                return -2;
+            while (a.Posizione() < 3) {
+                if (!a.LeggiSeguente(s))
                     return -2;
-                while (a.Posizione() < 3) {
-                    if (!a.LeggiSeguente(s))
-                        return -2;
-                }
-                return s == versions[0] ? 0 : s == versions[1] ? 1 : -1;
-            };
+            }
+            return record(s);
         }
         if (way == QLatin1String("search")) {
-            return [&, which] {
-                const auto esito = CercaPrenotazioni(file, CriterioRicerca(TestiFiltro{}));
-                return esito && esito->righe.size() == 5 ? which(esito->righe.riga(2)) : -2;
-            };
+            const auto esito = CercaPrenotazioni(file, CriterioRicerca(TestiFiltro{}));
+            return esito && esito->righe.size() == 5 ? line(esito->righe.riga(2)) : -2;
         }
         // The summary of the day whose fields are all one letter lists booking 3 only while it is that version.
-        return [&, which, turn = std::make_shared<int>(0)] {
-            const char l = ++*turn % 2 ? 'A' : 'B';
-            const Riepilogo r =
-                CaricaRiepilogo(file, Selezione::Giorno(QString(2, QLatin1Char(l)), QString(10, QLatin1Char(l)),
-                                                        QString(4, QLatin1Char(l))));
-            if (r.righe.size() > 1)
-                return -1;
-            return r.righe.isEmpty() ? 1 - (l - 'A') : which(r.righe.riga(0));
-        };
-    }();
+        const char l = ++turn % 2 ? 'A' : 'B';
+        const Riepilogo r =
+            CaricaRiepilogo(file, Selezione::Giorno(QString(2, QLatin1Char(l)), QString(10, QLatin1Char(l)),
+                                                    QString(4, QLatin1Char(l))));
+        if (r.righe.isEmpty())
+            return l == 'A' ? 1 : 0; // not listed: the other version was there
+        return r.righe.size() == 1 ? line(r.righe.riga(0)) : -1;
+    };
 
     const long writesBefore = shared->writes.load();
     int seen[2] = {0, 0};
