@@ -42,12 +42,19 @@ static_assert(kRigaMassima == LunghezzaFissaRiga + 15);
 
 constexpr qsizetype kBlocco = 1 << 20;
 
-// The pilcrow, the same byte in the code page as in Latin-1.
-constexpr char kSegno = '\xB6';
-
-// Below the blank, and DEL: characters that a list would not show as one character.
-inline bool controllo(unsigned char b) {
-    return b < 0x20 || b == 0x7F;
+// How a byte of a field is shown in the line: a line break as a pilcrow (CR LF as one pilcrow and a blank), any other
+// control character as a blank, as the export grid shows them; the rest as it is. Control characters are those
+// below the blank, DEL, and the five bytes the code page leaves undefined (read as C1 controls): a list would show
+// them as nothing or as a box, or break the line there. One byte gives one character, so the columns stay in place.
+inline char mostrato(const QByteArrayView bytes, qsizetype i) {
+    constexpr char kPilcrow = '\xB6'; // the same byte in the code page as in Latin-1
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\r')
+        return kPilcrow;
+    if (b == '\n')
+        return i > 0 && bytes[i - 1] == '\r' ? ' ' : kPilcrow;
+    const bool controllo = b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    return controllo ? ' ' : bytes[i];
 }
 
 // Packs the shown columns of a record into `out`; returns the bytes written.
@@ -59,7 +66,7 @@ int impacchetta(const TScheda& s, qint64 posizione, char* out) {
         const qsizetype n = c.larghezza < 0 ? bytes.size() : qMin(bytes.size(), c.larghezza);
         *p++ = static_cast<char>(n);
         for (qsizetype i = 0; i < n; ++i)
-            *p++ = controllo(static_cast<unsigned char>(bytes[i])) ? kSegno : bytes[i];
+            *p++ = mostrato(bytes, i);
     }
     return int(p - out);
 }

@@ -11,9 +11,9 @@
 
 // The reservation list line: fixed-width columns of date, time, customer, telephone, persons and state
 // (141 characters), then the trimmed amount. Built from the stored record alone, always in the same way.
-// A control character inside a field (a line break that a foreign or damaged archive holds) is shown as a pilcrow,
-// one character for one, so that the rest of the line stays in view and the columns stay in place; the stored text
-// is not touched.
+// A line break inside a field (only a foreign or damaged archive holds one) is shown as a pilcrow and any other
+// control character as a blank, one character for one, so that the rest of the line stays in view and the columns
+// stay in place; the stored text is not touched.
 QString RigaRiepilogo(const TScheda& scheda);
 constexpr int LunghezzaFissaRiga = 141;
 

@@ -102,16 +102,16 @@ void TestRigaRiepilogo::line_data() {
     cut.replace(117, 15, QStringLiteral("Da confermare a"));
     QTest::newRow("long texts are cut at their width") << longName << cut;
 
-    // A foreign or damaged archive may hold control characters inside a field: each shows as one mark, so that
-    // nothing after it is hidden and the columns keep their places.
+    // A foreign or damaged archive may hold control characters inside a field: a line break shows as a pilcrow, any
+    // other as a blank, one character for one, so that nothing after it is hidden and the columns keep their places.
     TScheda controls;
-    setRaw(controls, TScheda::Cliente, "Rossi\r\nMario");
-    setRaw(controls, TScheda::Recapito, QByteArray("06\t555") + '\0' + '1');
+    setRaw(controls, TScheda::Cliente, "Rossi\r\nMario\rAnna\nSara");
+    setRaw(controls, TScheda::Recapito, QByteArray("06\t555") + '\0' + "1\x81" + "2");
     setRaw(controls, TScheda::Totale, "12,50\x7f");
-    QString marked = emptyLine + QStringLiteral("12,50\u00B6");
-    marked.replace(39, 30, QStringLiteral("Rossi\u00B6\u00B6Mario") + spaces(18));
-    marked.replace(76, 18, QStringLiteral("06\u00B6555\u00B61") + spaces(10));
-    QTest::newRow("control characters are marked") << controls << marked;
+    QString marked = emptyLine + QStringLiteral("12,50 ");
+    marked.replace(39, 30, QStringLiteral("Rossi\u00B6 Mario\u00B6Anna\u00B6Sara") + spaces(8));
+    marked.replace(76, 18, QStringLiteral("06 555 1 2") + spaces(8));
+    QTest::newRow("control characters are shown") << controls << marked;
 
     QTest::newRow("full booking") << booking(QStringLiteral("07/03/2024"), QStringLiteral("20:30"),
                                              QStringLiteral("Caffè Èlite"), QStringLiteral("06 555 123"),
