@@ -74,8 +74,7 @@ YearFolder::YearFolder(int64_t bookings, int64_t distinct, const BookingMaker& m
         qFatal("cannot create the benchmark archive");
     QByteArray pattern; // the distinct bookings, kept only when they repeat
     // Written in pieces of 8 MiB at aligned offsets: the page cache then holds the file in large pages, as after one
-    // large write. Smaller or unaligned writes leave small pages, which made mapping the file (the search) measurably
-    // slower.
+    // large write, whichever way a program reads it.
     constexpr qsizetype kPiece = 8 * kBlock;
     QByteArray block;
     block.reserve(kPiece + TScheda::Dimensione);

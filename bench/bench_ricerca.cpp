@@ -101,17 +101,21 @@ void BM_RicercaSchedaPerScheda(benchmark::State& state) {
 }
 BENCHMARK(BM_RicercaSchedaPerScheda)->Unit(benchmark::kMillisecond);
 
+// The list of 100,000 bookings as the search and the summaries keep it, then every line built once, as a full
+// scroll through the list would.
 void BM_RigheTutte(benchmark::State& state) {
     std::vector<TScheda> schede;
     schede.reserve(kPrenotazioni);
     for (int i = 0; i < kPrenotazioni; ++i)
         schede.push_back(bench::Booking(i));
     for (auto _ : state) {
-        QStringList righe;
-        righe.reserve(kPrenotazioni);
+        RigheRiepilogo righe;
         for (const TScheda& s : schede)
-            righe.append(RigaRiepilogo(s));
-        benchmark::DoNotOptimize(righe.data());
+            righe.aggiungi(s, 1);
+        for (qsizetype i = 0; i < righe.size(); ++i) {
+            QString riga = righe.riga(i);
+            benchmark::DoNotOptimize(riga);
+        }
     }
 }
 BENCHMARK(BM_RigheTutte)->Unit(benchmark::kMillisecond);

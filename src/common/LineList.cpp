@@ -10,15 +10,15 @@ LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent), m_fo
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_righe.size());
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= m_righe.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_lines.at(index.row());
+        return m_righe.riga(index.row());
     case Qt::FontRole:
         return m_font;
     case Qt::ForegroundRole:
@@ -30,17 +30,14 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void LineListModel::setLines(QStringList lines, QList<qint64> positions) {
+void LineListModel::setLines(RigheRiepilogo lines) {
     beginResetModel();
-    m_lines = std::move(lines);
-    m_positions = std::move(positions);
+    m_righe = std::move(lines);
     endResetModel();
 }
 
-void LineListModel::clear() { setLines({}, {}); }
-
-qint64 LineListModel::position(int row) const {
-    return row >= 0 && row < m_positions.size() ? m_positions.at(row) : 0;
+void LineListModel::clear() {
+    setLines({});
 }
 
 LineListView::LineListView(QWidget* parent, const QString& objectName, int itemWidth)
@@ -57,11 +54,13 @@ LineListView::LineListView(QWidget* parent, const QString& objectName, int itemW
     setFont(listFont());
 }
 
-void LineListView::setLines(QStringList lines, QList<qint64> positions) {
-    m_model->setLines(std::move(lines), std::move(positions));
+void LineListView::setLines(RigheRiepilogo lines) {
+    m_model->setLines(std::move(lines));
 }
 
-void LineListView::clear() { m_model->clear(); }
+void LineListView::clear() {
+    m_model->clear();
+}
 
 std::optional<int> LineListView::selectedRow() const {
     const QModelIndex current = selectionModel()->currentIndex();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "search/RigaRiepilogo.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
 #include <optional>
 
-// The lines of a booking list, each with the archive position of its booking (0 where there is none).
+// The lines of a booking list, each with the archive position of its booking (0 where there is none). The lines are
+// kept compactly and each is built when the view asks for it, so a whole year's list costs little memory.
 class LineListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -15,15 +18,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     // Replaces every line at once (one reset, so that a whole year appears quickly).
-    void setLines(QStringList lines, QList<qint64> positions = {});
+    void setLines(RigheRiepilogo lines);
     void clear();
-    const QStringList& lines() const { return m_lines; }
-    qint64 position(int row) const;
+    const RigheRiepilogo& righe() const { return m_righe; }
+    // Every line built (printing, tests).
+    QStringList lines() const { return m_righe.testi(); }
+    qint64 position(int row) const { return m_righe.posizione(row); }
     void setItemWidth(int width) { m_itemWidth = width; }
 
 private:
-    QStringList m_lines;
-    QList<qint64> m_positions;
+    RigheRiepilogo m_righe;
     int m_itemWidth = 1600;
     QFont m_font;
     int m_lineHeight;
@@ -36,9 +40,10 @@ public:
     LineListView(QWidget* parent, const QString& objectName, int itemWidth);
 
     LineListModel* lineModel() const { return m_model; }
-    void setLines(QStringList lines, QList<qint64> positions = {});
+    void setLines(RigheRiepilogo lines);
     void clear();
-    const QStringList& lines() const { return m_model->lines(); }
+    const RigheRiepilogo& righe() const { return m_model->righe(); }
+    QStringList lines() const { return m_model->lines(); }
     int count() const { return m_model->rowCount(); }
     std::optional<int> selectedRow() const;
     // Selects a row and scrolls it into view.

@@ -69,6 +69,17 @@ qint64 readFull(int fd, char* data, size_t size, off_t offset) {
     return static_cast<qint64>(done);
 }
 
+// Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
+// its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
+// most one buffer: a writer waits at most that long, and a reader at most one record's write.
+qint64 readLocked(int fd, char* data, size_t size, off_t offset) {
+    if (!lockRange(fd, F_RDLCK, offset, static_cast<off_t>(size)))
+        return -1;
+    const qint64 got = readFull(fd, data, size, offset);
+    unlockRange(fd, offset, static_cast<off_t>(size));
+    return got;
+}
+
 bool syncFolderOf(const QString& path) {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int dfd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,7 +192,7 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     // The caller's record changes only once the whole record has been read.
     TScheda read;
-    const qint64 got = readFull(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
+    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     if (got != TScheda::Dimensione)
@@ -196,7 +207,7 @@ bool TArchivio::fillBuffer() {
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
     const qint64 got =
-        readFull(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione, m_posizione * TScheda::Dimensione);
+        readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione, m_posizione * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     m_bufferFirst = m_posizione;

@@ -8,6 +8,8 @@
 
 // Access to one yearly archive for the span of one user action: open, read or write, close.
 // Every failure is reported by the operation's result; errore() says why.
+// Several workstations may share the archive: reads take a shared lock on the bytes they read, a rewrite an exclusive
+// one on its record and an append on the whole file, so that a booking is never seen half rewritten.
 class TArchivio final {
 public:
     TArchivio();

@@ -5,15 +5,6 @@
 #include "register/Archivio.h"
 #include "search/RigaRiepilogo.h"
 
-#include <QFile>
-#include <atomic>
-#include <csetjmp>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
 
 inline unsigned char minuscola(unsigned char b) {
@@ -85,125 +76,6 @@ bool CriterioRicerca::accetta(const TScheda& scheda) const {
     return trovati >= m_richiesti;
 }
 
-namespace {
-
-// The search reads the archive through a read-only memory map: no copy of the year's bytes, and only the pages of
-// the fields that the filters need are touched. A file shortened by another program while it is mapped raises
-// SIGBUS on the pages that are gone; the reads below are guarded so that this becomes a failed search, not a crash.
-sigjmp_buf g_salto;
-volatile sig_atomic_t g_inLettura = 0;
-
-void suErroreBus(int segnale, siginfo_t*, void*) {
-    if (g_inLettura) {
-        g_inLettura = 0;
-        siglongjmp(g_salto, 1);
-    }
-    std::signal(segnale, SIG_DFL);
-    std::raise(segnale);
-}
-
-class GuardiaBus final {
-public:
-    GuardiaBus() {
-        struct sigaction sa;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_sigaction = suErroreBus;
-        sa.sa_flags = SA_SIGINFO | SA_NODEFER; // the jump leaves the handler: SIGBUS must not stay blocked
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGBUS, &sa, &m_prima);
-    }
-    ~GuardiaBus() { sigaction(SIGBUS, &m_prima, nullptr); }
-    GuardiaBus(const GuardiaBus&) = delete;
-    GuardiaBus& operator=(const GuardiaBus&) = delete;
-
-private:
-    struct sigaction m_prima;
-};
-
-inline const TScheda& schedaIn(const char* base, qint64 i) {
-    static_assert(alignof(TScheda) == 1 && sizeof(TScheda) == TScheda::Dimensione);
-    return *reinterpret_cast<const TScheda*>(base + i * TScheda::Dimensione);
-}
-
-// The 0-based indices of the accepted records into `scelte` (room for n); -1 when a page could not be read.
-// Nothing in here owns memory, so the guard's jump skips no destructor.
-qint64 scegliProtetto(const char* base, qint64 n, const CriterioRicerca& criterio, qint64* scelte) {
-    if (sigsetjmp(g_salto, 0) != 0)
-        return -1;
-    g_inLettura = 1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    qint64 k = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        if (criterio.accetta(schedaIn(base, i)))
-            scelte[k++] = i;
-    }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_inLettura = 0;
-    return k;
-}
-
-bool copiaProtetta(TScheda& dst, const char* base, qint64 i) {
-    if (sigsetjmp(g_salto, 0) != 0)
-        return false;
-    g_inLettura = 1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    dst.assign(base + i * TScheda::Dimensione);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_inLettura = 0;
-    return true;
-}
-
-// The whole records of the archive, mapped read-only; not mapped when the file system cannot map it.
-class Mappa final {
-public:
-    Mappa(const QString& path, qint64 numero) {
-        const qint64 byte = numero * TScheda::Dimensione;
-        m_fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0 || byte <= 0)
-            return;
-        void* p = mmap(nullptr, static_cast<size_t>(byte), PROT_READ, MAP_SHARED | MAP_POPULATE, m_fd, 0);
-        if (p == MAP_FAILED)
-            return;
-        m_base = static_cast<const char*>(p);
-        m_byte = byte;
-    }
-    ~Mappa() {
-        if (m_base)
-            munmap(const_cast<char*>(m_base), static_cast<size_t>(m_byte));
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Mappa(const Mappa&) = delete;
-    Mappa& operator=(const Mappa&) = delete;
-    const char* base() const { return m_base; }
-
-private:
-    int m_fd = -1;
-    const char* m_base = nullptr;
-    qint64 m_byte = 0;
-};
-
-std::optional<EsitoRicerca> cercaMappata(const Mappa& mappa, qint64 numero, const CriterioRicerca& criterio) {
-    std::vector<qint64> scelte(static_cast<size_t>(numero));
-    const GuardiaBus guardia;
-    const qint64 k = scegliProtetto(mappa.base(), numero, criterio, scelte.data());
-    if (k < 0)
-        return std::nullopt;
-    EsitoRicerca esito;
-    esito.righe.reserve(k);
-    esito.posizioni.reserve(k);
-    TScheda scheda;
-    for (qint64 j = 0; j < k; ++j) {
-        if (!copiaProtetta(scheda, mappa.base(), scelte[j]))
-            return std::nullopt;
-        esito.righe.append(RigaRiepilogo(scheda));
-        esito.posizioni.append(scelte[j] + 1);
-    }
-    return esito;
-}
-
-} // namespace
-
 std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const CriterioRicerca& criterio, QString* errore) {
     TArchivio archivio;
     const auto fallito = [&](const QString& motivo) -> std::optional<EsitoRicerca> {
@@ -215,29 +87,18 @@ std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const Criteri
     // Opening through the archive object creates a missing year and refuses one that cannot be written.
     if (!archivio.Apri(path))
         return fallito({});
-    const std::optional<qint64> numero = archivio.NumeroSchede();
-    if (!numero)
-        return fallito({});
 
-    std::optional<EsitoRicerca> esito;
-    if (*numero == 0) {
-        esito.emplace();
-    } else if (const Mappa mappa(path, *numero); mappa.base()) {
-        esito = cercaMappata(mappa, *numero, criterio);
-        if (!esito)
-            return fallito(QStringLiteral("lettura: l'archivio si è accorciato durante la ricerca (") + path + u')');
-    } else {
-        // No map on this file system: the archive's own sequential reading.
-        esito.emplace();
-        while (!archivio.Fine()) {
-            const TScheda* scheda = archivio.LeggiSeguenteVista();
-            if (!scheda)
-                return fallito({});
-            if (!criterio.accetta(*scheda))
-                continue;
-            esito->righe.append(RigaRiepilogo(*scheda));
-            esito->posizioni.append(archivio.Posizione());
-        }
+    // One pass through the archive's own buffer: memory stays flat whatever the year's size, and each buffer is read
+    // under a shared lock, so a booking being rewritten meanwhile is listed whole. The filters look at the buffered
+    // bytes; only the bookings listed are copied, as their lines.
+    std::optional<EsitoRicerca> esito(std::in_place);
+    while (!archivio.Fine()) {
+        const TScheda* scheda = archivio.LeggiSeguenteVista();
+        if (!scheda)
+            return fallito({});
+        if (!criterio.accetta(*scheda))
+            continue;
+        esito->righe.aggiungi(*scheda, archivio.Posizione());
     }
     if (!archivio.Chiudi())
         return fallito({});

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "register/Scheda.h"
+#include "search/RigaRiepilogo.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -47,8 +46,7 @@ private:
 
 // The lines of the listed bookings, in archive order, each with the 1-based position of its booking.
 struct EsitoRicerca {
-    QStringList righe;
-    QList<qint64> posizioni;
+    RigheRiepilogo righe;
 };
 
 // One pass over the archive at `path` (created empty when missing). None when the archive cannot be opened,

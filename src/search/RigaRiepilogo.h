@@ -2,14 +2,44 @@
 
 #include "register/Scheda.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The reservation list line: fixed-width columns of date, time, customer, telephone, persons and state
 // (141 characters), then the trimmed amount. Built from the stored record alone, always in the same way.
+// A line break inside a field (only a foreign or damaged archive holds one) is shown as a pilcrow and any other
+// control character as a blank, one character for one, so that the rest of the line stays in view and the columns
+// stay in place; the stored text is not touched.
 QString RigaRiepilogo(const TScheda& scheda);
 constexpr int LunghezzaFissaRiga = 141;
+
+// The lines of a booking list, held compactly so that a whole year's list costs little memory: for each line the
+// position of its booking (0 where there is none) and the shown columns as the archive's 8-bit bytes, trimmed and
+// cut to their widths. A line is built when it is asked for, and equals RigaRiepilogo of its booking.
+class RigheRiepilogo final {
+public:
+    void aggiungi(const TScheda& scheda, qint64 posizione = 0);
+    qsizetype size() const { return static_cast<qsizetype>(m_voci.size()); }
+    bool isEmpty() const { return m_voci.empty(); }
+    void clear();
+
+    QString riga(qsizetype i) const;
+    qint64 posizione(qsizetype i) const;
+    // Every line, and every position, in list order.
+    QStringList testi() const;
+    QList<qint64> posizioni() const;
+
+private:
+    friend struct TrovaRighe;
+    const char* voce(qsizetype i) const;
+
+    std::vector<QByteArray> m_blocchi; // the packed lines, in blocks that never move once filled
+    std::vector<quint64> m_voci;       // per line: its block (high 32 bits) and its offset in the block
+};
 
 // "Il presente riepilogo contiene <n> schede." (the search window's count line).
 QString RigaConteggio(qsizetype n);
@@ -26,4 +56,7 @@ struct EsitoTrova {
     std::optional<qsizetype> selezione; // the row to select afterwards (none: leave the selection as it is)
 };
 EsitoTrova TrovaInLista(const QStringList& lines, std::optional<qsizetype> selected, const QString& testo,
+                        QString& ultimaRicerca);
+// The same on a compact list, each line built as it is tested.
+EsitoTrova TrovaInLista(const RigheRiepilogo& lines, std::optional<qsizetype> selected, const QString& testo,
                         QString& ultimaRicerca);

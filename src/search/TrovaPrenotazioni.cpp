@@ -267,7 +267,7 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
         m_servizi.dialogs.plain(this, messaggioAccesso());
         return;
     }
-    lstRecords->setLines(std::move(esito->righe), std::move(esito->posizioni));
+    lstRecords->setLines(std::move(esito->righe));
     lblTrovate->setText(RigaConteggio(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();
@@ -282,7 +282,7 @@ void TfrmTrovaPrenotazioni::btnTrovaClick() {
     }
     const auto selezionata = lstRecords->selectedRow();
     const EsitoTrova esito =
-        TrovaInLista(lstRecords->lines(), selezionata ? std::optional<qsizetype>(*selezionata) : std::nullopt,
+        TrovaInLista(lstRecords->righe(), selezionata ? std::optional<qsizetype>(*selezionata) : std::nullopt,
                      txtTrova->text(), m_ultimaRicerca);
     if (esito.selezione)
         lstRecords->selectRow(static_cast<int>(*esito.selezione));

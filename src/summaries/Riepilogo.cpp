@@ -139,19 +139,19 @@ void TfrmRiepilogo::FormShow() {
     titTipologia->setText(m_modello.titolo);
     lstRecords->clear();
 
-    const Riepilogo r = CaricaRiepilogo(campoCalendario("lblFile"), scelta);
+    Riepilogo r = CaricaRiepilogo(campoCalendario("lblFile"), scelta);
     if (!r.titolo.isEmpty())
         titTipologia->setText(r.titolo);
-    lstRecords->setLines(r.righe);
     lblTotale->setText(TestoTotale(r));
+    lstRecords->setLines(std::move(r.righe));
     // The count always describes the list on screen, also when the loading stopped early.
-    panInfo->setText(RigaConteggioPrenotazioni(r.righe.size()));
+    panInfo->setText(RigaConteggioPrenotazioni(lstRecords->count()));
     if (r.completo)
         txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmRiepilogo::btnTrovaClick() {
-    const QStringList& righe = lstRecords->lines();
+    const RigheRiepilogo& righe = lstRecords->righe();
     if (righe.isEmpty()) {
         m_servizi.dialogs.information(this,
                                       QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));

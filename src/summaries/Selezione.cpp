@@ -131,7 +131,7 @@ Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione) {
         if (esito == Selezione::Esito::Scartata)
             continue;
         // The line is listed before its amount is read, so a booking whose amount is not a number stays listed.
-        r.righe.append(RigaRiepilogo(*scheda));
+        r.righe.aggiungi(*scheda);
         const auto importo = ToAmount(scheda->field(TScheda::Totale));
         if (!importo)
             return r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/Scheda.h"
+#include "search/RigaRiepilogo.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -52,7 +53,7 @@ private:
 
 // The result of reading a year's archive for one summary.
 struct Riepilogo {
-    QStringList righe;     // the list lines, in archive order
+    RigheRiepilogo righe;  // the list lines, in archive order
     double somma = 0;      // running sum of the amounts added so far
     qsizetype sommate = 0; // lines whose amount is in the sum
     QString titolo;        // the title last set; empty while no record passed the tests before the title

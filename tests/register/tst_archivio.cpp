@@ -1,10 +1,17 @@
 #include "register/Archivio.h"
+#include "search/Ricerca.h"
+#include "search/RigaRiepilogo.h"
+#include "summaries/Selezione.h"
 #include "support/Faults.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <new>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +45,20 @@ QByteArray records(int first, int count) {
     return out;
 }
 
+// Every field filled to its room with one letter.
+TScheda allLetter(char letter) {
+    TScheda s;
+    for (int c = 0; c < TScheda::NumeroCampi; ++c)
+        s.setField(TScheda::Campo(c), QString(TScheda::Disposizione[c].maxChars, QLatin1Char(letter)));
+    return s;
+}
+
+// A memory file system makes a read that overlaps a write far more likely than a disk does.
+QString fastFolderBase() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
 } // namespace
 
 class TestArchivio : public QObject {
@@ -57,6 +78,8 @@ private Q_SLOTS:
     void overwriteTouchesOneRecord();
     void writeFailureKeepsEarlierRecords();
     void twoProcessesAppendAtOnce();
+    void readersNeverSeeHalfARewrite_data();
+    void readersNeverSeeHalfARewrite();
     void percorsoArchivio_data();
     void percorsoArchivio();
 
@@ -394,6 +417,108 @@ void TestArchivio::twoProcessesAppendAtOnce() {
         seen.insert(s.field(TScheda::Cliente));
     }
     QCOMPARE(seen.size(), 2 * perProcess);
+}
+
+void TestArchivio::readersNeverSeeHalfARewrite_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("by position") << QStringLiteral("position");
+    QTest::newRow("sequentially") << QStringLiteral("sequential");
+    QTest::newRow("the search") << QStringLiteral("search");
+    QTest::newRow("a summary") << QStringLiteral("summary");
+}
+
+// Another workstation rewrites booking 3 (it straddles a page boundary) as all 'A', then all 'B', over and over,
+// while this one reads it: every read sees one whole version, never a mix.
+void TestArchivio::readersNeverSeeHalfARewrite() {
+    QFETCH(QString, way);
+    QTemporaryDir dir(fastFolderBase() + QStringLiteral("/tst_archivio-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("2024.tav"));
+    const TScheda versions[2] = {allLetter('A'), allLetter('B')};
+    QVERIFY(writeFile(file, records(1, 2) + QByteArray(versions[0].data(), kSize) + records(4, 2)));
+    const QString lines[2] = {RigaRiepilogo(versions[0]), RigaRiepilogo(versions[1])};
+    TArchivio byPosition; // each read by position is one step of the register's navigation
+    QVERIFY(byPosition.Apri(file));
+
+    struct Shared {
+        std::atomic<int> stop;
+        std::atomic<long> writes;
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(memory != MAP_FAILED);
+    auto* shared = new (memory) Shared{{0}, {0}};
+    const pid_t writer = fork();
+    QVERIFY(writer >= 0);
+    if (writer == 0) {
+        TArchivio a;
+        if (!a.Apri(file))
+            _exit(1);
+        for (long k = 0; !shared->stop.load(); ++k) {
+            if (!a.Scrivi(3, versions[(k + 1) % 2]))
+                _exit(2);
+            shared->writes.fetch_add(1);
+        }
+        _exit(a.Chiudi() ? 0 : 3);
+    }
+
+    // Each read gives the version it saw (0 or 1), or -1 for a mix; -2 for a failed read.
+    const auto record = [&](const TScheda& s) { return s == versions[0] ? 0 : s == versions[1] ? 1 : -1; };
+    const auto line = [&](const QString& l) { return l == lines[0] ? 0 : l == lines[1] ? 1 : -1; };
+    int turn = 0;
+    const auto readOnce = [&]() -> int {
+        TScheda s;
+        if (way == QLatin1String("position"))
+            return byPosition.Leggi(3, s) ? record(s) : -2;
+        if (way == QLatin1String("sequential")) {
+            TArchivio a;
+            if (!a.Apri(file))
+                return -2;
+            while (a.Posizione() < 3) {
+                if (!a.LeggiSeguente(s))
+                    return -2;
+            }
+            return record(s);
+        }
+        if (way == QLatin1String("search")) {
+            const auto esito = CercaPrenotazioni(file, CriterioRicerca(TestiFiltro{}));
+            return esito && esito->righe.size() == 5 ? line(esito->righe.riga(2)) : -2;
+        }
+        // The summary of the day whose fields are all one letter lists booking 3 only while it is that version.
+        const char l = ++turn % 2 ? 'A' : 'B';
+        const Riepilogo r =
+            CaricaRiepilogo(file, Selezione::Giorno(QString(2, QLatin1Char(l)), QString(10, QLatin1Char(l)),
+                                                    QString(4, QLatin1Char(l))));
+        if (r.righe.isEmpty())
+            return l == 'A' ? 1 : 0; // not listed: the other version was there
+        return r.righe.size() == 1 ? line(r.righe.riga(0)) : -1;
+    };
+
+    const long writesBefore = shared->writes.load();
+    int seen[2] = {0, 0};
+    int torn = 0;
+    int failed = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 400) {
+        const int v = readOnce();
+        if (v >= 0)
+            ++seen[v];
+        else if (v == -1)
+            ++torn;
+        else
+            ++failed;
+    }
+    const long writes = shared->writes.load() - writesBefore;
+    shared->stop.store(1);
+    int status = 0;
+    QCOMPARE(waitpid(writer, &status, 0), writer);
+    munmap(memory, sizeof(Shared));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    qInfo("%d + %d whole reads, %ld rewrites, %d torn", seen[0], seen[1], writes, torn);
+    QCOMPARE(failed, 0);
+    QVERIFY2(writes > 100, "the rewrites must overlap the reads");
+    QCOMPARE(torn, 0);
 }
 
 void TestArchivio::percorsoArchivio_data() {

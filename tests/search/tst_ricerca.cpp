@@ -177,9 +177,9 @@ void TestRicerca::searchListsInArchiveOrderWithPositions() {
     const auto esito =
         CercaPrenotazioni(path, CriterioRicerca(testi(filtri({{TScheda::Stato, QStringLiteral("CONFERM")}}))), &errore);
     QVERIFY2(esito.has_value(), qPrintable(errore));
-    QCOMPARE(esito->posizioni, (QList<qint64>{1, 2, 4, 5}));
-    QCOMPARE(esito->righe, (QStringList{RigaRiepilogo(schede[0]), RigaRiepilogo(schede[1]), RigaRiepilogo(schede[3]),
-                                        RigaRiepilogo(schede[4])}));
+    QCOMPARE(esito->righe.posizioni(), (QList<qint64>{1, 2, 4, 5}));
+    QCOMPARE(esito->righe.testi(), (QStringList{RigaRiepilogo(schede[0]), RigaRiepilogo(schede[1]),
+                                                RigaRiepilogo(schede[3]), RigaRiepilogo(schede[4])}));
 }
 
 void TestRicerca::searchOfAnotherWritersArchive() {
@@ -190,15 +190,16 @@ void TestRicerca::searchOfAnotherWritersArchive() {
         QVERIFY(QFile::copy(testDataPath(QLatin1String(name)), path));
         const auto tutte = CercaPrenotazioni(path, CriterioRicerca(testi(filtri({}))));
         QVERIFY(tutte.has_value());
-        QCOMPARE(tutte->posizioni, (QList<qint64>{1, 2, 3}));
+        QCOMPARE(tutte->righe.posizioni(), (QList<qint64>{1, 2, 3}));
 
         const auto esito =
             CercaPrenotazioni(path, CriterioRicerca(testi(filtri({{TScheda::Cliente, QStringLiteral("CAFFè")},
                                                                   {TScheda::Note, QStringLiteral("prezzo € 30")},
                                                                   {TScheda::Stato, QStringLiteral("annullata")}}))));
         QVERIFY(esito.has_value());
-        QCOMPARE(esito->posizioni, QList<qint64>{3});
-        QVERIFY(esito->righe.at(0).startsWith(QStringLiteral("Data: 04/04/2024  Ora: 03:03  Cliente: Cliente 3 Caff")));
+        QCOMPARE(esito->righe.posizioni(), QList<qint64>{3});
+        QVERIFY(
+            esito->righe.riga(0).startsWith(QStringLiteral("Data: 04/04/2024  Ora: 03:03  Cliente: Cliente 3 Caff")));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "common/Helpers.h"
 #include "register/Archivio.h"
 #include "search/RigaRiepilogo.h"
 #include "support/Faults.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void columnsStartWhereTheyShould();
     void hiddenFieldsGiveEqualLines();
     void linesOfAnotherWriter();
+    void compactListAcrossBlocks();
     void countLine();
     void contains_data();
     void contains();
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void find();
     void repeatedFindsWalkTheMatches();
     void findOnEmptyListChangesNothing();
+    void findOnCompactListAgrees_data();
+    void findOnCompactListAgrees();
 };
 
 void TestRigaRiepilogo::line_data() {
@@ -98,6 +102,17 @@ void TestRigaRiepilogo::line_data() {
     cut.replace(117, 15, QStringLiteral("Da confermare a"));
     QTest::newRow("long texts are cut at their width") << longName << cut;
 
+    // A foreign or damaged archive may hold control characters inside a field: a line break shows as a pilcrow, any
+    // other as a blank, one character for one, so that nothing after it is hidden and the columns keep their places.
+    TScheda controls;
+    setRaw(controls, TScheda::Cliente, "Rossi\r\nMario\rAnna\nSara");
+    setRaw(controls, TScheda::Recapito, QByteArray("06\t555") + '\0' + "1\x81" + "2");
+    setRaw(controls, TScheda::Totale, "12,50\x7f");
+    QString marked = emptyLine + QStringLiteral("12,50 ");
+    marked.replace(39, 30, QStringLiteral("Rossi\u00B6 Mario\u00B6Anna\u00B6Sara") + spaces(8));
+    marked.replace(76, 18, QStringLiteral("06 555 1 2") + spaces(8));
+    QTest::newRow("control characters are shown") << controls << marked;
+
     QTest::newRow("full booking") << booking(QStringLiteral("07/03/2024"), QStringLiteral("20:30"),
                                              QStringLiteral("Caffè Èlite"), QStringLiteral("06 555 123"),
                                              QStringLiteral("12"), QStringLiteral("Confermata"),
@@ -114,6 +129,12 @@ void TestRigaRiepilogo::line() {
     const QString line = RigaRiepilogo(scheda);
     QCOMPARE(line, expected);
     QCOMPARE(line.size(), LunghezzaFissaRiga + scheda.field(TScheda::Totale).size());
+    // A list keeps the line compactly and gives it back the same, with its booking's position.
+    RigheRiepilogo righe;
+    righe.aggiungi(TScheda(), 7);
+    righe.aggiungi(scheda, 42);
+    QCOMPARE(righe.riga(1), expected);
+    QCOMPARE(righe.posizione(1), qint64(42));
 }
 
 void TestRigaRiepilogo::columnsStartWhereTheyShould() {
@@ -166,6 +187,29 @@ void TestRigaRiepilogo::linesOfAnotherWriter() {
     const QString line = RigaRiepilogo(damaged.at(2));
     QCOMPARE(line.mid(39, 30), QStringLiteral("Cliente 3 Caffè") + QString(15, QChar(0xAA)));
     QCOMPARE(line.mid(69, 7), QStringLiteral("  Tel. "));
+}
+
+// A whole year's list spans many storage blocks: every line and position comes back as it went in.
+void TestRigaRiepilogo::compactListAcrossBlocks() {
+    RigheRiepilogo righe;
+    QList<TScheda> schede;
+    for (int i = 0; i < 30000; ++i) {
+        // Lengths vary, so that lines end at every place of a block.
+        const TScheda s =
+            booking(QStringLiteral("%1/03/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), QStringLiteral("20:30"),
+                    QStringLiteral("Cliente %1 ").arg(i) + QString(i % 23, u'x'), QString::number(i),
+                    QString::number(i % 13), QStringLiteral("Confermata"), QStringLiteral("%1,50").arg(i));
+        schede << s;
+        righe.aggiungi(s, i + 1);
+    }
+    QCOMPARE(righe.size(), schede.size());
+    for (int i = 0; i < schede.size(); ++i) {
+        if (righe.riga(i) != RigaRiepilogo(schede.at(i)) || righe.posizione(i) != i + 1)
+            QFAIL(qPrintable(QStringLiteral("line %1 differs").arg(i)));
+    }
+    righe.clear();
+    QVERIFY(righe.isEmpty());
+    QCOMPARE(righe.riga(0), QString());
 }
 
 void TestRigaRiepilogo::countLine() {
@@ -279,8 +323,51 @@ void TestRigaRiepilogo::repeatedFindsWalkTheMatches() {
 
 void TestRigaRiepilogo::findOnEmptyListChangesNothing() {
     QString ultima = QStringLiteral("rossi");
-    QVERIFY(!TrovaInLista({}, std::nullopt, QStringLiteral("bianchi"), ultima).selezione.has_value());
+    QVERIFY(!TrovaInLista(QStringList(), std::nullopt, QStringLiteral("bianchi"), ultima).selezione.has_value());
     QCOMPARE(ultima, QStringLiteral("rossi"));
+}
+
+void TestRigaRiepilogo::findOnCompactListAgrees_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("customer in another case") << QStringLiteral("ROSSI");
+    QTest::newRow("untrimmed text") << QStringLiteral("rossi ");
+    QTest::newRow("across a label") << QStringLiteral("ossi   tel. 06");
+    QTest::newRow("accented letter as stored") << QStringLiteral("CAFFè");
+    QTest::newRow("accented letters are not folded") << QStringLiteral("caffÈ");
+    QTest::newRow("euro sign and amount") << QStringLiteral("€ 12,50");
+    QTest::newRow("only on the last line") << QStringLiteral("zanzibar");
+    QTest::newRow("nowhere") << QStringLiteral("neri");
+    QTest::newRow("outside the code page") << QStringLiteral("\u0131");
+    QTest::newRow("empty") << QString();
+}
+
+// The compact list finds exactly what the same lines, built, give: from every selection, as a new and a repeated text.
+void TestRigaRiepilogo::findOnCompactListAgrees() {
+    QFETCH(QString, text);
+    const TScheda schede[] = {
+        booking(QStringLiteral("07/03/2024"), QStringLiteral("20:30"), QStringLiteral("Rossi Mario"),
+                QStringLiteral("06 555"), QStringLiteral("4"), QStringLiteral("Confermata"), QStringLiteral("12,50")),
+        booking(QStringLiteral("08/03/2024"), QStringLiteral("13:00"), QStringLiteral("Caffè Èlite"),
+                QStringLiteral("333"), QStringLiteral("2"), QStringLiteral("Annullata"), QStringLiteral("0,00")),
+        booking(QStringLiteral("09/03/2024"), QStringLiteral("21:00"), QStringLiteral("ROSSINI"), QString(),
+                QStringLiteral("10"), QStringLiteral("Da confermare"), QStringLiteral("12,50")),
+        booking(QStringLiteral("10/03/2024"), QStringLiteral("20:00"), QStringLiteral("Zanzibar"),
+                QStringLiteral("06 1"), QStringLiteral("1"), QStringLiteral("Confermata"), QStringLiteral("7,00")),
+    };
+    RigheRiepilogo compatte;
+    for (const TScheda& s : schede)
+        compatte.aggiungi(s);
+    const QStringList costruite = compatte.testi();
+    for (int selected = -1; selected < costruite.size(); ++selected) {
+        const auto sel = selected < 0 ? std::nullopt : std::optional<qsizetype>(selected);
+        for (const QString& last : {QString(), LowerCased(text)}) {
+            QString ultimaCompatte = last;
+            QString ultimaCostruite = last;
+            const auto attesa = TrovaInLista(costruite, sel, text, ultimaCostruite).selezione;
+            QCOMPARE(TrovaInLista(compatte, sel, text, ultimaCompatte).selezione, attesa);
+            QCOMPARE(ultimaCompatte, ultimaCostruite);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRigaRiepilogo)

@@ -162,7 +162,7 @@ private Q_SLOTS:
                                        del(QStringLiteral("05/06/2022"), QStringLiteral("7,50"))};
         const Riepilogo r = CaricaRiepilogo(archivio(p), giugno2022());
         QVERIFY(r.completo);
-        QCOMPARE(r.righe, (QStringList{RigaRiepilogo(scheda(p[0])), RigaRiepilogo(scheda(p[2]))}));
+        QCOMPARE(r.righe.testi(), (QStringList{RigaRiepilogo(scheda(p[0])), RigaRiepilogo(scheda(p[2]))}));
         QCOMPARE(r.titolo, QStringLiteral("Prenotazioni del mese di giugno."));
         QCOMPARE(TestoTotale(r), QStringLiteral("€ 20,00"));
     }
@@ -228,7 +228,7 @@ private Q_SLOTS:
         const Riepilogo r = CaricaRiepilogo(archivio(prenotazioni), selezione);
         QVERIFY(!r.completo);
         QCOMPARE(r.righe.size(), righe);
-        QCOMPARE(r.righe.first(), RigaRiepilogo(scheda(prenotazioni.first())));
+        QCOMPARE(r.righe.riga(0), RigaRiepilogo(scheda(prenotazioni.first())));
         QCOMPARE(TestoTotale(r), totale);
     }
 
@@ -259,7 +259,7 @@ private Q_SLOTS:
         Riepilogo r = CaricaRiepilogo(copia, Selezione::Mese(QStringLiteral("Marzo"), QStringLiteral("2024")));
         QVERIFY(r.completo);
         QCOMPARE(r.righe.size(), 1);
-        QVERIFY(r.righe.first().contains(QStringLiteral("Cliente 2 Caffè")));
+        QVERIFY(r.righe.riga(0).contains(QStringLiteral("Cliente 2 Caffè")));
         QCOMPARE(TestoTotale(r), QStringLiteral("€ 12,50"));
 
         const QString danneggiato = m_dir.filePath(QStringLiteral("damaged.tav"));
