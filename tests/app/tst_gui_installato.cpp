@@ -158,14 +158,14 @@ private Q_SLOTS:
         // The export, then the guide from the register's help.
         nelProssimoModale({"cmdEsporta", "cmdEsci"});
         clic(registro, "cmdEsporta");
-        const QString foglio = cartelle.dati + QStringLiteral("Prenotazioni_Tavoli.xls");
+        const QString foglio = cartelle.dati + QStringLiteral("Prenotazioni_Tavoli.xlsx");
         QVERIFY(QFileInfo(foglio).size() > 0);
         nelProssimoModale({"imgPDF", "btnChiudi"});
         clic(registro, "cmdGuida");
         QCOMPARE(t.opener.opened,
                  (QStringList{u'"' + foglio + u'"', u'"' + tmp + file + QStringLiteral("Guida.pdf\"")}));
 
-        for (const char* atteso : {"unins000.dll", "2024.tav", "Prenotazioni_Tavoli.xls"})
+        for (const char* atteso : {"unins000.dll", "2024.tav", "Prenotazioni_Tavoli.xls", "Prenotazioni_Tavoli.xlsx"})
             QVERIFY2(QFileInfo::exists(cartelle.dati + QLatin1String(atteso)), atteso);
         QCOMPARE(istantanea(tmp + QStringLiteral("radice")), primaRadice);
         // No other data folder was made.
