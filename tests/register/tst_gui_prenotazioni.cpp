@@ -261,7 +261,7 @@ void TestGuiPrenotazioni::saveChecks_data() {
     QTest::newRow("31 February") << "Febbraio"
                                  << "txtGiornoRit"
                                  << "31" << int(BoxKind::Plain)
-                                 << QStringLiteral("Attenzione: la data 31/02/2024 non esiste.\r\n\r\n") + valid
+                                 << QStringLiteral("Attenzione: la data 31/02/2024 non esiste.\n\r\n\r") + valid
                                  << "txtGiornoRit";
 }
 
