@@ -1,8 +1,6 @@
 #include "access/Password.h"
 
-#include "access/CambiaPassword.h"
 #include "access/PasswordStore.h"
-#include "app/Avvio.h"
 #include "app/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
@@ -105,10 +103,8 @@ void TfrmPassword::cmdOKClick() {
         return;
     switch (PasswordStore::verify(m_servizi.programFolder, typed)) {
     case PasswordStore::Esito::Corrisponde:
-        if (m_finestre.avvio) {
-            m_finestre.avvio->showMaximized();
+        if (m_finestre.mostra(Finestra::Avvio))
             hide();
-        }
         break;
     case PasswordStore::Esito::NonCorrisponde:
         m_servizi.dialogs.plain(this, PasswordErrata);
@@ -132,8 +128,6 @@ void TfrmPassword::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmPassword::btnCambiaPasswordClick() {
-    if (!m_finestre.cambiaPassword)
-        return;
-    m_finestre.cambiaPassword->show();
-    hide();
+    if (m_finestre.mostra(Finestra::CambiaPassword))
+        hide();
 }

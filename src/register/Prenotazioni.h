@@ -8,13 +8,14 @@
 #include <array>
 
 struct Servizi;
-struct Finestre;
+class Finestre;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The register of bookings: the year panel and the working panel with the booking form.
+// The register of bookings: the year panel and the working panel with the booking form. The form is built in
+// PrenotazioniForm.cpp, what it does in Prenotazioni.cpp.
 class TfrmPrenotazioni final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPrenotazioni)
@@ -111,6 +112,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void costruisci();
     void buildYearPanel(QWidget* page);
     void buildWorkingPanel(QWidget* page);
     void buildToolbar(QWidget* page);

@@ -1,5 +1,5 @@
 #include "app/Avvio.h"
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "support/TestServizi.h"
 
 #include <QLabel>
@@ -29,7 +29,7 @@ private Q_SLOTS:
 
     void menuTitles() {
         TestServizi t;
-        Finestre f;
+        FinestreProgramma f;
         TfrmAvvio avvio(t.servizi, f);
         for (const char* name : {"icoTitolo01", "imgSottotitolo"}) {
             auto* picture = avvio.findChild<QLabel*>(QLatin1String(name));

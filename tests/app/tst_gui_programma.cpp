@@ -114,7 +114,7 @@ private Q_SLOTS:
                                      QStringLiteral("frmRiepIntervallo")}));
         QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral(" Ornelta - Autenticazione"),
                                                   QStringLiteral(" Ornelta"), QStringLiteral(" Cambia password")}));
-        const Finestre& f = p.finestre();
+        const FinestreProgramma& f = p.finestre();
         const QList<const void*> filled{f.password,          f.avvio,       f.cambiaPassword,  f.prenotazioni,
                                         f.calendarioServizi, f.riepAnnuale, f.riepGiornaliero, f.riepMensile,
                                         f.riepIntervallo};
