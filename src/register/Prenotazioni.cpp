@@ -66,6 +66,11 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TfrmPrenotazioni::esegui(Comando comando) {
+    FieldConvention::commitFocusedField(this);
+    (this->*comando)();
+}
+
 void TfrmPrenotazioni::btnApriClick() {
     const QString anno = txtAnno->text();
     if (!IsYearText(anno)) {

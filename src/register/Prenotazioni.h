@@ -9,7 +9,9 @@
 
 struct Servizi;
 class Finestre;
+class QAbstractButton;
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -110,6 +112,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Comando = void (TfrmPrenotazioni::*)();
+
     void FormCreate();
     void FormShow();
     void costruisci();
@@ -118,6 +122,12 @@ private:
     void buildToolbar(QWidget* page);
     void buildForm(QWidget* page);
     void installFieldRules();
+    void setTabOrders();
+    // Binds a command picture to its handler (through esegui) and, when given, to its shortcut.
+    void collega(QAbstractButton* picture, Comando comando, const QKeySequence& keys, bool autoRepeat = false);
+    // Every command of the window runs here: the field that has the focus is committed first (its leave rule
+    // runs as if the user had left it), then the command.
+    void esegui(Comando comando);
 
     void naviga(ComandoNavigazione comando);
     void accessoNegato(bool errorBox);

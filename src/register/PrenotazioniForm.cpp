@@ -1,5 +1,5 @@
-// The building of the register window: its two panels, the toolbar, the booking form and the field
-// conventions. What the window does is in Prenotazioni.cpp.
+// The building of the register window: its two panels, the toolbar with its shortcuts, the booking form, the
+// field conventions and the tab order. What the window does is in Prenotazioni.cpp.
 #include "register/Prenotazioni.h"
 
 #include "common/Conventions.h"
@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,7 @@ void TfrmPrenotazioni::costruisci() {
     panContainer->hide();
 
     installFieldRules();
+    setTabOrders();
 }
 
 void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
@@ -105,9 +107,10 @@ void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
 
     lblFile = makeSlot(page, QStringLiteral("lblFile"));
 
-    connect(btnApri, &QPushButton::clicked, this, &TfrmPrenotazioni::btnApriClick);
-    connect(imgGuida, &QToolButton::clicked, this, &TfrmPrenotazioni::imgGuidaClick);
-    connect(imgEsci, &QToolButton::clicked, this, &TfrmPrenotazioni::imgEsciClick);
+    // The year panel's only shortcut is the help's F1: the booking commands act on the working panel alone.
+    collega(btnApri, &TfrmPrenotazioni::btnApriClick, {});
+    collega(imgGuida, &TfrmPrenotazioni::imgGuidaClick, QKeySequence(Qt::Key_F1));
+    collega(imgEsci, &TfrmPrenotazioni::imgEsciClick, {});
 }
 
 void TfrmPrenotazioni::buildToolbar(QWidget* page) {
@@ -119,63 +122,81 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
     makeArea(page, QStringLiteral("shpRiepiloghi"), QRect(806, 5, 66, 72), area);
     makeArea(page, QStringLiteral("shpEsci"), QRect(874, 5, 116, 72), area);
 
-    struct Comando {
+    // The toolbar, left to right: each command with its picture, its place, its hint and its shortcut. The
+    // hint bar names the shortcut after the hint.
+    struct Voce {
         const char* name;
-        const char* svg;
-        int x;
+        const char* svg; // none: a wide button with a caption
+        QRect geometry;
         QString hint;
-        void (TfrmPrenotazioni::*handler)();
+        QKeySequence keys;
+        Comando handler;
     };
-    const Comando comandi[] = {
-        {"cmdNuovo", ":/register/nuovo.svg", 10,
+    const QRect wide(0, 21, 100, 40);   // preview and print
+    const QRect picture(0, 13, 56, 56); // the other commands
+    const QRect stepper(0, 13, 48, 56); // the four navigation commands, narrower to leave room to the position
+    const Voce voci[] = {
+        {"cmdNuovo", ":/register/nuovo.svg", picture.translated(10, 0),
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."),
-         &TfrmPrenotazioni::cmdNuovoClick},
-        {"cmdDuplica", ":/register/duplica.svg", 70,
+         QKeySequence(Qt::CTRL | Qt::Key_N), &TfrmPrenotazioni::cmdNuovoClick},
+        {"cmdDuplica", ":/register/duplica.svg", picture.translated(70, 0),
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."),
-         &TfrmPrenotazioni::cmdDuplicaClick},
-        {"cmdSalva", ":/register/salva.svg", 130, QStringLiteral("Salva la scheda corrente in archivio."),
+         QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmPrenotazioni::cmdDuplicaClick},
+        {"cmdSalva", ":/register/salva.svg", picture.translated(130, 0),
+         QStringLiteral("Salva la scheda corrente in archivio."), QKeySequence(Qt::CTRL | Qt::Key_S),
          &TfrmPrenotazioni::cmdSalvaClick},
-        {"cmdTrova", ":/register/trova.svg", 190, QStringLiteral("Trova una scheda in archivio."),
+        {"cmdTrova", ":/register/trova.svg", picture.translated(190, 0),
+         QStringLiteral("Trova una scheda in archivio."), QKeySequence(Qt::CTRL | Qt::Key_F),
          &TfrmPrenotazioni::cmdTrovaClick},
-        {"cmdAnteprima", nullptr, 268, QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente."),
-         &TfrmPrenotazioni::cmdAnteprimaClick},
-        {"cmdStampa", nullptr, 386, QStringLiteral("Stampa la scheda corrente."), &TfrmPrenotazioni::cmdStampaClick},
-        {"cmdPrimo", ":/register/primo.svg", 504, QStringLiteral("Visualizza la prima scheda in archivio."),
+        {"cmdAnteprima", nullptr, wide.translated(268, 0),
+         QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente."),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TfrmPrenotazioni::cmdAnteprimaClick},
+        {"cmdStampa", nullptr, wide.translated(386, 0), QStringLiteral("Stampa la scheda corrente."),
+         QKeySequence(Qt::CTRL | Qt::Key_P), &TfrmPrenotazioni::cmdStampaClick},
+        {"cmdPrimo", ":/register/primo.svg", stepper.translated(504, 0),
+         QStringLiteral("Visualizza la prima scheda in archivio."), QKeySequence(Qt::ALT | Qt::Key_Home),
          &TfrmPrenotazioni::cmdPrimoClick},
-        {"cmdIndietro", ":/register/indietro.svg", 562, QStringLiteral("Visualizza la scheda precedente in archivio."),
+        {"cmdIndietro", ":/register/indietro.svg", stepper.translated(552, 0),
+         QStringLiteral("Visualizza la scheda precedente in archivio."), QKeySequence(Qt::Key_PageUp),
          &TfrmPrenotazioni::cmdIndietroClick},
-        {"cmdAvanti", ":/register/avanti.svg", 680, QStringLiteral("Visualizza la scheda successiva in archivio."),
+        {"cmdAvanti", ":/register/avanti.svg", stepper.translated(700, 0),
+         QStringLiteral("Visualizza la scheda successiva in archivio."), QKeySequence(Qt::Key_PageDown),
          &TfrmPrenotazioni::cmdAvantiClick},
-        {"cmdUltimo", ":/register/ultimo.svg", 738, QStringLiteral("Visualizza l'ultima scheda in archivio."),
+        {"cmdUltimo", ":/register/ultimo.svg", stepper.translated(748, 0),
+         QStringLiteral("Visualizza l'ultima scheda in archivio."), QKeySequence(Qt::ALT | Qt::Key_End),
          &TfrmPrenotazioni::cmdUltimoClick},
-        {"cmdEsporta", ":/common/excel.svg", 811,
+        {"cmdEsporta", ":/common/excel.svg", picture.translated(811, 0),
          QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-         &TfrmPrenotazioni::cmdEsportaClick},
-        {"cmdGuida", ":/common/guida.svg", 876,
-         QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), &TfrmPrenotazioni::imgGuidaClick},
-        {"cmdEsci", ":/common/esci.svg", 932, QStringLiteral("Esci da questa schermata di lavoro."),
+         QKeySequence(Qt::CTRL | Qt::Key_E), &TfrmPrenotazioni::cmdEsportaClick},
+        {"cmdGuida", ":/common/guida.svg", picture.translated(876, 0),
+         QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), QKeySequence(Qt::Key_F1),
+         &TfrmPrenotazioni::imgGuidaClick},
+        {"cmdEsci", ":/common/esci.svg", picture.translated(932, 0),
+         QStringLiteral("Esci da questa schermata di lavoro."), QKeySequence(Qt::CTRL | Qt::Key_W),
          &TfrmPrenotazioni::cmdEsciClick},
     };
 
-    for (const Comando& c : comandi) {
+    for (const Voce& v : voci) {
         QToolButton* b;
-        if (c.svg) {
-            b = makePictureButton(page, QLatin1String(c.name), QLatin1String(c.svg), {}, QSize(42, 42));
-            b->setGeometry(c.x, 13, 56, 56);
+        if (v.svg) {
+            b = makePictureButton(page, QLatin1String(v.name), QLatin1String(v.svg), {}, QSize(42, 42));
         } else {
             // The preview and print commands are wide buttons with a caption.
-            const QString caption = QLatin1String(c.name).mid(3);
-            b = makePictureButton(page, QLatin1String(c.name), {}, caption);
-            b->setGeometry(c.x, 21, 100, 40);
+            b = makePictureButton(page, QLatin1String(v.name), {}, QLatin1String(v.name).mid(3));
             b->setAutoRaise(false);
         }
+        b->setGeometry(v.geometry);
         b->setToolTip(QString());
         b->setAttribute(Qt::WA_NoMousePropagation);
-        b->setProperty("hint", c.hint);
-        connect(b, &QToolButton::clicked, this, c.handler);
+        b->setProperty("hint", hintConTasti(v.hint, v.keys));
+        // Holding Pag↑ or Pag↓ pages on through the archive; every other command runs once per press.
+        const bool paging =
+            v.handler == &TfrmPrenotazioni::cmdIndietroClick || v.handler == &TfrmPrenotazioni::cmdAvantiClick;
+        collega(b, v.handler, v.keys, paging);
     }
 
-    lblPosizione = placeLabel(page, QStringLiteral("lblPosizione"), QString(), QRect(618, 13, 60, 56));
+    // The position between Previous and Next: room for seven digits (ten million bookings) at its font.
+    lblPosizione = placeLabel(page, QStringLiteral("lblPosizione"), QString(), QRect(600, 13, 100, 56));
     lblPosizione->setAlignment(Qt::AlignCenter);
     QFont bold(QStringLiteral("Arial"), 14, QFont::Bold);
     lblPosizione->setFont(bold);
@@ -254,8 +275,9 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
                                                QStringLiteral(":/register/ritiro.svg"), {}, QSize(26, 30));
     impRitiro->setGeometry(390, 34, 32, 36);
     impRitiro->setAttribute(Qt::WA_NoMousePropagation);
-    impRitiro->setProperty("hint", QStringLiteral("Inserisci la data e l'ora corrente."));
-    connect(impRitiro, &QToolButton::clicked, this, &TfrmPrenotazioni::impRitiroClick);
+    const QKeySequence adesso(Qt::CTRL | Qt::Key_T);
+    impRitiro->setProperty("hint", hintConTasti(QStringLiteral("Inserisci la data e l'ora corrente."), adesso));
+    collega(impRitiro, &TfrmPrenotazioni::impRitiroClick, adesso);
 
     QGroupBox* grpOraRit = group("grpOraRit", QStringLiteral(" Ora arrivo: "), QRect(464, 92, 266, 90));
     timePair(grpOraRit, txtOreRit, "txtOreRit", txtMinutiRit, "txtMinutiRit");
@@ -291,8 +313,10 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdEmail->setAutoRaise(false);
     cmdEmail->setGeometry(706, 302, 96, 32);
     cmdEmail->setAttribute(Qt::WA_NoMousePropagation);
-    cmdEmail->setProperty("hint", QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."));
-    connect(cmdEmail, &QToolButton::clicked, this, &TfrmPrenotazioni::cmdEmailClick);
+    const QKeySequence invia(Qt::CTRL | Qt::Key_I);
+    cmdEmail->setProperty("hint",
+                          hintConTasti(QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."), invia));
+    collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);
@@ -379,4 +403,22 @@ void TfrmPrenotazioni::installFieldRules() {
     m_campi = campi;
     for (int i = 0; i < TScheda::NumeroCampi; ++i)
         Q_ASSERT(m_campi[std::size_t(i)]->objectName() == ControlliScheda()[std::size_t(i)]);
+}
+
+void TfrmPrenotazioni::setTabOrders() {
+    // Tab and Shift+Tab follow what Enter does: the year to "Apri" on the year panel, the Enter ring on the form.
+    setTabOrder(txtAnno, btnApri);
+    QWidget* const ring[] = {txtGiornoRit,    txtMeseRit,      txtOreRit,     txtMinutiRit, txtStato,
+                             txtCliente,      txtRecapito,     txtPersone,    txtMenu,      txtEmail,
+                             txtSegnalazioni, txtIntolleranze, txtPreferenze, txtTavoli,    txtCameriere,
+                             txtNote,         txtOreRic,       txtMinutiRic,  txtTotale};
+    setTabOrder(btnApri, ring[0]);
+    for (std::size_t i = 0; i + 1 < std::size(ring); ++i)
+        setTabOrder(ring[i], ring[i + 1]);
+}
+
+void TfrmPrenotazioni::collega(QAbstractButton* picture, Comando comando, const QKeySequence& keys, bool autoRepeat) {
+    connect(picture, &QAbstractButton::clicked, this, [this, comando] { esegui(comando); });
+    if (!keys.isEmpty())
+        installShortcut(picture, keys, autoRepeat);
 }
