@@ -62,6 +62,7 @@ void TfrmAvvio::creaControlli() {
     QToolButton* imgGuida =
         immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"), QRect(923, 16, 56, 56));
     connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    installHelpKey(imgGuida);
 
     connect(
         immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"), QRect(147, 170, 260, 260)),

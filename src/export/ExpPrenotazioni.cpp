@@ -136,6 +136,7 @@ void TfrmExpPrenotazioni::creaControlli() {
 
     connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
+    installHelpKey(cmdGuida);
     connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
 }
 

@@ -177,6 +177,7 @@ void TfrmCalendarioServizi::costruisci() {
     connect(btnIntervallo, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnIntervalloClick);
     connect(imgEsci, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgGuidaClick);
+    installHelpKey(imgGuida);
 }
 
 QString TfrmCalendarioServizi::campo(QStringView nome) const {

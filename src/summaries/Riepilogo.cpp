@@ -110,6 +110,7 @@ void TfrmRiepilogo::costruisci() {
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
+    installHelpKey(imgGuida);
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {
