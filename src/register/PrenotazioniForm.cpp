@@ -195,7 +195,7 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
         collega(b, v.handler, v.keys, paging);
     }
 
-    // The position between Previous and Next: room for seven digits (ten million bookings) at its font.
+    // The position between Previous and Next: room for seven digits (up to 9,999,999 bookings) at its font.
     lblPosizione = placeLabel(page, QStringLiteral("lblPosizione"), QString(), QRect(600, 13, 100, 56));
     lblPosizione->setAlignment(Qt::AlignCenter);
     QFont bold(QStringLiteral("Arial"), 14, QFont::Bold);
