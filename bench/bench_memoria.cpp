@@ -10,7 +10,7 @@
 // reports the high-water mark it started with, which must stay well below its peak for the peak to mean anything.
 
 #include "BenchSupport.h"
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/LineList.h"
 #include "search/Ricerca.h"
 #include "summaries/CalendarioServizi.h"
@@ -87,7 +87,7 @@ int child(int argc, char** argv) {
         QApplication app(argc, argv);
         const QString folder = archive.left(archive.lastIndexOf(u'/') + 1);
         bench::SilentServices silent(folder);
-        Finestre finestre;
+        FinestreProgramma finestre;
         TfrmCalendarioServizi calendario(silent.servizi, finestre);
         TfrmRiepIntervallo intervallo(silent.servizi, finestre);
         finestre.calendarioServizi = &calendario;

@@ -5,7 +5,7 @@
 // under a second.
 
 #include "BenchSupport.h"
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/LineList.h"
 #include "common/Servizi.h"
 #include "register/Archivio.h"
@@ -141,13 +141,14 @@ BENCHMARK(BM_TrovaGiroCompleto)->Unit(benchmark::kMillisecond);
 void BM_FinestraCentomila(benchmark::State& state) {
     bench::SilentServices silenzio(anno().folder());
     Servizi& servizi = silenzio.servizi;
-    Finestre finestre;
+    FinestreProgramma finestre{servizi};
     TfrmPrenotazioni registro(servizi, finestre);
+    finestre.prenotazioni = &registro;
     registro.txtAnno->setText(QStringLiteral("2024"));
     registro.btnApriClick();
     for (auto _ : state) {
         state.PauseTiming();
-        auto trova = std::make_unique<TfrmTrovaPrenotazioni>(servizi, registro, &registro);
+        auto trova = std::make_unique<TfrmTrovaPrenotazioni>(servizi, finestre, &registro);
         trova->show();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -1,7 +1,7 @@
 // The month summary over a year of 100,000 bookings, beside the plain sequential read of the same file (the
 // floor): the loading alone, and the month window shown from its calendar with its list filled.
 #include "BenchSupport.h"
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/LineList.h"
 #include "common/Servizi.h"
 #include "summaries/CalendarioServizi.h"
@@ -62,7 +62,7 @@ void MonthSummary(benchmark::State& state) {
 void MonthWindow(benchmark::State& state) {
     bench::SilentServices silent(year().folder());
     Servizi& servizi = silent.servizi;
-    Finestre finestre;
+    FinestreProgramma finestre;
     TfrmCalendarioServizi calendario(servizi, finestre);
     TfrmRiepMensile mensile(servizi, finestre);
     finestre.calendarioServizi = &calendario;

@@ -1,6 +1,5 @@
 #include "access/CambiaPassword.h"
 
-#include "access/Password.h"
 #include "access/PasswordStore.h"
 #include "app/Finestre.h"
 #include "common/Conventions.h"
@@ -155,6 +154,5 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmCambiaPassword::FormClose() {
-    if (m_finestre.password)
-        m_finestre.password->riprendi();
+    m_finestre.riprendiLogin();
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct Servizi;
-struct Finestre;
+class Finestre;
 
 // The change of password, reached from the login window and always returning to it.
 class TfrmCambiaPassword final : public QWidget {

@@ -1,8 +1,6 @@
 #include "access/Password.h"
 
-#include "access/CambiaPassword.h"
 #include "access/PasswordStore.h"
-#include "app/Avvio.h"
 #include "app/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
@@ -113,10 +111,8 @@ void TfrmPassword::cmdOKClick() {
         // The typed password has no business staying in the hidden window for the rest of the session.
         txtPassword->clear();
         lblMemory->clear();
-        if (m_finestre.avvio) {
-            m_finestre.avvio->showMaximized();
+        if (m_finestre.mostra(Finestra::Avvio))
             hide();
-        }
         break;
     case PasswordStore::Esito::NonCorrisponde:
         m_servizi.dialogs.plain(this, PasswordErrata);
@@ -140,8 +136,6 @@ void TfrmPassword::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmPassword::btnCambiaPasswordClick() {
-    if (!m_finestre.cambiaPassword)
-        return;
-    m_finestre.cambiaPassword->show();
-    hide();
+    if (m_finestre.mostra(Finestra::CambiaPassword))
+        hide();
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct Servizi;
-struct Finestre;
+class Finestre;
 
 // The login window, the program's first and main window.
 class TfrmPassword final : public QWidget {

@@ -1,7 +1,7 @@
 #include "app/Avvio.h"
 
-#include "app/Applicazione.h"
 #include "app/Finestre.h"
+#include "common/Conventions.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -9,8 +9,6 @@
 #include "help/HelpTexts.h"
 #include "help/Info.h"
 #include "help/Splash.h"
-#include "register/Prenotazioni.h"
-#include "summaries/CalendarioServizi.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,8 +59,10 @@ void TfrmAvvio::creaControlli() {
 
     connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56)),
             &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"), QRect(923, 16, 56, 56)),
-            &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    QToolButton* imgGuida =
+        immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"), QRect(923, 16, 56, 56));
+    connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    installHelpKey(imgGuida);
 
     connect(
         immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"), QRect(147, 170, 260, 260)),
@@ -85,21 +85,17 @@ void TfrmAvvio::creaControlli() {
 }
 
 void TfrmAvvio::FormCreate() {
-    Applicazione::impostaConversioni();
+    impostaConversioni();
 }
 
 void TfrmAvvio::imgPrenotazioniClick() {
-    if (!m_finestre.prenotazioni)
-        return;
-    m_finestre.prenotazioni->showMaximized();
-    hide();
+    if (m_finestre.mostra(Finestra::Prenotazioni))
+        hide();
 }
 
 void TfrmAvvio::imgServiziClick() {
-    if (!m_finestre.calendarioServizi)
-        return;
-    m_finestre.calendarioServizi->showMaximized();
-    hide();
+    if (m_finestre.mostra(Finestra::CalendarioServizi))
+        hide();
 }
 
 void TfrmAvvio::imgInfoClick() {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 struct Servizi;
-struct Finestre;
+class Finestre;
 
 // The main menu: the register and the service calendar, help, about, credits, the maker's website, the exit.
 class TfrmAvvio final : public QWidget {

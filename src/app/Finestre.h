@@ -1,24 +1,47 @@
 #pragma once
 
-class TfrmPassword;
-class TfrmAvvio;
-class TfrmCambiaPassword;
-class TfrmPrenotazioni;
-class TfrmCalendarioServizi;
-class TfrmRiepAnnuale;
-class TfrmRiepGiornaliero;
-class TfrmRiepMensile;
-class TfrmRiepIntervallo;
+#include <QString>
+#include <QStringView>
 
-// The long-lived windows, created once at start-up in this order; each window reaches the others through here.
-struct Finestre {
-    TfrmPassword* password = nullptr;
-    TfrmAvvio* avvio = nullptr;
-    TfrmCambiaPassword* cambiaPassword = nullptr;
-    TfrmPrenotazioni* prenotazioni = nullptr;
-    TfrmCalendarioServizi* calendarioServizi = nullptr;
-    TfrmRiepAnnuale* riepAnnuale = nullptr;
-    TfrmRiepGiornaliero* riepGiornaliero = nullptr;
-    TfrmRiepMensile* riepMensile = nullptr;
-    TfrmRiepIntervallo* riepIntervallo = nullptr;
+class QWidget;
+class TScheda;
+
+// The long-lived windows, in the order of their creation.
+enum class Finestra {
+    Password,
+    Avvio,
+    CambiaPassword,
+    Prenotazioni,
+    CalendarioServizi,
+    RiepAnnuale,
+    RiepGiornaliero,
+    RiepMensile,
+    RiepIntervallo,
+};
+
+// What a window may ask of the window owner: the windows reach one another only through here, so that a window
+// knows this interface and the core, never another window.
+class Finestre {
+public:
+    virtual ~Finestre() = default;
+
+    // Passing on: shows a long-lived window in its style (maximised, or fixed and centred); the caller hides
+    // itself. False when the window is not there.
+    virtual bool mostra(Finestra finestra) = 0;
+    // Back from the change of password: the login's field and state slot emptied, the login shown and active,
+    // the focus in its field.
+    virtual void riprendiLogin() = 0;
+
+    // The register's modal windows, created for this one use over `sopra`, shown modally and destroyed. The
+    // search gets its mode word in lblMemory before it is shown.
+    virtual void apriRicerca(QWidget* sopra, const QString& memoria) = 0;
+    virtual void apriEsportazione(QWidget* sopra) = 0;
+
+    // The register's state that the search and the export read and write: the open year's archive path (the
+    // trimmed lblFile; empty without a register), and a booking shown in its form at its position.
+    virtual QString percorsoArchivio() const = 0;
+    virtual void mostraScheda(const TScheda& scheda, qint64 posizione) = 0;
+
+    // The trimmed text of a field or state slot of the service calendar, by name; empty without a calendar.
+    virtual QString campoCalendario(QStringView nome) const = 0;
 };

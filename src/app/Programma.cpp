@@ -3,12 +3,87 @@
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "app/Avvio.h"
+#include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
+#include "search/TrovaPrenotazioni.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
+
+#include <QLabel>
+
+QWidget* FinestreProgramma::finestra(Finestra finestra) const {
+    switch (finestra) {
+    case Finestra::Password:
+        return password;
+    case Finestra::Avvio:
+        return avvio;
+    case Finestra::CambiaPassword:
+        return cambiaPassword;
+    case Finestra::Prenotazioni:
+        return prenotazioni;
+    case Finestra::CalendarioServizi:
+        return calendarioServizi;
+    case Finestra::RiepAnnuale:
+        return riepAnnuale;
+    case Finestra::RiepGiornaliero:
+        return riepGiornaliero;
+    case Finestra::RiepMensile:
+        return riepMensile;
+    case Finestra::RiepIntervallo:
+        return riepIntervallo;
+    }
+    return nullptr;
+}
+
+bool FinestreProgramma::mostra(Finestra scelta) {
+    QWidget* w = finestra(scelta);
+    if (!w)
+        return false;
+    // The login and the change of password are fixed-size windows; every other long-lived window is maximised.
+    if (scelta == Finestra::Password || scelta == Finestra::CambiaPassword)
+        w->show();
+    else
+        w->showMaximized();
+    return true;
+}
+
+void FinestreProgramma::riprendiLogin() {
+    if (password)
+        password->riprendi();
+}
+
+void FinestreProgramma::apriRicerca(QWidget* sopra, const QString& memoria) {
+    if (!m_servizi)
+        return;
+    auto* trova = new TfrmTrovaPrenotazioni(*m_servizi, *this, sopra);
+    trova->lblMemory->setText(memoria);
+    trova->exec();
+    delete trova;
+}
+
+void FinestreProgramma::apriEsportazione(QWidget* sopra) {
+    if (!m_servizi)
+        return;
+    auto* esporta = new TfrmExpPrenotazioni(*m_servizi, *this, sopra);
+    esporta->exec();
+    delete esporta;
+}
+
+QString FinestreProgramma::percorsoArchivio() const {
+    return prenotazioni ? prenotazioni->percorsoArchivio() : QString();
+}
+
+void FinestreProgramma::mostraScheda(const TScheda& scheda, qint64 posizione) {
+    if (prenotazioni)
+        prenotazioni->MostraScheda(scheda, posizione);
+}
+
+QString FinestreProgramma::campoCalendario(QStringView nome) const {
+    return calendarioServizi ? calendarioServizi->campo(nome) : QString();
+}
 
 template <class W> W* Programma::crea(Servizi& servizi) {
     auto* finestra = new W(servizi, m_finestre);
@@ -16,7 +91,7 @@ template <class W> W* Programma::crea(Servizi& servizi) {
     return finestra;
 }
 
-Programma::Programma(Servizi& servizi) {
+Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     // Each window is stored as soon as it exists, so a window created later already finds the earlier ones.
     m_finestre.password = crea<TfrmPassword>(servizi);
     m_finestre.avvio = crea<TfrmAvvio>(servizi);
@@ -30,7 +105,7 @@ Programma::Programma(Servizi& servizi) {
 }
 
 Programma::~Programma() {
-    m_finestre = Finestre{};
+    m_finestre = FinestreProgramma();
     for (auto it = m_ordine.rbegin(); it != m_ordine.rend(); ++it)
         delete *it;
 }

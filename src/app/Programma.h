@@ -7,8 +7,49 @@
 #include <vector>
 
 struct Servizi;
+class TfrmPassword;
+class TfrmAvvio;
+class TfrmCambiaPassword;
+class TfrmPrenotazioni;
+class TfrmCalendarioServizi;
+class TfrmRiepAnnuale;
+class TfrmRiepGiornaliero;
+class TfrmRiepMensile;
+class TfrmRiepIntervallo;
 
-// Owns the long-lived windows: creates them once, in their order, and hands each the others through Finestre.
+// The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
+// A window that is not there (a test that builds only some of them) is passed on to silently.
+class FinestreProgramma final : public Finestre {
+public:
+    FinestreProgramma() = default;
+    // The services the modal windows are created with; without them no modal window opens.
+    explicit FinestreProgramma(Servizi& servizi) : m_servizi(&servizi) {}
+
+    bool mostra(Finestra finestra) override;
+    void riprendiLogin() override;
+    void apriRicerca(QWidget* sopra, const QString& memoria) override;
+    void apriEsportazione(QWidget* sopra) override;
+    QString percorsoArchivio() const override;
+    void mostraScheda(const TScheda& scheda, qint64 posizione) override;
+    QString campoCalendario(QStringView nome) const override;
+
+    TfrmPassword* password = nullptr;
+    TfrmAvvio* avvio = nullptr;
+    TfrmCambiaPassword* cambiaPassword = nullptr;
+    TfrmPrenotazioni* prenotazioni = nullptr;
+    TfrmCalendarioServizi* calendarioServizi = nullptr;
+    TfrmRiepAnnuale* riepAnnuale = nullptr;
+    TfrmRiepGiornaliero* riepGiornaliero = nullptr;
+    TfrmRiepMensile* riepMensile = nullptr;
+    TfrmRiepIntervallo* riepIntervallo = nullptr;
+
+private:
+    QWidget* finestra(Finestra finestra) const;
+
+    Servizi* m_servizi = nullptr;
+};
+
+// Owns the long-lived windows: creates them once, in their order, and hands each the owner's interface.
 // They live until the program ends and are destroyed in the reverse order.
 class Programma final {
 public:
@@ -17,13 +58,13 @@ public:
     Programma(const Programma&) = delete;
     Programma& operator=(const Programma&) = delete;
 
-    Finestre& finestre() { return m_finestre; }
+    FinestreProgramma& finestre() { return m_finestre; }
     // The windows in the order of their creation.
     const std::vector<QWidget*>& ordine() const { return m_ordine; }
 
 private:
     template <class W> W* crea(Servizi& servizi);
 
-    Finestre m_finestre;
+    FinestreProgramma m_finestre;
     std::vector<QWidget*> m_ordine;
 };

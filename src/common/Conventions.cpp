@@ -2,13 +2,17 @@
 
 #include "common/Widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <algorithm>
 
 FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, bool highlighted)
     : QObject(field), m_field(field), m_kind(kind), m_next(next) {
@@ -34,6 +38,21 @@ void FieldConvention::leave() {
     Q_EMIT exited();
 }
 
+void FieldConvention::commit() {
+    if (m_inside)
+        Q_EMIT exited();
+}
+
+void FieldConvention::commitFocusedField(QWidget* window) {
+    // The edit part of a drop-down hands its focus to the drop-down, which carries the conventions.
+    for (QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
+        if (auto* convention = w->findChild<FieldConvention*>(QString(), Qt::FindDirectChildrenOnly)) {
+            convention->commit();
+            return;
+        }
+    }
+}
+
 void FieldConvention::focusMoved(QWidget* now) {
     // The focus moved inside this field's window while the window was not active (a hidden window's show handler
     // putting the focus elsewhere): the field got no focus-out of its own, yet it has been left.
@@ -54,6 +73,13 @@ int FieldConvention::virtualKey(const QKeyEvent* event) {
         return VirtualKey::Left;
     case Qt::Key_Right:
         return VirtualKey::Right;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VirtualKey::Tab;
+    case Qt::Key_Down:
+        return VirtualKey::Down;
+    case Qt::Key_F4:
+        return VirtualKey::F4;
     default:
         return 0;
     }
@@ -86,6 +112,10 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
+        // Opening the field's own list moves the focus into the list (the first time with no popup reason): that
+        // is no leaving either. The focus comes back to the field when the list closes.
+        if (const QWidget* now = QApplication::focusWidget(); now && now->window()->windowType() == Qt::Popup)
+            break;
         leave();
         break;
     }
@@ -100,6 +130,17 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride && isWindowShortcut(key)) {
+            // The window's commands come before what the field itself would make of the keys (a desktop may
+            // bind Ctrl+E to the end of the line): the override is refused and the shortcut acts.
+            event->ignore();
+            return true;
+        }
+        // A drop-down's list opens from the keyboard whatever the field's kind; in the open list the arrows and
+        // Enter pick an entry.
+        if (qobject_cast<QComboBox*>(m_field) &&
+            ApreElenco(virtualKey(key), key->modifiers().testFlag(Qt::AltModifier)))
+            break;
         const QString typed = key->text();
         const QChar ch = typed.size() == 1 ? typed.at(0) : QChar();
         const KeyAction action = FiltraTasto(m_kind, virtualKey(key), ch);
@@ -131,6 +172,16 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FieldConvention::isWindowShortcut(const QKeyEvent* event) const {
+    const QKeySequence pressed(event->keyCombination());
+    const auto shortcuts = m_field->window()->findChildren<QShortcut*>();
+    return std::any_of(shortcuts.begin(), shortcuts.end(), [&](const QShortcut* shortcut) {
+        const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
+        return shortcut->isEnabled() && owner && owner->isVisible() && owner->isEnabled() &&
+               shortcut->keys().contains(pressed);
+    });
 }
 
 FieldConvention* installField(QWidget* field, FieldKind kind, QWidget* next, bool highlighted) {
@@ -176,4 +227,43 @@ void installHint(QWidget* control, QLabel* bar, const QString& hint) {
 
 void installHintClear(QWidget* area, QLabel* bar) {
     new HintFilter(area, bar, QString(), true);
+}
+
+QShortcut* installShortcut(QAbstractButton* command, const QKeySequence& keys, bool autoRepeat) {
+    // Owned by the command, so that it lives, shows and hides with it.
+    auto* shortcut = new QShortcut(keys, command);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(autoRepeat);
+    QObject::connect(shortcut, &QShortcut::activated, command, &QAbstractButton::click);
+    return shortcut;
+}
+
+QShortcut* installHelpKey(QAbstractButton* help) {
+    return installShortcut(help, QKeySequence(Qt::Key_F1));
+}
+
+QString nomeTasti(const QKeySequence& keys) {
+    // The key names of an Italian keyboard, in place of Qt's English ones.
+    static const std::pair<QLatin1String, QString> nomi[] = {
+        {QLatin1String("Shift"), QStringLiteral("Maiusc")}, {QLatin1String("Home"), QStringLiteral("Inizio")},
+        {QLatin1String("End"), QStringLiteral("Fine")},     {QLatin1String("PgUp"), QStringLiteral("Pag↑")},
+        {QLatin1String("PgDown"), QStringLiteral("Pag↓")},  {QLatin1String("Del"), QStringLiteral("Canc")},
+        {QLatin1String("Return"), QStringLiteral("Invio")},
+    };
+    QStringList parti = keys.toString(QKeySequence::PortableText).split(u'+');
+    for (QString& parte : parti) {
+        for (const auto& [inglese, italiano] : nomi) {
+            if (parte == inglese)
+                parte = italiano;
+        }
+    }
+    return parti.join(u'+');
+}
+
+QString hintConTasti(const QString& hint, const QKeySequence& keys) {
+    return hint + QStringLiteral(" (") + nomeTasti(keys) + u')';
+}
+
+void impostaConversioni() {
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }

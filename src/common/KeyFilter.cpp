@@ -3,6 +3,8 @@
 KeyAction FiltraTasto(FieldKind kind, int keyCode, QChar typed) {
     if (keyCode == VirtualKey::Enter)
         return KeyAction::MoveOn;
+    if (keyCode == VirtualKey::Tab)
+        return KeyAction::Pass;
     const bool editing = keyCode == VirtualKey::Backspace || keyCode == VirtualKey::Delete;
     const bool arrow = keyCode == VirtualKey::Left || keyCode == VirtualKey::Right;
     switch (kind) {
@@ -25,4 +27,8 @@ KeyAction FiltraTasto(FieldKind kind, int keyCode, QChar typed) {
         return KeyAction::Swallow;
     }
     return KeyAction::Swallow;
+}
+
+bool ApreElenco(int keyCode, bool alt) {
+    return keyCode == (alt ? VirtualKey::Down : VirtualKey::F4);
 }

@@ -1,5 +1,6 @@
 #include "export/ExpPrenotazioni.h"
 
+#include "app/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
@@ -9,7 +10,6 @@
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
-#include "register/Prenotazioni.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -53,8 +53,8 @@ QWidget* makeArea(QWidget* parent, const QString& name, const QColor& colour, co
 
 } // namespace
 
-TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner)
-    : TfrmExpPrenotazioni(servizi, std::function<QString()>([&registro] { return registro.percorsoArchivio(); }),
+TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* owner)
+    : TfrmExpPrenotazioni(servizi, std::function<QString()>([&finestre] { return finestre.percorsoArchivio(); }),
                           owner) {}
 
 TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, const QString& percorsoArchivio, QWidget* owner)
@@ -136,6 +136,7 @@ void TfrmExpPrenotazioni::creaControlli() {
 
     connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
+    installHelpKey(cmdGuida);
     connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
 }
 

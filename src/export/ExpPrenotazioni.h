@@ -4,7 +4,7 @@
 #include <functional>
 
 struct Servizi;
-class TfrmPrenotazioni;
+class Finestre;
 class ModelloEsportazione;
 class QLabel;
 class QTableView;
@@ -17,8 +17,8 @@ class TfrmExpPrenotazioni final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmExpPrenotazioni)
 public:
-    // Shows the year open in the register: its lblFile is read when the window is shown.
-    TfrmExpPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner);
+    // Shows the year open in the register, whose path the window owner gives when the window is shown.
+    TfrmExpPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* owner);
     // Shows the archive at the given path.
     TfrmExpPrenotazioni(Servizi& servizi, const QString& percorsoArchivio, QWidget* owner);
 

@@ -1,6 +1,7 @@
+// What the register window does: showing, navigation, the commands and the field rules. Its form is built in
+// PrenotazioniForm.cpp.
 #include "register/Prenotazioni.h"
 
-#include "app/Avvio.h"
 #include "app/Finestre.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
@@ -9,23 +10,16 @@
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
-#include "export/ExpPrenotazioni.h"
 #include "help/Guida.h"
 #include "register/Archivio.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
-#include "search/TrovaPrenotazioni.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShowEvent>
-#include <QToolButton>
 
 namespace {
 
@@ -36,373 +30,16 @@ const QString kAccesso =
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kTitolo = QStringLiteral(" Ornelta 3.0 - Registro prenotazioni tavoli");
 
-constexpr int kPanelWidth = 995;
-constexpr int kPanelHeight = 692;
-
-QFrame* makeArea(QWidget* parent, const QString& name, const QRect& geometry, const QString& style) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setGeometry(geometry);
-    f->setStyleSheet(QStringLiteral("QFrame#") + name + QStringLiteral(" {") + style + QStringLiteral("}"));
-    return f;
-}
-
-QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
-    QLabel* l = makeLabel(parent, name, text);
-    l->setGeometry(geometry);
-    return l;
-}
-
-template <typename T> T* place(T* widget, const QRect& geometry) {
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 } // namespace
 
 TfrmPrenotazioni::TfrmPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre), m_repScheda(servizi.printer, servizi.clock) {
-    setObjectName(QStringLiteral("frmPrenotazioni"));
+    costruisci();
     setWindowTitle(kTitolo);
-    setFont(QFont(QStringLiteral("Tahoma"), 10));
-    setStyleSheet(QStringLiteral("TfrmPrenotazioni { background: #E9EEF4; }"));
-    setAttribute(Qt::WA_StyledBackground);
-
-    // Every control sits on one panel of fixed size, kept in the middle of the maximised window.
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panModulo"));
-    panel->setFixedSize(kPanelWidth, kPanelHeight);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(panel, 0, 0, Qt::AlignCenter);
-
-    panAvvio = new QWidget(panel);
-    panAvvio->setObjectName(QStringLiteral("panAvvio"));
-    panAvvio->setGeometry(0, 0, kPanelWidth, kPanelHeight);
-    buildYearPanel(panAvvio);
-
-    panContainer = new QWidget(panel);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->setGeometry(0, 0, kPanelWidth, kPanelHeight);
-    buildWorkingPanel(panContainer);
-    panContainer->hide();
-
-    installFieldRules();
     FormCreate();
 }
 
 TfrmPrenotazioni::~TfrmPrenotazioni() = default;
-
-void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
-    makePicture(page, QStringLiteral("imgLogo01"), QStringLiteral(":/common/logo.svg"), QSize(150, 150))->move(60, 50);
-    makePicture(page, QStringLiteral("imgTitolo"), QStringLiteral(":/common/titolo.svg"), QSize(520, 110))
-        ->move(260, 70);
-
-    QLabel* istruzioni = placeLabel(
-        page, QStringLiteral("lblIstruzioni"),
-        QStringLiteral("In questo ambiente è possibile registrare le prenotazioni dei tavoli effettuate dai propri "
-                       "clienti."),
-        QRect(60, 250, 875, 30));
-    QLabel* apri = placeLabel(page, QStringLiteral("lblApri"), QStringLiteral("Indicare l'anno solare e premere Apri."),
-                              QRect(60, 285, 875, 30));
-    for (QLabel* l : {istruzioni, apri}) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setFont(QFont(QStringLiteral("Verdana"), 12));
-    }
-
-    makePicture(page, QStringLiteral("icoOperatore"), QStringLiteral(":/register/operatore.svg"), QSize(96, 96))
-        ->move(310, 345);
-    txtAnno = place(makeEdit(page, QStringLiteral("txtAnno"), 4), QRect(420, 365, 130, 56));
-    txtAnno->setFont(QFont(QStringLiteral("Arial"), 26, QFont::Bold));
-    txtAnno->setAlignment(Qt::AlignCenter);
-    btnApri = place(new QPushButton(QStringLiteral("Apri"), page), QRect(570, 372, 110, 42));
-    btnApri->setObjectName(QStringLiteral("btnApri"));
-    btnApri->setAutoDefault(true);
-
-    QToolButton* imgGuida = makePictureButton(page, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
-                                              QStringLiteral("Guida"));
-    imgGuida->setGeometry(800, 590, 80, 80);
-    QToolButton* imgEsci =
-        makePictureButton(page, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QStringLiteral("Esci"));
-    imgEsci->setGeometry(895, 590, 80, 80);
-
-    lblFile = makeSlot(page, QStringLiteral("lblFile"));
-
-    connect(btnApri, &QPushButton::clicked, this, &TfrmPrenotazioni::btnApriClick);
-    connect(imgGuida, &QToolButton::clicked, this, &TfrmPrenotazioni::imgGuidaClick);
-    connect(imgEsci, &QToolButton::clicked, this, &TfrmPrenotazioni::imgEsciClick);
-}
-
-void TfrmPrenotazioni::buildToolbar(QWidget* page) {
-    const QString area = QStringLiteral("background: #FFFFFF; border: 1px solid #B8C4D2; border-radius: 6px;");
-    makeArea(page, QStringLiteral("shpNuovo"), QRect(5, 5, 250, 72), area);
-    makeArea(page, QStringLiteral("shpAnteprima"), QRect(262, 5, 112, 72), area);
-    makeArea(page, QStringLiteral("shpStampa"), QRect(380, 5, 112, 72), area);
-    makeArea(page, QStringLiteral("shpRecord"), QRect(499, 5, 300, 72), area);
-    makeArea(page, QStringLiteral("shpRiepiloghi"), QRect(806, 5, 66, 72), area);
-    makeArea(page, QStringLiteral("shpEsci"), QRect(874, 5, 116, 72), area);
-
-    struct Comando {
-        const char* name;
-        const char* svg;
-        int x;
-        QString hint;
-        void (TfrmPrenotazioni::*handler)();
-    };
-    const Comando comandi[] = {
-        {"cmdNuovo", ":/register/nuovo.svg", 10,
-         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."),
-         &TfrmPrenotazioni::cmdNuovoClick},
-        {"cmdDuplica", ":/register/duplica.svg", 70,
-         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."),
-         &TfrmPrenotazioni::cmdDuplicaClick},
-        {"cmdSalva", ":/register/salva.svg", 130, QStringLiteral("Salva la scheda corrente in archivio."),
-         &TfrmPrenotazioni::cmdSalvaClick},
-        {"cmdTrova", ":/register/trova.svg", 190, QStringLiteral("Trova una scheda in archivio."),
-         &TfrmPrenotazioni::cmdTrovaClick},
-        {"cmdAnteprima", nullptr, 268, QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente."),
-         &TfrmPrenotazioni::cmdAnteprimaClick},
-        {"cmdStampa", nullptr, 386, QStringLiteral("Stampa la scheda corrente."), &TfrmPrenotazioni::cmdStampaClick},
-        {"cmdPrimo", ":/register/primo.svg", 504, QStringLiteral("Visualizza la prima scheda in archivio."),
-         &TfrmPrenotazioni::cmdPrimoClick},
-        {"cmdIndietro", ":/register/indietro.svg", 562, QStringLiteral("Visualizza la scheda precedente in archivio."),
-         &TfrmPrenotazioni::cmdIndietroClick},
-        {"cmdAvanti", ":/register/avanti.svg", 680, QStringLiteral("Visualizza la scheda successiva in archivio."),
-         &TfrmPrenotazioni::cmdAvantiClick},
-        {"cmdUltimo", ":/register/ultimo.svg", 738, QStringLiteral("Visualizza l'ultima scheda in archivio."),
-         &TfrmPrenotazioni::cmdUltimoClick},
-        {"cmdEsporta", ":/common/excel.svg", 811,
-         QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-         &TfrmPrenotazioni::cmdEsportaClick},
-        {"cmdGuida", ":/common/guida.svg", 876,
-         QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), &TfrmPrenotazioni::imgGuidaClick},
-        {"cmdEsci", ":/common/esci.svg", 932, QStringLiteral("Esci da questa schermata di lavoro."),
-         &TfrmPrenotazioni::cmdEsciClick},
-    };
-
-    for (const Comando& c : comandi) {
-        QToolButton* b;
-        if (c.svg) {
-            b = makePictureButton(page, QLatin1String(c.name), QLatin1String(c.svg), {}, QSize(42, 42));
-            b->setGeometry(c.x, 13, 56, 56);
-        } else {
-            // The preview and print commands are wide buttons with a caption.
-            const QString caption = QLatin1String(c.name).mid(3);
-            b = makePictureButton(page, QLatin1String(c.name), {}, caption);
-            b->setGeometry(c.x, 21, 100, 40);
-            b->setAutoRaise(false);
-        }
-        b->setToolTip(QString());
-        b->setAttribute(Qt::WA_NoMousePropagation);
-        b->setProperty("hint", c.hint);
-        connect(b, &QToolButton::clicked, this, c.handler);
-    }
-
-    lblPosizione = placeLabel(page, QStringLiteral("lblPosizione"), QString(), QRect(618, 13, 60, 56));
-    lblPosizione->setAlignment(Qt::AlignCenter);
-    QFont bold(QStringLiteral("Arial"), 14, QFont::Bold);
-    lblPosizione->setFont(bold);
-}
-
-void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
-    makeArea(page, QStringLiteral("shpBordo"), QRect(0, 0, kPanelWidth, kPanelHeight),
-             QStringLiteral("background: #F7F9FB; border: 1px solid #8FA3B8; border-radius: 8px;"));
-    makeArea(page, QStringLiteral("bkgDecoro"), QRect(5, 82, 985, 570),
-             QStringLiteral("background: #FFFFFF; border: 1px solid #D3DCE6; border-radius: 6px;"));
-    buildToolbar(page);
-    buildForm(page);
-
-    // The hint bar: a coloured strip with a single white line of text.
-    QFrame* shpInfo = makeArea(page, QStringLiteral("shpInfo"), QRect(5, 658, 985, 30),
-                               QStringLiteral("background: #4A6F96; border-radius: 4px;"));
-    panInfo = placeLabel(shpInfo, QStringLiteral("panInfo"), QStringLiteral("Pronto per stampare una nuova scheda..."),
-                         QRect(0, 0, 985, 30));
-    panInfo->setFont(QFont(QStringLiteral("Tahoma"), 12));
-    panInfo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    panInfo->setIndent(8);
-    installHintClear(shpInfo, panInfo);
-
-    for (QToolButton* b : page->findChildren<QToolButton*>()) {
-        const QVariant hint = b->property("hint");
-        if (hint.isValid())
-            installHint(b, panInfo, hint.toString());
-    }
-    installHintClear(this, panInfo);
-    installHintClear(page, panInfo);
-    for (const char* area : {"shpSezione01", "shpSezione02", "shpSezione03", "shpSezione04", "shpNuovo", "shpStampa",
-                             "shpAnteprima", "shpRecord", "shpRiepiloghi", "shpEsci", "bkgDecoro", "shpBordo",
-                             "icoEmail", "grpDataRit", "grpOraRit", "grpOraRic", "grpDataRic"}) {
-        if (auto* w = page->findChild<QWidget*>(QLatin1String(area)))
-            installHintClear(w, panInfo);
-    }
-}
-
-void TfrmPrenotazioni::buildForm(QWidget* page) {
-    const QString section = QStringLiteral("background: #F2F6FA; border: none; border-radius: 4px;");
-    makeArea(page, QStringLiteral("shpSezione01"), QRect(12, 88, 971, 100), section);
-    makeArea(page, QStringLiteral("shpSezione02"), QRect(12, 194, 971, 142), section);
-    makeArea(page, QStringLiteral("shpSezione03"), QRect(12, 342, 971, 208), section);
-    makeArea(page, QStringLiteral("shpSezione04"), QRect(12, 556, 971, 92), section);
-
-    const QStringList days = numberItems(1, 31);
-    const QStringList hours = numberItems(0, 23);
-    const QStringList minutes = numberItems(0, 59);
-
-    auto group = [&](const char* name, const QString& title, const QRect& geometry) {
-        auto* g = new QGroupBox(title, page);
-        g->setObjectName(QLatin1String(name));
-        g->setGeometry(geometry);
-        g->setMouseTracking(true);
-        return g;
-    };
-    auto timePair = [&](QGroupBox* g, QComboBox*& ore, const char* oreName, QComboBox*& minuti, const char* minName) {
-        placeLabel(g, QStringLiteral("lbl") + QLatin1String(oreName).mid(3), QStringLiteral("Ore:"),
-                   QRect(14, 38, 40, 24));
-        ore = place(makeDropDown(g, QLatin1String(oreName), hours, 2), QRect(56, 36, 64, 28));
-        placeLabel(g, QStringLiteral("lbl") + QLatin1String(minName).mid(3), QStringLiteral("Minuti:"),
-                   QRect(134, 38, 52, 24));
-        minuti = place(makeDropDown(g, QLatin1String(minName), minutes, 2), QRect(188, 36, 64, 28));
-    };
-
-    // Booking day and arrival time.
-    QGroupBox* grpDataRit = group("grpDataRit", QStringLiteral(" Prenotazione per giorno: "), QRect(22, 92, 430, 90));
-    placeLabel(grpDataRit, QStringLiteral("lblGiornoRit"), QStringLiteral("Giorno:"), QRect(14, 38, 52, 24));
-    txtGiornoRit = place(makeDropDown(grpDataRit, QStringLiteral("txtGiornoRit"), days, 2), QRect(68, 36, 64, 28));
-    placeLabel(grpDataRit, QStringLiteral("lblMeseRit"), QStringLiteral("Mese:"), QRect(146, 38, 42, 24));
-    txtMeseRit =
-        place(makeDropDown(grpDataRit, QStringLiteral("txtMeseRit"), MonthNames(), 10), QRect(190, 36, 128, 28));
-    lblAnnoRit = placeLabel(grpDataRit, QStringLiteral("lblAnnoRit"), QString(), QRect(326, 32, 62, 36));
-    lblAnnoRit->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-    QToolButton* impRitiro = makePictureButton(grpDataRit, QStringLiteral("impRitiro"),
-                                               QStringLiteral(":/register/ritiro.svg"), {}, QSize(26, 30));
-    impRitiro->setGeometry(390, 34, 32, 36);
-    impRitiro->setAttribute(Qt::WA_NoMousePropagation);
-    impRitiro->setProperty("hint", QStringLiteral("Inserisci la data e l'ora corrente."));
-    connect(impRitiro, &QToolButton::clicked, this, &TfrmPrenotazioni::impRitiroClick);
-
-    QGroupBox* grpOraRit = group("grpOraRit", QStringLiteral(" Ora arrivo: "), QRect(464, 92, 266, 90));
-    timePair(grpOraRit, txtOreRit, "txtOreRit", txtMinutiRit, "txtMinutiRit");
-
-    placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
-    txtStato = place(
-        makeDropDown(page, QStringLiteral("txtStato"),
-                     {QStringLiteral("Da confermare"), QStringLiteral("Confermata"), QStringLiteral("Annullata")}, 50),
-        QRect(748, 134, 220, 28));
-
-    // Customer, meal and service rows: the caption left of each field.
-    auto row = [&](const char* name, const QString& caption, int y, int width, int maxLength) {
-        placeLabel(page, QStringLiteral("lbl") + QLatin1String(name).mid(3), caption, QRect(26, y + 2, 190, 24));
-        return place(makeEdit(page, QLatin1String(name), maxLength), QRect(220, y, width, 28));
-    };
-    txtCliente = row("txtCliente", QStringLiteral("Cliente:"), 202, 440, 50);
-    placeLabel(page, QStringLiteral("lblPersone"), QStringLiteral("Tot. persone:"), QRect(690, 204, 110, 24));
-    txtPersone = place(makeEdit(page, QStringLiteral("txtPersone"), 3), QRect(800, 202, 70, 28));
-    txtPersone->setAlignment(Qt::AlignCenter);
-    txtRecapito = row("txtRecapito", QStringLiteral("Telefono preferenziale:"), 236, 440, 50);
-    placeLabel(page, QStringLiteral("lblMenu"), QStringLiteral("Pasto:"), QRect(26, 272, 190, 24));
-    txtMenu = place(makeDropDown(page, QStringLiteral("txtMenu"),
-                                 {QStringLiteral("Colazione"), QStringLiteral("Pranzo"), QStringLiteral("Cena")}, 250),
-                    QRect(220, 270, 440, 28));
-    // The meal is free text: what is typed stays as typed, never completed to a list entry.
-    txtMenu->setCompleter(nullptr);
-    txtEmail = row("txtEmail", QStringLiteral("E-mail:"), 304, 440, 120);
-    makePicture(page, QStringLiteral("icoEmail"), QStringLiteral(":/register/busta.svg"), QSize(28, 22))
-        ->move(670, 307);
-    QToolButton* cmdEmail = makePictureButton(page, QStringLiteral("cmdEmail"), QStringLiteral(":/register/busta.svg"),
-                                              QStringLiteral("Invia"), QSize(24, 18));
-    cmdEmail->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    cmdEmail->setAutoRaise(false);
-    cmdEmail->setGeometry(706, 302, 96, 32);
-    cmdEmail->setAttribute(Qt::WA_NoMousePropagation);
-    cmdEmail->setProperty("hint", QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."));
-    connect(cmdEmail, &QToolButton::clicked, this, &TfrmPrenotazioni::cmdEmailClick);
-
-    txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
-    txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);
-    txtPreferenze = row("txtPreferenze", QStringLiteral("Preferenze:"), 418, 748, 250);
-    txtTavoli = row("txtTavoli", QStringLiteral("Tavoli assegnati:"), 452, 748, 250);
-    txtCameriere = row("txtCameriere", QStringLiteral("Cameriere addetto:"), 486, 440, 50);
-    txtNote = row("txtNote", QStringLiteral("Note:"), 520, 748, 250);
-
-    // End of the meal and the amount paid.
-    QGroupBox* grpOraRic = group("grpOraRic", QStringLiteral(" Ora fine pasto: "), QRect(22, 558, 266, 86));
-    timePair(grpOraRic, txtOreRic, "txtOreRic", txtMinutiRic, "txtMinutiRic");
-    placeLabel(page, QStringLiteral("lblTotale"), QStringLiteral("Totale pagato: €"), QRect(640, 594, 140, 24))
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtTotale = place(makeEdit(page, QStringLiteral("txtTotale"), 15), QRect(790, 592, 150, 28));
-    txtTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    // The end-of-meal date is filled by Save from the booking date and never shown.
-    QGroupBox* grpDataRic = group("grpDataRic", QStringLiteral(" Data fine pasto: "), QRect(300, 558, 320, 86));
-    txtGiornoRic = place(makeDropDown(grpDataRic, QStringLiteral("txtGiornoRic"), days, 2), QRect(14, 36, 64, 28));
-    txtMeseRic =
-        place(makeDropDown(grpDataRic, QStringLiteral("txtMeseRic"), MonthNames(), 10), QRect(86, 36, 128, 28));
-    lblAnnoRic = makeSlot(grpDataRic, QStringLiteral("lblAnnoRic"));
-    lblDataRic = makeSlot(grpDataRic, QStringLiteral("lblDataRic"));
-    grpDataRic->hide();
-
-    lblDataRit = makeSlot(page, QStringLiteral("lblDataRit"));
-    lblOraRit = makeSlot(page, QStringLiteral("lblOraRit"));
-    lblOraRic = makeSlot(page, QStringLiteral("lblOraRic"));
-}
-
-void TfrmPrenotazioni::installFieldRules() {
-    // The Enter ring, in the order of the form.
-    struct Regola {
-        QWidget* field;
-        FieldKind kind;
-    };
-    const Regola ring[] = {
-        {txtGiornoRit, FieldKind::PickOnly},    {txtMeseRit, FieldKind::PickOnly},
-        {txtOreRit, FieldKind::PickOnly},       {txtMinutiRit, FieldKind::PickOnly},
-        {txtStato, FieldKind::LockedPick},      {txtCliente, FieldKind::FreeText},
-        {txtRecapito, FieldKind::FreeText},     {txtPersone, FieldKind::Digits},
-        {txtMenu, FieldKind::FreeText},         {txtEmail, FieldKind::FreeText},
-        {txtSegnalazioni, FieldKind::FreeText}, {txtIntolleranze, FieldKind::FreeText},
-        {txtPreferenze, FieldKind::FreeText},   {txtTavoli, FieldKind::FreeText},
-        {txtCameriere, FieldKind::FreeText},    {txtNote, FieldKind::FreeText},
-        {txtOreRic, FieldKind::PickOnly},       {txtMinutiRic, FieldKind::PickOnly},
-        {txtTotale, FieldKind::Amount},
-    };
-    constexpr int count = int(std::size(ring));
-    for (int i = 0; i < count; ++i) {
-        FieldConvention* rule = installField(ring[i].field, ring[i].kind, ring[(i + 1) % count].field);
-        void (TfrmPrenotazioni::*exit)() = nullptr;
-        if (ring[i].field == txtGiornoRit)
-            exit = &TfrmPrenotazioni::txtGiornoRitExit;
-        else if (ring[i].field == txtMeseRit)
-            exit = &TfrmPrenotazioni::txtMeseRitExit;
-        else if (ring[i].field == txtOreRit)
-            exit = &TfrmPrenotazioni::txtOreRitExit;
-        else if (ring[i].field == txtMinutiRit)
-            exit = &TfrmPrenotazioni::txtMinutiRitExit;
-        else if (ring[i].field == txtPersone)
-            exit = &TfrmPrenotazioni::txtPersoneExit;
-        else if (ring[i].field == txtEmail)
-            exit = &TfrmPrenotazioni::txtEmailExit;
-        else if (ring[i].field == txtOreRic)
-            exit = &TfrmPrenotazioni::txtOreRicExit;
-        else if (ring[i].field == txtMinutiRic)
-            exit = &TfrmPrenotazioni::txtMinutiRicExit;
-        else if (ring[i].field == txtTotale)
-            exit = &TfrmPrenotazioni::txtTotaleExit;
-        if (exit)
-            connect(rule, &FieldConvention::exited, this, exit);
-    }
-    connect(txtEmail, &QLineEdit::textEdited, this, &TfrmPrenotazioni::txtEmailTyping);
-
-    installField(txtAnno, FieldKind::Digits, btnApri, false);
-
-    const std::array<QWidget*, TScheda::NumeroCampi> campi = {
-        txtGiornoRit,    txtMeseRit,    lblAnnoRit,  lblDataRit,   txtOreRit, txtMinutiRit, lblOraRit,
-        txtGiornoRic,    txtMeseRic,    lblAnnoRic,  lblDataRic,   txtOreRic, txtMinutiRic, lblOraRic,
-        txtStato,        txtCliente,    txtRecapito, txtPersone,   txtMenu,   txtEmail,     txtSegnalazioni,
-        txtIntolleranze, txtPreferenze, txtTavoli,   txtCameriere, txtNote,   txtTotale,
-    };
-    m_campi = campi;
-    for (int i = 0; i < TScheda::NumeroCampi; ++i)
-        Q_ASSERT(m_campi[std::size_t(i)]->objectName() == ControlliScheda()[std::size_t(i)]);
-}
 
 void TfrmPrenotazioni::FormCreate() {
     // The maximum lengths are those of the record's fields (set on each control as it is made); the dates and
@@ -425,9 +62,13 @@ void TfrmPrenotazioni::showEvent(QShowEvent* event) {
 }
 
 void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
-    if (m_finestre.avvio)
-        m_finestre.avvio->showMaximized();
+    m_finestre.mostra(Finestra::Avvio);
     event->accept();
+}
+
+void TfrmPrenotazioni::esegui(Comando comando) {
+    FieldConvention::commitFocusedField(this);
+    (this->*comando)();
 }
 
 void TfrmPrenotazioni::btnApriClick() {
@@ -640,17 +281,11 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
 }
 
 void TfrmPrenotazioni::cmdTrovaClick() {
-    auto* trova = new TfrmTrovaPrenotazioni(m_servizi, *this, this);
-    if (trova->lblMemory)
-        trova->lblMemory->setText(QStringLiteral("prenotazioni"));
-    trova->exec();
-    delete trova;
+    m_finestre.apriRicerca(this, QStringLiteral("prenotazioni"));
 }
 
 void TfrmPrenotazioni::cmdEsportaClick() {
-    auto* esporta = new TfrmExpPrenotazioni(m_servizi, *this, this);
-    esporta->exec();
-    delete esporta;
+    m_finestre.apriEsportazione(this);
 }
 
 void TfrmPrenotazioni::cmdAnteprimaClick() {

@@ -8,13 +8,16 @@
 #include <array>
 
 struct Servizi;
-struct Finestre;
+class Finestre;
+class QAbstractButton;
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The register of bookings: the year panel and the working panel with the booking form.
+// The register of bookings: the year panel and the working panel with the booking form. The form is built in
+// PrenotazioniForm.cpp, what it does in Prenotazioni.cpp.
 class TfrmPrenotazioni final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPrenotazioni)
@@ -109,13 +112,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Comando = void (TfrmPrenotazioni::*)();
+
     void FormCreate();
     void FormShow();
+    void costruisci();
     void buildYearPanel(QWidget* page);
     void buildWorkingPanel(QWidget* page);
     void buildToolbar(QWidget* page);
     void buildForm(QWidget* page);
     void installFieldRules();
+    void setTabOrders();
+    // Binds a command picture to its handler (through esegui) and, when given, to its shortcut.
+    void collega(QAbstractButton* picture, Comando comando, const QKeySequence& keys, bool autoRepeat = false);
+    // Every command of the window runs here: the field that has the focus is committed first (its leave rule
+    // runs as if the user had left it), then the command.
+    void esegui(Comando comando);
 
     void naviga(ComandoNavigazione comando);
     void accessoNegato(bool errorBox);

@@ -129,7 +129,7 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo) {
     if (!IsDate(data)) {
         esito.errore = ErroreSalvataggio{QStringLiteral("txtGiornoRit"),
                                          QStringLiteral("Attenzione: la data ") + data +
-                                             QStringLiteral(" non esiste.\r\n\r\nPer poter salvare la scheda è "
+                                             QStringLiteral(" non esiste.\n\r\n\rPer poter salvare la scheda è "
                                                             "necessario indicare una data valida."),
                                          BoxSalvataggio::Semplice};
     }

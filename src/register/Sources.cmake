@@ -8,4 +8,5 @@ target_sources(ornelta_core PRIVATE
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.h ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrenotazioniForm.cpp
 )

@@ -1,6 +1,6 @@
 #include "search/TrovaPrenotazioni.h"
 
-#include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
@@ -8,7 +8,6 @@
 #include "common/Servizi.h"
 #include "common/Widgets.h"
 #include "register/Archivio.h"
-#include "register/Prenotazioni.h"
 #include "search/RigaRiepilogo.h"
 
 #include <QCloseEvent>
@@ -59,9 +58,9 @@ QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text,
 
 } // namespace
 
-TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner)
+TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi),
-      m_registro(registro), m_frxReport(servizi.printer, this, servizi.clock) {
+      m_finestre(finestre), m_frxReport(servizi.printer, this, servizi.clock) {
     FormCreate();
     setObjectName(QStringLiteral("frmTrovaPrenotazioni"));
     setWindowTitle(QStringLiteral(" Trova prenotazioni tavoli in archivio"));
@@ -79,7 +78,7 @@ TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni&
 TfrmTrovaPrenotazioni::~TfrmTrovaPrenotazioni() = default;
 
 void TfrmTrovaPrenotazioni::FormCreate() {
-    Applicazione::impostaConversioni();
+    impostaConversioni();
 }
 
 void TfrmTrovaPrenotazioni::buildFilterPanel() {
@@ -260,7 +259,7 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     const TestiFiltro testi = testiFiltro();
     lblConta->setText(QString::number(FiltriRichiesti(testi)));
     const CriterioRicerca criterio(testi, lblConta->text().toInt());
-    auto esito = CercaPrenotazioni(m_registro.percorsoArchivio(), criterio);
+    auto esito = CercaPrenotazioni(m_finestre.percorsoArchivio(), criterio);
     if (!esito) {
         // Nothing is being searched any more once the box shows.
         lblAttendere->hide();
@@ -293,13 +292,13 @@ void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
     // another booking gives an equal line. Any failure only closes the window.
     const auto riga = lstRecords->selectedRow();
     TArchivio archivio;
-    if (archivio.Apri(m_registro.percorsoArchivio())) {
+    if (archivio.Apri(m_finestre.percorsoArchivio())) {
         const bool registro = Trimmed(lblMemory->text()) == QLatin1String("prenotazioni");
         const qint64 posizione = riga ? lstRecords->lineModel()->position(*riga) : 0;
         TScheda scheda;
         const bool letta = registro && posizione > 0 && archivio.Leggi(posizione, scheda);
         if (archivio.Chiudi() && letta)
-            m_registro.MostraScheda(scheda, posizione);
+            m_finestre.mostraScheda(scheda, posizione);
     }
     done(QDialog::Accepted);
 }

@@ -7,7 +7,7 @@
 #include <array>
 
 struct Servizi;
-class TfrmPrenotazioni;
+class Finestre;
 class LineListView;
 class QLabel;
 class QLineEdit;
@@ -15,11 +15,12 @@ class QPushButton;
 
 // The search window, opened modally by the register for each search: ten filters, then the list of the
 // bookings found, in which a line can be found, printed, or double-clicked to open its booking in the register.
+// It reaches the register only through the window owner: the open year's path, and a booking to show.
 class TfrmTrovaPrenotazioni final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmTrovaPrenotazioni)
 public:
-    TfrmTrovaPrenotazioni(Servizi& servizi, TfrmPrenotazioni& registro, QWidget* owner);
+    TfrmTrovaPrenotazioni(Servizi& servizi, Finestre& finestre, QWidget* owner);
     ~TfrmTrovaPrenotazioni() override;
 
     // Filter panel.
@@ -80,7 +81,7 @@ private:
     std::array<QLineEdit*, NumeroFiltri> filtri() const;
 
     Servizi& m_servizi;
-    TfrmPrenotazioni& m_registro;
+    Finestre& m_finestre;
     ListReport m_frxReport;
     QString m_ultimaRicerca; // UltimaRicerca: the lower-cased text of the previous find
 };

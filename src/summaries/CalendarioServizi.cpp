@@ -1,6 +1,5 @@
 #include "summaries/CalendarioServizi.h"
 
-#include "app/Avvio.h"
 #include "app/Finestre.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
@@ -10,10 +9,6 @@
 #include "common/Widgets.h"
 #include "help/Guida.h"
 #include "register/Archivio.h"
-#include "summaries/RiepAnnuale.h"
-#include "summaries/RiepGiornaliero.h"
-#include "summaries/RiepIntervallo.h"
-#include "summaries/RiepMensile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -182,6 +177,7 @@ void TfrmCalendarioServizi::costruisci() {
     connect(btnIntervallo, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnIntervalloClick);
     connect(imgEsci, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgGuidaClick);
+    installHelpKey(imgGuida);
 }
 
 QString TfrmCalendarioServizi::campo(QStringView nome) const {
@@ -307,17 +303,14 @@ void TfrmCalendarioServizi::imgGuidaClick() {
 
 void TfrmCalendarioServizi::FormClose() {
     const QString modo = Trimmed(lblMemory->text());
-    QWidget* prossima = nullptr;
     if (modo == QLatin1String("avvio"))
-        prossima = m_finestre.avvio;
+        m_finestre.mostra(Finestra::Avvio);
     else if (modo == QLatin1String("oggi"))
-        prossima = m_finestre.riepAnnuale;
+        m_finestre.mostra(Finestra::RiepAnnuale);
     else if (modo == QLatin1String("giorno"))
-        prossima = m_finestre.riepGiornaliero;
+        m_finestre.mostra(Finestra::RiepGiornaliero);
     else if (modo == QLatin1String("mese"))
-        prossima = m_finestre.riepMensile;
+        m_finestre.mostra(Finestra::RiepMensile);
     else if (modo == QLatin1String("intervallo"))
-        prossima = m_finestre.riepIntervallo;
-    if (prossima)
-        prossima->showMaximized();
+        m_finestre.mostra(Finestra::RiepIntervallo);
 }

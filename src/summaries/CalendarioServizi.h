@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 struct Servizi;
-struct Finestre;
+class Finestre;
 
 // The service calendar: choosing today, a day, a month or an interval of days of one year. A section whose fields
 // pass its checks writes the year's archive path and its mode word into the hidden slots and closes the window;

@@ -1,7 +1,7 @@
 #include "summaries/Riepilogo.h"
 
-#include "app/Avvio.h"
 #include "app/Finestre.h"
+#include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
@@ -9,7 +9,6 @@
 #include "common/Widgets.h"
 #include "help/Guida.h"
 #include "search/RigaRiepilogo.h"
-#include "summaries/CalendarioServizi.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -111,13 +110,11 @@ void TfrmRiepilogo::costruisci() {
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
+    installHelpKey(imgGuida);
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {
-    const auto* calendario = m_finestre.calendarioServizi;
-    if (!calendario)
-        return {};
-    return calendario->campo(QString::fromLatin1(nome));
+    return m_finestre.campoCalendario(QString::fromLatin1(nome));
 }
 
 void TfrmRiepilogo::showEvent(QShowEvent* event) {
@@ -180,6 +177,5 @@ void TfrmRiepilogo::imgGuidaClick() {
 
 void TfrmRiepilogo::FormClose() {
     lstRecords->clear();
-    if (auto* avvio = m_finestre.avvio)
-        avvio->showMaximized();
+    m_finestre.mostra(Finestra::Avvio);
 }

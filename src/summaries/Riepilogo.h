@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 struct Servizi;
-struct Finestre;
+class Finestre;
 
 // The design shared by the four summary windows: each time it is shown it lists the bookings of the period chosen
 // in the service calendar, with their number and the total collected; the list can be searched and printed.

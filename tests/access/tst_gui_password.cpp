@@ -2,7 +2,7 @@
 #include "access/Password.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "support/Faults.h"
 #include "support/TestServizi.h"
 
@@ -30,7 +30,7 @@ const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un e
 // The login, the change of password and the main menu, on a store holding `stored`.
 struct Access {
     TestServizi t;
-    Finestre f;
+    FinestreProgramma f;
     std::unique_ptr<TfrmPassword> login;
     std::unique_ptr<TfrmAvvio> avvio;
     std::unique_ptr<TfrmCambiaPassword> change;

@@ -1,6 +1,5 @@
 #include "app/Aspetto.h"
 #include "app/Avvio.h"
-#include "app/Finestre.h"
 #include "app/Programma.h"
 #include "help/Info.h"
 #include "support/TestServizi.h"
@@ -165,7 +164,7 @@ private Q_SLOTS:
 
     void menuTitles() {
         TestServizi t;
-        Finestre f;
+        FinestreProgramma f;
         TfrmAvvio avvio(t.servizi, f);
         for (const char* name : {"icoTitolo01", "imgSottotitolo"}) {
             auto* picture = avvio.findChild<QLabel*>(QLatin1String(name));

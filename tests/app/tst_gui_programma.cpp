@@ -1,15 +1,20 @@
 #include "access/PasswordStore.h"
 #include "app/Programma.h"
 #include "help/HelpTexts.h"
+#include "register/Prenotazioni.h"
+#include "search/TrovaPrenotazioni.h"
 #include "support/TestServizi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(ArgomentoGuida)
 
 namespace {
 
@@ -90,6 +95,26 @@ struct Program {
 
 const QString Login = QStringLiteral("frmPassword.txtPassword=pergolamirtosa|frmPassword.cmdOK");
 
+// Makes the window the active one, as the user's click on it would, so that its shortcuts act.
+bool activate(QWidget* w) {
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// The names of the controls that Tab reaches in turn from the one that has the focus, `count` presses long.
+QStringList tabWalk(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
+            f = f->parentWidget();
+        names << (f ? f->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestProgramma final : public QObject {
@@ -114,7 +139,7 @@ private Q_SLOTS:
                                      QStringLiteral("frmRiepIntervallo")}));
         QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral(" Ornelta - Autenticazione"),
                                                   QStringLiteral(" Ornelta"), QStringLiteral(" Cambia password")}));
-        const Finestre& f = p.finestre();
+        const FinestreProgramma& f = p.finestre();
         const QList<const void*> filled{f.password,          f.avvio,       f.cambiaPassword,  f.prenotazioni,
                                         f.calendarioServizi, f.riepAnnuale, f.riepGiornaliero, f.riepMensile,
                                         f.riepIntervallo};
@@ -204,6 +229,121 @@ private Q_SLOTS:
         QCOMPARE(program.modals, modals);
         QCOMPARE(program.t.opener.opened, opened);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // F1 opens the window's own help in every window that has a help command, from whatever has the focus.
+    void helpKey_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<ArgomentoGuida>("topic");
+        const QString registro = Login + QStringLiteral("|frmAvvio.imgPrenotazioni");
+        QTest::newRow("main menu") << Login << "frmAvvio" << ArgomentoGuida::Avvio;
+        QTest::newRow("register, year panel") << registro << "frmPrenotazioni" << ArgomentoGuida::Prenotazioni;
+        QTest::newRow("register, working panel") << registro + QStringLiteral("|frmPrenotazioni.btnApri")
+                                                 << "frmPrenotazioni" << ArgomentoGuida::Prenotazioni;
+        QTest::newRow("service calendar")
+            << Login + QStringLiteral("|frmAvvio.imgServizi") << "frmCalendarioServizi" << ArgomentoGuida::Calendario;
+        QTest::newRow("month summary") << Login + QStringLiteral("|frmAvvio.imgServizi|frmCalendarioServizi.lblMemory:="
+                                                                 "mese|close:frmCalendarioServizi")
+                                       << "frmRiepMensile" << ArgomentoGuida::CalendarioMensile;
+    }
+    void helpKey() {
+        QFETCH(QString, steps);
+        QFETCH(QString, window);
+        QFETCH(ArgomentoGuida, topic);
+        Program program;
+        for (const QString& step : steps.split(u'|', Qt::SkipEmptyParts))
+            QVERIFY2(program.run(step), qPrintable(step));
+        QWidget* w = program.window(window);
+        QVERIFY(activate(w));
+        program.closeNextModal();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F1);
+        QCOMPARE(program.modals, QStringList{QStringLiteral("frmGuida@") + window + u':' + TitoloGuida(topic)});
+    }
+
+    // The export, opened modally over the register, has F1 too; the register's own F1 waits under it.
+    void helpKeyInTheExport() {
+        Program program;
+        const QString steps = Login + QStringLiteral("|frmAvvio.imgPrenotazioni|frmPrenotazioni.btnApri");
+        for (const QString& step : steps.split(u'|'))
+            QVERIFY2(program.run(step), qPrintable(step));
+        QWidget* registro = program.window(QStringLiteral("frmPrenotazioni"));
+        QStringList seen;
+        QTimer::singleShot(0, registro, [&] {
+            QWidget* esporta = QApplication::activeModalWidget();
+            if (!esporta)
+                return;
+            seen << esporta->objectName();
+            QTimer::singleShot(0, registro, [&] {
+                if (QWidget* guida = QApplication::activeModalWidget(); guida && guida != esporta) {
+                    seen << guida->objectName() + u'@' + guida->parentWidget()->objectName();
+                    guida->close();
+                }
+            });
+            if (activate(esporta))
+                QTest::keyClick(esporta, Qt::Key_F1);
+            esporta->close();
+        });
+        program.p->finestre().apriEsportazione(registro);
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("frmExpPrenotazioni"), QStringLiteral("frmGuida@frmExpPrenotazioni")}));
+    }
+
+    // Tab walks the windows with an Enter chain in the order the user reads them (the register has its own test).
+    void tabOrder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("order"); // from the first control, and round to it again
+        QTest::newRow("login") << "frmPassword"
+                               << QStringList{QStringLiteral("txtPassword"), QStringLiteral("cmdOK"),
+                                              QStringLiteral("cmdEsci"), QStringLiteral("btnCambiaPassword"),
+                                              QStringLiteral("txtPassword")};
+        QTest::newRow("change of password")
+            << "frmCambiaPassword" << QStringList{QStringLiteral("txtPasswordOld"), QStringLiteral("txtPasswordNew"),
+                                                  QStringLiteral("txtConferma"),    QStringLiteral("cmdOK"),
+                                                  QStringLiteral("cmdEsci"),        QStringLiteral("txtPasswordOld")};
+        QTest::newRow("service calendar")
+            << "frmCalendarioServizi"
+            << QStringList{
+                   QStringLiteral("txtGiornoOG"), QStringLiteral("txtMeseOG"),     QStringLiteral("txtAnnoOG"),
+                   QStringLiteral("btnOggi"),     QStringLiteral("txtGiornoGI"),   QStringLiteral("txtMeseGI"),
+                   QStringLiteral("txtAnnoGI"),   QStringLiteral("btnGiorno"),     QStringLiteral("txtMeseME"),
+                   QStringLiteral("txtAnnoME"),   QStringLiteral("btnMese"),       QStringLiteral("txtGiornoIN01"),
+                   QStringLiteral("txtMeseIN01"), QStringLiteral("txtGiornoIN02"), QStringLiteral("txtMeseIN02"),
+                   QStringLiteral("txtAnnoIN"),   QStringLiteral("btnIntervallo"), QStringLiteral("txtGiornoOG")};
+        QTest::newRow("search") << "frmTrovaPrenotazioni"
+                                << QStringList{QStringLiteral("txtDataRit"),      QStringLiteral("txtStato"),
+                                               QStringLiteral("txtCliente"),      QStringLiteral("txtMenu"),
+                                               QStringLiteral("txtSegnalazioni"), QStringLiteral("txtIntolleranze"),
+                                               QStringLiteral("txtPreferenze"),   QStringLiteral("txtTavoli"),
+                                               QStringLiteral("txtCameriere"),    QStringLiteral("txtNote"),
+                                               QStringLiteral("btnAnnulla"),      QStringLiteral("btnCerca"),
+                                               QStringLiteral("txtDataRit")};
+    }
+    void tabOrder() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, order);
+        TestServizi t;
+        Programma p(t.servizi);
+        std::unique_ptr<QWidget> search;
+        QWidget* w = nullptr;
+        if (window == QLatin1String("frmTrovaPrenotazioni")) {
+            search = std::make_unique<TfrmTrovaPrenotazioni>(t.servizi, p.finestre(), nullptr);
+            w = search.get();
+        } else {
+            for (QWidget* x : p.ordine())
+                if (x->objectName() == window)
+                    w = x;
+        }
+        QVERIFY(w);
+        w->show();
+        QVERIFY(activate(w));
+        // The fields filled, so that every command button is enabled.
+        for (auto* e : w->findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(e->parentWidget()))
+                e->setText(QStringLiteral("1"));
+        QWidget* first = w->findChild<QWidget*>(order.first());
+        first->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tabWalk(int(order.size())), order);
     }
 
     // The main menu is maximised with its content centred at the designed size; passing on hides the source, which

@@ -1,4 +1,4 @@
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/Widgets.h"
 #include "register/Archivio.h"
 #include "register/Prenotazioni.h"
@@ -48,7 +48,7 @@ void clic(QWidget* finestra, const char* nome) {
 int salva(const QString& cartella, const QString& chi) {
     TestServizi t;
     t.servizi.programFolder = cartella;
-    Finestre finestre;
+    FinestreProgramma finestre;
     const auto registro = std::make_unique<TfrmPrenotazioni>(t.servizi, finestre);
     finestre.prenotazioni = registro.get();
     registro->show();

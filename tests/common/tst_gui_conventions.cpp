@@ -1,11 +1,13 @@
 #include "common/Conventions.h"
 #include "common/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -54,7 +56,9 @@ struct Form {
     }
 };
 
-// "{BS}", "{DEL}", "{LEFT}", "{RIGHT}", "{UP}", "{HOME}", "{TAB}", "{ENTER}", "{PASTE}"; anything else is typed.
+// "{BS}", "{DEL}", "{LEFT}", "{RIGHT}", "{UP}", "{DOWN}", "{HOME}", "{TAB}", "{ENTER}", "{PASTE}", "{ALTDOWN}",
+// "{F4}", "{ESC}"; anything else is typed. Each key goes to the widget that has the focus at that moment (the open
+// list of a drop-down, once it is open).
 void press(QWidget* target, const QString& keys) {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
         {QStringLiteral("BS"), {Qt::Key_Backspace, Qt::NoModifier}},
@@ -66,6 +70,10 @@ void press(QWidget* target, const QString& keys) {
         {QStringLiteral("TAB"), {Qt::Key_Tab, Qt::NoModifier}},
         {QStringLiteral("ENTER"), {Qt::Key_Return, Qt::NoModifier}},
         {QStringLiteral("PASTE"), {Qt::Key_V, Qt::ControlModifier}},
+        {QStringLiteral("DOWN"), {Qt::Key_Down, Qt::NoModifier}},
+        {QStringLiteral("ALTDOWN"), {Qt::Key_Down, Qt::AltModifier}},
+        {QStringLiteral("F4"), {Qt::Key_F4, Qt::NoModifier}},
+        {QStringLiteral("ESC"), {Qt::Key_Escape, Qt::NoModifier}},
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : target;
@@ -121,9 +129,9 @@ private Q_SLOTS:
         QTest::newRow("digits: Home swallowed") << digits << false << "12"
                                                 << "{HOME}3"
                                                 << "123" << false;
-        QTest::newRow("digits: Tab swallowed") << digits << false << "1"
-                                               << "{TAB}2"
-                                               << "12" << false;
+        QTest::newRow("digits: Tab moves on") << digits << false << "1"
+                                              << "{TAB}2"
+                                              << "1" << true;
         QTest::newRow("digits: paste swallowed") << digits << false << ""
                                                  << "{PASTE}"
                                                  << "" << false;
@@ -151,6 +159,17 @@ private Q_SLOTS:
         QTest::newRow("pick: Enter moves on") << pick << true << "05"
                                               << "{ENTER}"
                                               << "05" << true;
+        QTest::newRow("pick: Tab moves on") << pick << true << "05"
+                                            << "{TAB}"
+                                            << "05" << true;
+        // The list opens from the keyboard on its first entry; in it the arrows move and Enter picks, and the focus
+        // stays in the field.
+        QTest::newRow("pick: Alt+Down, Down, Enter") << pick << true << ""
+                                                     << "{ALTDOWN}{DOWN}{DOWN}{ENTER}"
+                                                     << "02" << false;
+        QTest::newRow("pick: F4, Down, Enter") << pick << true << "05"
+                                               << "{F4}{DOWN}{ENTER}"
+                                               << "01" << false;
         QTest::newRow("locked: Backspace swallowed") << locked << true << "Confermata"
                                                      << "{BS}{DEL}x"
                                                      << "Confermata" << false;
@@ -160,6 +179,12 @@ private Q_SLOTS:
         QTest::newRow("locked: Enter moves on") << locked << true << "Annullata"
                                                 << "{ENTER}"
                                                 << "Annullata" << true;
+        QTest::newRow("locked: Tab moves on") << locked << true << "Annullata"
+                                              << "{TAB}"
+                                              << "Annullata" << true;
+        QTest::newRow("locked: Alt+Down, Down, Enter") << locked << true << "Annullata"
+                                                       << "{ALTDOWN}{DOWN}{DOWN}{DOWN}{ENTER}"
+                                                       << "03" << false;
     }
     void keys() {
         QFETCH(FieldKind, kind);
@@ -226,6 +251,109 @@ private Q_SLOTS:
         QTRY_VERIFY(form.other->hasFocus());
         QCOMPARE(exited.count(), 1);
         QVERIFY(eff->isHidden());
+    }
+
+    // Opening and closing the field's own list is neither leaving nor entering: the highlight stays, and the leave
+    // rule runs once, when the focus really moves on. The first opening and the later ones reach the field by
+    // different focus events, so the list is opened twice.
+    void dropDownListIsNoLeaving() {
+        Form form(FieldKind::PickOnly, true, QString());
+        auto* combo = static_cast<QComboBox*>(form.field);
+        auto* eff = form.window->findChild<HighlightRect*>(QStringLiteral("effCampo"));
+        QSignalSpy exited(form.convention, &FieldConvention::exited);
+        combo->lineEdit()->insert(QStringLiteral("7")); // pasted: the leave rule would empty it
+
+        for (const bool byKeys : {false, true}) {
+            if (byKeys)
+                QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+            else
+                combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QVERIFY(eff->isVisible());
+            QCOMPARE(exited.count(), 0);
+            if (byKeys)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                combo->hidePopup();
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), combo);
+            QVERIFY(eff->isVisible());
+            QCOMPARE(exited.count(), 0);
+            QCOMPARE(combo->currentText(), QStringLiteral("7"));
+        }
+
+        form.other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!eff->isVisible());
+        QCOMPARE(exited.count(), 1);
+    }
+
+    // A command commits the focused field: its leave rule runs in place, the focus and the highlight stay, and
+    // committing again is harmless. A field without conventions, or a field the user is not in, has nothing to
+    // commit.
+    void commitFocusedField() {
+        Form form(FieldKind::FreeText, true, QString());
+        auto* eff = form.window->findChild<HighlightRect*>(QStringLiteral("effCampo"));
+        QObject::connect(form.convention, &FieldConvention::exited, form.field,
+                         [&] { setFieldText(form.field, fieldText(form.field).toUpper()); });
+        QSignalSpy exited(form.convention, &FieldConvention::exited);
+        QTest::keyClicks(form.field, QStringLiteral("ab"));
+
+        FieldConvention::commitFocusedField(form.window.get());
+        QCOMPARE(fieldText(form.field), QStringLiteral("AB"));
+        QCOMPARE(exited.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), form.field);
+        QVERIFY(eff->isVisible());
+        FieldConvention::commitFocusedField(form.window.get());
+        QCOMPARE(fieldText(form.field), QStringLiteral("AB"));
+
+        form.other->setFocus(Qt::MouseFocusReason); // the real leave: the rule once more, the highlight hidden
+        QCOMPARE(exited.count(), 3);
+        QVERIFY(!eff->isVisible());
+        setFieldText(form.field, QStringLiteral("cd"));
+        FieldConvention::commitFocusedField(form.window.get());
+        QCOMPARE(exited.count(), 3);
+        QCOMPARE(fieldText(form.field), QStringLiteral("cd"));
+    }
+
+    // A window's shortcut acts from a field of every kind, also where the field would take the keys for itself
+    // (a desktop that binds Ctrl+E to the end of the line), and only while its command is shown.
+    void windowShortcutsActFromEveryField_data() {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<bool>("dropDown");
+        QTest::newRow("free text") << FieldKind::FreeText << false;
+        QTest::newRow("digits") << FieldKind::Digits << false;
+        QTest::newRow("amount") << FieldKind::Amount << false;
+        QTest::newRow("pick only") << FieldKind::PickOnly << true;
+        QTest::newRow("locked pick") << FieldKind::LockedPick << true;
+    }
+    void windowShortcutsActFromEveryField() {
+        QFETCH(FieldKind, kind);
+        QFETCH(bool, dropDown);
+        Form form(kind, dropDown, QStringLiteral("05"));
+        // The desktop's own binding of the keys in the field.
+        struct Claim final : QObject {
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::ShortcutOverride)
+                    event->accept();
+                return false;
+            }
+        } claim;
+        form.field->installEventFilter(&claim); // installed last, so it sees the keys first
+        auto* command =
+            makePictureButton(form.window.get(), QStringLiteral("cmdEsporta"), QString(), QStringLiteral("E"));
+        command->setGeometry(300, 20, 60, 30);
+        command->show();
+        QSignalSpy clicked(command, &QAbstractButton::clicked);
+        installShortcut(command, QKeySequence(Qt::CTRL | Qt::Key_E));
+
+        QTest::keyClick(form.field, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(fieldText(form.field), QStringLiteral("05"));
+        QCOMPARE(QApplication::focusWidget(), form.field);
+
+        command->hide();
+        QTest::keyClick(form.field, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void highlightFollowsField() {

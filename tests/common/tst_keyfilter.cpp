@@ -6,8 +6,7 @@ Q_DECLARE_METATYPE(FieldKind)
 Q_DECLARE_METATYPE(KeyAction)
 
 namespace {
-constexpr int Other = 0; // a key without a navigation code (letters, digits, Tab, Home, arrows up and down...)
-constexpr int Tab = 9;
+constexpr int Other = 0; // a key without a navigation code (letters, digits, Home, arrows up and down...)
 constexpr int Home = 36;
 constexpr int Up = 38;
 } // namespace
@@ -34,12 +33,14 @@ private Q_SLOTS:
         // Enter moves on in every kind, before anything else, whatever character it carries.
         for (const auto& k : kinds)
             QTest::addRow("%s: Enter", k.name) << k.kind << VirtualKey::Enter << QChar(u'\r') << KeyAction::MoveOn;
+        // Tab and Shift+Tab leave every kind of field for the next one of the window, whatever character they carry.
+        for (const auto& k : kinds)
+            QTest::addRow("%s: Tab", k.name) << k.kind << VirtualKey::Tab << QChar(u'\t') << KeyAction::Pass;
 
         const auto row = [](const char* name, FieldKind kind, int key, QChar typed, KeyAction expected) {
             QTest::newRow(name) << kind << key << typed << expected;
         };
         row("free: letter", FieldKind::FreeText, Other, u'a', KeyAction::Pass);
-        row("free: Tab", FieldKind::FreeText, Tab, QChar(), KeyAction::Pass);
         row("free: Backspace", FieldKind::FreeText, VirtualKey::Backspace, QChar(), KeyAction::Pass);
 
         row("digits: digit", FieldKind::Digits, Other, u'7', KeyAction::Pass);
@@ -52,7 +53,6 @@ private Q_SLOTS:
         row("digits: Delete", FieldKind::Digits, VirtualKey::Delete, QChar(), KeyAction::Pass);
         row("digits: Left", FieldKind::Digits, VirtualKey::Left, QChar(), KeyAction::Pass);
         row("digits: Right", FieldKind::Digits, VirtualKey::Right, QChar(), KeyAction::Pass);
-        row("digits: Tab", FieldKind::Digits, Tab, QChar(), KeyAction::Swallow);
         row("digits: Home", FieldKind::Digits, Home, QChar(), KeyAction::Swallow);
         row("digits: Up", FieldKind::Digits, Up, QChar(), KeyAction::Swallow);
         row("digits: Ctrl+V", FieldKind::Digits, Other, QChar(0x16), KeyAction::Swallow);
@@ -68,6 +68,7 @@ private Q_SLOTS:
         row("pick: Left", FieldKind::PickOnly, VirtualKey::Left, QChar(), KeyAction::Pass);
         row("pick: Right", FieldKind::PickOnly, VirtualKey::Right, QChar(), KeyAction::Pass);
         row("pick: Up", FieldKind::PickOnly, Up, QChar(), KeyAction::Swallow);
+        row("pick: Down", FieldKind::PickOnly, VirtualKey::Down, QChar(), KeyAction::Swallow);
 
         row("locked: Backspace", FieldKind::LockedPick, VirtualKey::Backspace, QChar(), KeyAction::Swallow);
         row("locked: Delete", FieldKind::LockedPick, VirtualKey::Delete, QChar(), KeyAction::Swallow);
@@ -80,6 +81,25 @@ private Q_SLOTS:
         QFETCH(QChar, typed);
         QFETCH(KeyAction, expected);
         QCOMPARE(FiltraTasto(kind, key, typed), expected);
+    }
+
+    // The keys that open a drop-down's list, checked before the field's kind.
+    void opensList_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("F4") << VirtualKey::F4 << false << true;
+        QTest::newRow("Alt+F4 is the window system's") << VirtualKey::F4 << true << false;
+        QTest::newRow("Alt+Down") << VirtualKey::Down << true << true;
+        QTest::newRow("Down alone") << VirtualKey::Down << false << false;
+        QTest::newRow("Alt+Up") << Up << true << false;
+        QTest::newRow("Enter") << VirtualKey::Enter << false << false;
+    }
+    void opensList() {
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        QFETCH(bool, opens);
+        QCOMPARE(ApreElenco(key, alt), opens);
     }
 };
 

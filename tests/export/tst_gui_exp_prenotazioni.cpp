@@ -1,4 +1,4 @@
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/ModelloEsportazione.h"
 #include "register/Archivio.h"
@@ -369,7 +369,7 @@ void TestGuiExpPrenotazioni::hintBar() {
 void TestGuiExpPrenotazioni::registerOpensItOnItsYearAndExitCloses() {
     TestServizi t;
     copiaFixture(t);
-    Finestre finestre;
+    FinestreProgramma finestre{t.servizi};
     TfrmPrenotazioni registro(t.servizi, finestre);
     finestre.prenotazioni = &registro;
     registro.show();

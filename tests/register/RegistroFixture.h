@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/Widgets.h"
 #include "register/Archivio.h"
 #include "register/Prenotazioni.h"
@@ -18,7 +18,7 @@
 // A register window on its own, shown and active, with a year opened in a fresh program folder.
 struct Registro {
     TestServizi t;
-    Finestre finestre;
+    FinestreProgramma finestre{t.servizi};
     std::unique_ptr<TfrmPrenotazioni> w;
 
     explicit Registro(const QString& anno = QStringLiteral("2024")) {

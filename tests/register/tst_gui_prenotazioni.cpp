@@ -27,6 +27,7 @@ private Q_SLOTS:
     void modalWindows_data();
     void modalWindows();
     void sheetPreviewAndPrint();
+    void positionShowsSevenDigits();
 };
 
 void TestGuiPrenotazioni::yearPanel() {
@@ -261,7 +262,7 @@ void TestGuiPrenotazioni::saveChecks_data() {
     QTest::newRow("31 February") << "Febbraio"
                                  << "txtGiornoRit"
                                  << "31" << int(BoxKind::Plain)
-                                 << QStringLiteral("Attenzione: la data 31/02/2024 non esiste.\r\n\r\n") + valid
+                                 << QStringLiteral("Attenzione: la data 31/02/2024 non esiste.\n\r\n\r") + valid
                                  << "txtGiornoRit";
 }
 
@@ -553,6 +554,22 @@ void TestGuiPrenotazioni::sheetPreviewAndPrint() {
     QVERIFY(!r.t.printer.jobs.at(1).preview);
     QCOMPARE(r.t.printer.jobs.at(0).reportName, QStringLiteral("Scheda informativa"));
     QVERIFY(r.t.dialogs.shown.isEmpty());
+}
+
+// Up to ten million bookings the position between Previous and Next shows whole, without reaching either.
+void TestGuiPrenotazioni::positionShowsSevenDigits() {
+    Registro r;
+    auto* posizione = r.get<QLabel>("lblPosizione");
+    const QRect indietro = r.get("cmdIndietro")->geometry(), avanti = r.get("cmdAvanti")->geometry();
+    const QRect tra(QPoint(indietro.right() + 1, indietro.top()), QPoint(avanti.left() - 1, avanti.bottom()));
+    QVERIFY2(tra.contains(posizione->geometry()), "the label lies between Previous and Next");
+    for (const qint64 p : {1000000, 9999999}) {
+        r.w->MostraScheda(TScheda(), p);
+        QCOMPARE(posizione->text(), QString::number(p));
+        QVERIFY2(QFontMetrics(posizione->font()).horizontalAdvance(posizione->text()) <=
+                     posizione->contentsRect().width(),
+                 qPrintable(posizione->text()));
+    }
 }
 
 QTEST_MAIN(TestGuiPrenotazioni)

@@ -292,12 +292,13 @@ void TestGuiPrenotazioniCampi::hints() {
         QApplication::sendEvent(w, &move);
         return r.text("panInfo");
     };
-    QCOMPARE(moveOver("cmdSalva"), QStringLiteral("Salva la scheda corrente in archivio."));
+    QCOMPARE(moveOver("cmdSalva"), QStringLiteral("Salva la scheda corrente in archivio. (Ctrl+S)"));
     QCOMPARE(moveOver("shpRecord"), QString());
-    QCOMPARE(moveOver("impRitiro"), QStringLiteral("Inserisci la data e l'ora corrente."));
+    QCOMPARE(moveOver("impRitiro"), QStringLiteral("Inserisci la data e l'ora corrente. (Ctrl+T)"));
     QCOMPARE(moveOver("grpDataRit"), QString());
-    QCOMPARE(moveOver("cmdEmail"), QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."));
-    QCOMPARE(moveOver("cmdEsporta"), QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."));
+    QCOMPARE(moveOver("cmdEmail"), QStringLiteral("Invia al cliente una e-mail di conferma prenotazione. (Ctrl+I)"));
+    QCOMPARE(moveOver("cmdEsporta"),
+             QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel. (Ctrl+E)"));
 }
 
 QTEST_MAIN(TestGuiPrenotazioniCampi)

@@ -92,7 +92,7 @@ void TestSalvataggio::builtSlots_data() {
     QTest::addColumn<QString>("errore"); // the message, empty when the save may go on
     QTest::addColumn<QString>("focus");
     const QString invalid =
-        QStringLiteral("\r\n\r\nPer poter salvare la scheda è necessario indicare una data valida.");
+        QStringLiteral("\n\r\n\rPer poter salvare la scheda è necessario indicare una data valida.");
     QTest::newRow("valid") << "05"
                            << "Marzo"
                            << "2024"

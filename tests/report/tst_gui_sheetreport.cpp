@@ -1,4 +1,4 @@
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/Widgets.h"
 #include "register/Prenotazioni.h"
 #include "report/Report.h"
@@ -284,7 +284,7 @@ private Q_SLOTS:
     }
     void registerWindowPrintsWhatItShows() {
         TestServizi t;
-        Finestre finestre;
+        FinestreProgramma finestre;
         TfrmPrenotazioni frm(t.servizi, finestre);
         finestre.prenotazioni = &frm;
         frm.show();

@@ -1,4 +1,4 @@
-#include "app/Finestre.h"
+#include "app/Programma.h"
 #include "common/LineList.h"
 #include "register/Archivio.h"
 #include "register/Prenotazioni.h"
@@ -55,11 +55,12 @@ QList<TScheda> smallYear() {
 // A register with the year 2024 open, and a search window over it.
 struct Banco {
     TestServizi ts;
-    Finestre finestre;
+    FinestreProgramma finestre{ts.servizi};
     TfrmPrenotazioni registro{ts.servizi, finestre};
     std::unique_ptr<TfrmTrovaPrenotazioni> trova;
 
     explicit Banco(const QList<TScheda>& schede = smallYear()) {
+        finestre.prenotazioni = &registro;
         if (!schede.isEmpty()) {
             TArchivio a;
             if (a.Apri(archivio())) {
@@ -74,7 +75,7 @@ struct Banco {
     QString archivio() const { return ts.path(QStringLiteral("2024.tav")); }
 
     TfrmTrovaPrenotazioni& apri(const QString& memory = QStringLiteral("prenotazioni")) {
-        trova = std::make_unique<TfrmTrovaPrenotazioni>(ts.servizi, registro, &registro);
+        trova = std::make_unique<TfrmTrovaPrenotazioni>(ts.servizi, finestre, &registro);
         trova->lblMemory->setText(memory);
         trova->show();
         QApplication::setActiveWindow(trova.get());

@@ -1,5 +1,4 @@
 #include "app/Avvio.h"
-#include "app/Finestre.h"
 #include "app/Programma.h"
 #include "common/Widgets.h"
 #include "summaries/CalendarioServizi.h"
@@ -28,7 +27,7 @@ class TestCalendarioServizi : public QObject {
 private:
     std::unique_ptr<TestServizi> ts;
     std::unique_ptr<Programma> programma; // the long-lived windows, as the program creates them
-    Finestre f;
+    FinestreProgramma f;
     TfrmAvvio* avvio = nullptr;
     TfrmCalendarioServizi* cal = nullptr;
     TfrmRiepAnnuale* oggi = nullptr;

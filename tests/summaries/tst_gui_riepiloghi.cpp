@@ -1,5 +1,4 @@
 #include "app/Avvio.h"
-#include "app/Finestre.h"
 #include "app/Programma.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
@@ -76,7 +75,7 @@ class TestRiepiloghi : public QObject {
 private:
     std::unique_ptr<TestServizi> ts;
     std::unique_ptr<Programma> programma; // the long-lived windows, as the program creates them
-    Finestre f;
+    FinestreProgramma f;
     TfrmAvvio* avvio = nullptr;
     TfrmCalendarioServizi* cal = nullptr;
     TfrmRiepAnnuale* oggi = nullptr;
@@ -361,7 +360,7 @@ private Q_SLOTS:
 
     // A summary shown alone, with no calendar, lists nothing and does not fail.
     void senzaCalendario() {
-        Finestre sola;
+        FinestreProgramma sola;
         TfrmRiepMensile r(ts->servizi, sola);
         r.show();
         QCOMPARE(r.findChild<LineListView*>(QStringLiteral("lstRecords"))->count(), 0);
