@@ -13,6 +13,7 @@
 #include "help/Guida.h"
 #include "register/Archivio.h"
 #include "register/ConfermaEmail.h"
+#include "register/CopiaSicurezza.h"
 #include "register/Salvataggio.h"
 
 #include <QCloseEvent>
@@ -220,6 +221,7 @@ void TfrmPrenotazioni::cmdSalvaClick() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    copiaDelGiorno();
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
         accessoNegato(true);
@@ -253,6 +255,16 @@ void TfrmPrenotazioni::cmdSalvaClick() {
         return;
     }
     m_servizi.dialogs.information(this, QStringLiteral("La scheda corrente è stata salvata in archivio."));
+}
+
+// The day's first write into a year's archive is preceded by a copy of it. A copy that cannot be made never stops
+// the save; the user hears of it once per session, not at every booking.
+void TfrmPrenotazioni::copiaDelGiorno() {
+    const EsitoCopia copia = CopiaDelGiorno(percorsoArchivio(), m_servizi.clock.now().date());
+    if (copia.errore && !m_avvisoCopiaMostrato) {
+        m_avvisoCopiaMostrato = true;
+        m_servizi.dialogs.warning(this, AvvisoCopiaNonRiuscita(copia));
+    }
 }
 
 void TfrmPrenotazioni::cmdDuplicaClick() {

@@ -131,10 +131,12 @@ private:
 
     void naviga(ComandoNavigazione comando);
     void accessoNegato(bool errorBox);
+    void copiaDelGiorno();
     QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
 
     Servizi& m_servizi;
     Finestre& m_finestre;
     SheetReport m_repScheda;
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
+    bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
 };

@@ -1,9 +1,11 @@
 #include "register/RegistroFixture.h"
 
 #include "app/Avvio.h"
+#include "register/CopiaSicurezza.h"
 #include "support/Faults.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void modalWindows();
     void sheetPreviewAndPrint();
     void positionShowsSevenDigits();
+    void saveCopiesTheArchiveOnceADay();
+    void saveGoesOnWhenTheCopyFails();
 };
 
 void TestGuiPrenotazioni::yearPanel() {
@@ -570,6 +574,61 @@ void TestGuiPrenotazioni::positionShowsSevenDigits() {
                      posizione->contentsRect().width(),
                  qPrintable(posizione->text()));
     }
+}
+
+// The day's first save leaves the archive as it was before it in backup/; later saves that day copy nothing.
+void TestGuiPrenotazioni::saveCopiesTheArchiveOnceADay() {
+    Registro r;
+    scriviArchivio(r.archivio(), 2);
+    const QByteArray before = r.bytes();
+    const QString copia = PercorsoCopia(r.archivio(), r.t.clock.now().date());
+
+    r.compila();
+    r.click("cmdSalva");
+    QCOMPARE(r.bytes().size(), 3 * TScheda::Dimensione);
+    QFile f(copia);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+
+    r.set("txtNote", QStringLiteral("seconda versione"));
+    r.click("cmdSalva");
+    QCOMPARE(leggiArchivio(r.archivio(), 3).field(TScheda::Note), QStringLiteral("seconda versione"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(CartellaCopie(r.archivio())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    for (const auto& box : r.t.dialogs.shown)
+        QCOMPARE(box.kind, BoxKind::Information);
+}
+
+// A copy that cannot be made (a file stands where the copies' folder should be) never stops the save; the user is
+// warned once per session, not at every save nor every day.
+void TestGuiPrenotazioni::saveGoesOnWhenTheCopyFails() {
+    Registro r;
+    scriviArchivio(r.archivio(), 1);
+    QFile ostacolo(r.t.path(QStringLiteral("backup")));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+
+    r.compila();
+    r.click("cmdSalva");
+    QCOMPARE(r.t.dialogs.shown.size(), 2);
+    QCOMPARE(r.t.dialogs.shown.at(0).kind, BoxKind::Warning);
+    QVERIFY2(r.t.dialogs.shown.at(0).text.startsWith(
+                 QStringLiteral("Attenzione: non è stato possibile creare la copia di sicurezza giornaliera")),
+             qPrintable(r.t.dialogs.shown.at(0).text));
+    QCOMPARE(r.t.dialogs.shown.at(1).text, QStringLiteral("La scheda corrente è stata salvata in archivio."));
+    QCOMPARE(r.bytes().size(), 2 * TScheda::Dimensione);
+    QCOMPARE(r.text("lblPosizione"), QStringLiteral("2"));
+
+    r.t.dialogs.clear();
+    r.t.clock.set(r.t.clock.now().addDays(1));
+    r.click("cmdNuovo");
+    r.compila();
+    r.click("cmdSalva");
+    QCOMPARE(r.t.dialogs.shown.size(), 1);
+    QCOMPARE(r.t.dialogs.shown.at(0).kind, BoxKind::Information);
+    QCOMPARE(r.bytes().size(), 3 * TScheda::Dimensione);
 }
 
 QTEST_MAIN(TestGuiPrenotazioni)
