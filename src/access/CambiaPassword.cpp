@@ -154,5 +154,10 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmCambiaPassword::FormClose() {
+    // The passwords typed here have no business staying in the hidden window until its next showing.
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
     m_finestre.riprendiLogin();
 }

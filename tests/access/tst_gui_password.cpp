@@ -290,6 +290,10 @@ private Q_SLOTS:
         QVERIFY(a.login->isVisible());
         QVERIFY(a.password()->text().isEmpty());
         QTRY_VERIFY(a.password()->hasFocus());
+        // Nor does the hidden change window keep what was typed into it.
+        for (QLineEdit* campo : {a.oldField(), a.newField(), a.confirm()})
+            QVERIFY2(campo->text().isEmpty(), qPrintable(campo->objectName()));
+        QVERIFY(a.in<QLabel>(a.change.get(), "lblMemory")->text().isEmpty());
 
         a.t.dialogs.clear();
         a.type(a.password(), QStringLiteral("pergolamirtosa"));
