@@ -1,5 +1,7 @@
 #include "help/HelpTexts.h"
 
+#include "access/PasswordIniziale.h"
+
 namespace {
 
 // The main menu's overview; the register and the calendar topics are slices of it.
@@ -76,7 +78,8 @@ QStringList panoramica(bool soloPranzoCena) {
                        "postazioni di lavoro."),
         // 17
         QStringLiteral("L'accesso è protetto da una password che si può cambiare tutte le volte che si desidera. "
-                       "Al primo accesso occorre digitare la password \"pergolamirtosa\" (senza le virgolette)."),
+                       "Al primo accesso occorre digitare la password \"") +
+            PasswordIniziale() + QStringLiteral("\" (senza le virgolette)."),
         // 18
         QStringLiteral("Il programma funziona anche da una chiavetta USB: basta copiare sulla chiavetta la cartella "
                        "del programma e fare doppio clic sull'icona dell'applicazione. Copiare la cartella su un "
