@@ -1,6 +1,6 @@
+#include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/TabellaEsportazione.h"
-#include "register/Archivio.h"
 #include "support/Faults.h"
 
 #include <QDir>
@@ -11,32 +11,6 @@
 #include <QTest>
 
 namespace {
-
-using Campi = QList<QPair<TScheda::Campo, QString>>;
-
-bool scriviArchivio(const QString& path, const QList<Campi>& schede) {
-    TArchivio a;
-    if (!a.Apri(path))
-        return false;
-    for (const Campi& campi : schede) {
-        TScheda s;
-        for (const auto& [campo, testo] : campi)
-            s.setField(campo, testo);
-        if (!a.Accoda(s))
-            return false;
-    }
-    return a.Chiudi();
-}
-
-QByteArray leggi(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool scrivi(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // The file around the data rows, piece by piece.
 QByteArray testa() {

@@ -1,9 +1,9 @@
 // The export's pair of files: the workbook's sheet as written, and a failure at any step leaving the previous pair
 // whole.
+#include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
-#include "register/Archivio.h"
 #include "support/Faults.h"
 
 #include <QDir>
@@ -18,34 +18,8 @@
 
 namespace {
 
-using Campi = QList<QPair<TScheda::Campo, QString>>;
-
 constexpr LarghezzeColonne kLarghezze = {150, 150, 180, 250, 200, 120, 200, 250,
                                          300, 300, 300, 250, 250, 300, 150, 150};
-
-bool scriviArchivio(const QString& path, const QList<Campi>& schede) {
-    TArchivio a;
-    if (!a.Apri(path))
-        return false;
-    for (const Campi& campi : schede) {
-        TScheda s;
-        for (const auto& [campo, testo] : campi)
-            s.setField(campo, testo);
-        if (!a.Accoda(s))
-            return false;
-    }
-    return a.Chiudi();
-}
-
-QByteArray leggi(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool scrivi(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // One part of a workbook, through unzip.
 QByteArray parte(const QString& xlsx, const QString& nome) {
