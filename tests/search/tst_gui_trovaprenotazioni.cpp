@@ -175,10 +175,14 @@ void TestGuiTrovaPrenotazioni::startsOnTheFilterPanel() {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral(" Trova prenotazioni tavoli in archivio"));
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
-    // It opens at its designed size, as far as the screen has room for it, and is never made smaller.
-    const QSize designed = QSize(862, 560).boundedTo(roomOnScreen(w.screen()));
-    QCOMPARE(w.size(), designed);
-    QCOMPARE(w.minimumSize(), designed);
+    // It opens at its designed size, as far as the screen has room for it (a narrower screen leaves room for the
+    // scroll bar), and is never made smaller.
+    const QSize room = roomOnScreen(w.screen());
+    if (room.expandedTo(QSize(862, 560)) == room)
+        QCOMPARE(w.size(), QSize(862, 560));
+    QCOMPARE(w.size().boundedTo(room), w.size());
+    QCOMPARE(w.size().expandedTo(QSize(862, 560).boundedTo(room)), w.size());
+    QCOMPARE(w.minimumSize(), w.size());
     // Every control of the filter panel lies inside it (the results panel is laid out when a search shows it).
     for (QWidget* control : w.panAvvio->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(w.panAvvio->rect().contains(control->geometry()), qPrintable(control->objectName()));
