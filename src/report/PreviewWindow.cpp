@@ -108,6 +108,10 @@ void PreviewWindow::addTools() {
             &QAction::triggered, this, &PreviewWindow::toggleFullScreen);
     connect(addTool(bar, QStringLiteral("actChiudi"), QStringLiteral(":/report/chiudi.svg"), QStringLiteral("Chiudi")),
             &QAction::triggered, this, &QDialog::accept);
+    // A window too narrow for every tool shows the rest behind the tool bar's own button, named here for a screen
+    // reader.
+    if (auto* altri = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        altri->setAccessibleName(QStringLiteral("Altri comandi"));
 }
 
 void PreviewWindow::applyZoomText() {

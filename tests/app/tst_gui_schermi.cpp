@@ -472,6 +472,17 @@ const QList<Caso>& casi() {
              w->showMaximized();
              return w;
          }},
+        // Too narrow for its tools, which then hide behind the tool bar's own button.
+        {"anteprima stretta",
+         [](Banco& b) -> QWidget* {
+             b.report = std::make_unique<Report>(QStringLiteral("Scheda"));
+             b.report->prepare();
+             auto* w = new PreviewWindow(*b.report, {}, b.registro());
+             b.modale.reset(w);
+             w->resize(360, 300);
+             w->show();
+             return w;
+         }},
     };
     return c;
 }
