@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 namespace {
+constexpr QSize kDimensione(411, 418);
 const QString VecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
 const QString NonConfermata = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
                                              "E' necessario reinserire entrambi i valori.");
@@ -43,14 +44,21 @@ TfrmCambiaPassword::TfrmCambiaPassword(Servizi& servizi, Finestre& finestre, QWi
     setObjectName(QStringLiteral("frmCambiaPassword"));
     setWindowTitle(QStringLiteral(" Cambia password"));
 
-    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(64, 64))->move(173, 14);
+    // The controls stand on a panel of the designed size, which scrolls on a screen too small for it.
+    auto* pannello = new QWidget;
+    placeOnScrollingPanel(this, pannello, kDimensione);
 
-    didascalia(this, QStringLiteral("lblRigo05"), QStringLiteral("Vecchia password:"), 96);
-    txtPasswordOld = campoPassword(this, QStringLiteral("txtPasswordOld"), 120);
-    didascalia(this, QStringLiteral("lblRigo06"), QStringLiteral("Nuova password:"), 166);
-    txtPasswordNew = campoPassword(this, QStringLiteral("txtPasswordNew"), 190);
-    didascalia(this, QStringLiteral("lblRigo07"), QStringLiteral("Conferma nuova password:"), 236);
-    txtConferma = campoPassword(this, QStringLiteral("txtConferma"), 260);
+    makePicture(pannello, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(64, 64))->move(173, 14);
+
+    txtPasswordOld = campoPassword(pannello, QStringLiteral("txtPasswordOld"), 120);
+    captionField(didascalia(pannello, QStringLiteral("lblRigo05"), QStringLiteral("Vecchia password:"), 96),
+                 txtPasswordOld);
+    txtPasswordNew = campoPassword(pannello, QStringLiteral("txtPasswordNew"), 190);
+    captionField(didascalia(pannello, QStringLiteral("lblRigo06"), QStringLiteral("Nuova password:"), 166),
+                 txtPasswordNew);
+    txtConferma = campoPassword(pannello, QStringLiteral("txtConferma"), 260);
+    captionField(didascalia(pannello, QStringLiteral("lblRigo07"), QStringLiteral("Conferma nuova password:"), 236),
+                 txtConferma);
 
     // Enter goes round the three fields and never presses OK.
     installField(txtPasswordOld, FieldKind::FreeText, txtPasswordNew);
@@ -61,21 +69,21 @@ TfrmCambiaPassword::TfrmCambiaPassword(Servizi& servizi, Finestre& finestre, QWi
         campo->installEventFilter(this);
     }
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), pannello);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(40, 336, 150, 32);
     cmdOK->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
 
-    cmdEsci = new QPushButton(QStringLiteral("Chiudi"), this);
+    cmdEsci = new QPushButton(QStringLiteral("Chiudi"), pannello);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(221, 336, 150, 32);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 
     // The store is read and written inside PasswordStore; nothing of it is held in this slot.
-    lblMemory = makeSlot(this, QStringLiteral("lblMemory"));
+    lblMemory = makeSlot(pannello, QStringLiteral("lblMemory"));
 
-    makeFixedWindow(this, QSize(411, 418));
+    makeFixedWindow(this, kDimensione);
 }
 
 void TfrmCambiaPassword::showEvent(QShowEvent* event) {

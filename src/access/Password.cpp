@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 namespace {
+constexpr QSize kDimensione(388, 405);
 const QString PasswordErrata = QStringLiteral("Attenzione: password errata.");
 const QString ErroreLettura = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
                                              "della password. Si consiglia di reinstallare il software.");
@@ -25,42 +26,48 @@ TfrmPassword::TfrmPassword(Servizi& servizi, Finestre& finestre, QWidget* parent
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral(" Ornelta - Autenticazione"));
 
-    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(96, 96))->move(146, 20);
+    // The controls stand on a panel of the designed size, which scrolls on a screen too small for it.
+    auto* pannello = new QWidget;
+    placeOnScrollingPanel(this, pannello, kDimensione);
 
-    auto* istruzione = makeLabel(this, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."));
+    makePicture(pannello, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(96, 96))->move(146, 20);
+
+    auto* istruzione =
+        makeLabel(pannello, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."));
     istruzione->setFont(QFont(QStringLiteral("Verdana"), 11));
     istruzione->setAlignment(Qt::AlignCenter);
     istruzione->setGeometry(20, 140, 348, 24);
 
-    txtPassword = makeEdit(this, QStringLiteral("txtPassword"));
+    txtPassword = makeEdit(pannello, QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
     txtPassword->setGeometry(40, 180, 308, 34);
+    captionField(istruzione, txtPassword, QStringLiteral("Password"));
     FieldConvention* campo = installField(txtPassword, FieldKind::FreeText);
     connect(campo, &FieldConvention::enterPressed, this, &TfrmPassword::txtPasswordKeyDown);
     connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     txtPassword->installEventFilter(this);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), pannello);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(40, 250, 145, 32);
     cmdOK->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
 
-    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), pannello);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(203, 250, 145, 32);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
 
-    btnCambiaPassword = new QPushButton(QStringLiteral("Cambia password"), this);
+    btnCambiaPassword = new QPushButton(QStringLiteral("Cambia password"), pannello);
     btnCambiaPassword->setObjectName(QStringLiteral("btnCambiaPassword"));
     btnCambiaPassword->setGeometry(40, 300, 308, 32);
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 
     // The stored password is compared inside the store and never held here: the slot stays empty.
-    lblMemory = makeSlot(this, QStringLiteral("lblMemory"));
+    lblMemory = makeSlot(pannello, QStringLiteral("lblMemory"));
 
-    makeFixedWindow(this, QSize(388, 405));
+    makeFixedWindow(this, kDimensione);
 }
 
 void TfrmPassword::riprendi() {

@@ -30,9 +30,11 @@ QToolButton* pulsanteScritta(QWidget* parent, const QString& nome, const QString
     return pulsante;
 }
 
-QToolButton* immagine(QWidget* parent, const QString& nome, const QString& svg, const QRect& posizione) {
+QToolButton* immagine(QWidget* parent, const QString& nome, const QString& svg, const QRect& posizione,
+                      const QString& ruolo) {
     QToolButton* pulsante = makePictureButton(parent, nome, svg, QString(), posizione.size());
     pulsante->setGeometry(posizione);
+    nameControl(pulsante, ruolo);
     pulsante->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return pulsante;
 }
@@ -44,9 +46,9 @@ TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Ornelta"));
     resize(1016, 713);
-    m_pannello = new QWidget(this);
+    m_pannello = new QWidget;
     m_pannello->setObjectName(QStringLiteral("panContainer"));
-    m_pannello->setFixedSize(DimensionePannello);
+    placeOnScrollingPanel(this, m_pannello, DimensionePannello);
     creaControlli();
     FormCreate();
 }
@@ -57,30 +59,34 @@ void TfrmAvvio::creaControlli() {
     makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(900, 40))
         ->move(47, 108);
 
-    connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56)),
+    connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56),
+                     QStringLiteral("Informazioni su Ornelta")),
             &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    QToolButton* imgGuida =
-        immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"), QRect(923, 16, 56, 56));
+    QToolButton* imgGuida = immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
+                                     QRect(923, 16, 56, 56), QStringLiteral("Guida"));
     connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     installHelpKey(imgGuida);
 
-    connect(
-        immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"), QRect(147, 170, 260, 260)),
-        &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    connect(immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
+                     QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni")),
+            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
     connect(pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52)),
             &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
-    connect(immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"), QRect(588, 170, 260, 260)),
+    connect(immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"), QRect(588, 170, 260, 260),
+                     QStringLiteral("Calendario dei servizi")),
             &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
     connect(pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
                             QRect(588, 446, 260, 52)),
             &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
 
-    connect(immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"), QRect(0, 524, 995, 80)),
+    connect(immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"), QRect(0, 524, 995, 80),
+                     QStringLiteral("Sito web di Ornelta")),
             &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(
-        immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"), QRect(16, 620, 56, 56)),
-        &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56)),
+    connect(immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
+                     QRect(16, 620, 56, 56), QStringLiteral("Crediti")),
+            &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56),
+                     QStringLiteral("Esci dal programma")),
             &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
 }
 
@@ -125,13 +131,6 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 
 void TfrmAvvio::FormClose() {
     m_servizi.quit();
-}
-
-void TfrmAvvio::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    QRect area(QPoint(), DimensionePannello);
-    area.moveCenter(rect().center());
-    m_pannello->move(area.topLeft());
 }
 
 void TfrmAvvio::paintEvent(QPaintEvent*) {

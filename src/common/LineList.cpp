@@ -6,7 +6,13 @@
 #include <QScrollBar>
 
 LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent), m_font(listFont()) {
-    m_lineHeight = QFontMetrics(m_font).height() + 2;
+    const QFontMetrics metrics(m_font);
+    // The fixed columns and the longest amount, in a fixed-pitch font where every character is as wide as any
+    // other; the item view draws its text inside a small margin on each side.
+    const int longest = LunghezzaFissaRiga + TScheda::Disposizione[TScheda::Totale].maxChars;
+    constexpr int kTextMargins = 8;
+    m_itemWidth = metrics.horizontalAdvance(QString(longest, u'M')) + kTextMargins;
+    m_lineHeight = metrics.height() + 2;
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
@@ -40,10 +46,9 @@ void LineListModel::clear() {
     setLines({});
 }
 
-LineListView::LineListView(QWidget* parent, const QString& objectName, int itemWidth)
+LineListView::LineListView(QWidget* parent, const QString& objectName)
     : QListView(parent), m_model(new LineListModel(this)) {
     setObjectName(objectName);
-    m_model->setItemWidth(itemWidth);
     setModel(m_model);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -24,20 +24,23 @@ public:
     // Every line built (printing, tests).
     QStringList lines() const { return m_righe.testi(); }
     qint64 position(int row) const { return m_righe.posizione(row); }
-    void setItemWidth(int width) { m_itemWidth = width; }
+    // The width of every line: what the longest line a booking can give needs in the list's font, so that any
+    // line can be scrolled into view whole, and a list as wide as that shows every line without scrolling.
+    int itemWidth() const { return m_itemWidth; }
 
 private:
     RigheRiepilogo m_righe;
-    int m_itemWidth = 1600;
     QFont m_font;
+    int m_itemWidth;
     int m_lineHeight;
 };
 
-// The list of reservation lines: Courier New 12 in opaque black, items wider than the list, scroll bars on.
+// The list of reservation lines: Courier New 12 in opaque black, scroll bars on, scrolling sideways where the list
+// is narrower than its lines.
 class LineListView final : public QListView {
     Q_OBJECT
 public:
-    LineListView(QWidget* parent, const QString& objectName, int itemWidth);
+    LineListView(QWidget* parent, const QString& objectName);
 
     LineListModel* lineModel() const { return m_model; }
     void setLines(RigheRiepilogo lines);

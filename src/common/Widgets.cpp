@@ -1,13 +1,21 @@
 #include "common/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 HighlightRect::HighlightRect(QWidget* field) : QWidget(field->parentWidget()), m_field(field) {
     QString name = field->objectName();
@@ -71,6 +79,7 @@ QLabel* makePicture(QWidget* parent, const QString& objectName, const QString& s
     l->setObjectName(objectName);
     l->setPixmap(QIcon(svg).pixmap(size));
     l->setFixedSize(size);
+    l->setAlignment(Qt::AlignCenter);
     l->setMouseTracking(true);
     return l;
 }
@@ -105,6 +114,49 @@ QComboBox* makeDropDown(QWidget* parent, const QString& objectName, const QStrin
     resetSelection(c);
     c->setEditText(QString());
     return c;
+}
+
+namespace {
+
+// Enter on a focused button presses it, as the space bar does, without the button being the window's default.
+class EnterPresses final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+};
+
+} // namespace
+
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    // A dialog makes its first auto-default button the default one when it opens; no button here is.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->installEventFilter(new EnterPresses(b));
+    return b;
+}
+
+void nameControl(QWidget* control, const QString& name, const QString& description) {
+    control->setAccessibleName(name);
+    if (!description.isEmpty())
+        control->setAccessibleDescription(description);
+}
+
+void captionField(QLabel* caption, QWidget* field, const QString& name) {
+    caption->setBuddy(field);
+    field->setAccessibleName(name.isEmpty() ? caption->text().remove(u':').simplified() : name);
 }
 
 QString fieldText(const QWidget* field) {
@@ -148,18 +200,156 @@ QStringList numberItems(int first, int last) {
     return items;
 }
 
+namespace {
+// What a usual window frame adds to the client area: a title bar of 32 and a border of 4 all round.
+constexpr QSize kFrame(2 * 4, 32 + 2 * 4);
+} // namespace
+
+QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize& designed, bool grows) {
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("scrPannello"));
+    area->setFrameShape(QFrame::NoFrame);
+    // The area is no stop of the Tab order: the keys move between the fields on the panel.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAlignment(Qt::AlignCenter);
+    if (grows) {
+        panel->setMinimumSize(designed);
+        area->setWidgetResizable(true);
+    } else {
+        panel->setFixedSize(designed);
+    }
+    area->setWidget(panel);
+    // The window's own background shows around and behind the panel.
+    area->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+
+    const QPointer<QScrollArea> follows(area);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [follows](QWidget*, QWidget* now) {
+        if (!follows || !now || !follows->widget() || !follows->widget()->isAncestorOf(now))
+            return;
+        // The whole field, not only its cursor, with a little room around it.
+        const QRect field(now->mapTo(follows->widget(), QPoint()), now->size());
+        follows->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 8, field.height() / 2 + 8);
+    });
+    return area;
+}
+
+namespace {
+
+class ScrollToTop final : public QObject {
+public:
+    ScrollToTop(QScrollArea* area, QWidget* page) : QObject(page), m_area(area), m_page(page) {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_page && event->type() == QEvent::Show && m_area) {
+            m_area->horizontalScrollBar()->setValue(m_area->horizontalScrollBar()->minimum());
+            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->minimum());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QScrollArea> m_area;
+    QWidget* m_page;
+};
+
+} // namespace
+
+void scrollToTopWhenShown(QScrollArea* area, QWidget* page) {
+    new ScrollToTop(area, page);
+}
+
+QSize roomOnScreen(const QScreen* screen) {
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return available - kFrame;
+}
+
+namespace {
+
+class ScreenFit final : public QObject {
+public:
+    ScreenFit(QWidget* window, const QSize& designed, bool resizable)
+        : QObject(window), m_window(window), m_designed(designed), m_resizable(resizable) {
+        window->installEventFilter(this);
+        fit();
+    }
+
+    // A window opens over its owner, on the owner's screen; one of its own on the screen it was placed on.
+    const QScreen* screen() const {
+        if (const QWidget* owner = m_window->parentWidget())
+            return owner->window()->screen();
+        if (const QScreen* placed = QGuiApplication::screenAt(m_window->geometry().center()))
+            return placed;
+        return m_window->screen();
+    }
+
+    void fit() {
+        const QSize room = roomOnScreen(screen());
+        QSize size = m_designed.boundedTo(room);
+        // A panel that scrolls one way needs the room of that scroll bar the other way, or it scrolls both ways.
+        const int bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (size.height() < m_designed.height())
+            size.setWidth(qMin(m_designed.width() + bar, room.width()));
+        if (size.width() < m_designed.width())
+            size.setHeight(qMin(m_designed.height() + bar, room.height()));
+        if (m_resizable) {
+            m_window->setMinimumSize(size);
+            if (!m_window->isVisible())
+                m_window->resize(size);
+        } else {
+            m_window->setFixedSize(size);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QSize m_designed;
+    bool m_resizable;
+};
+
+} // namespace
+
+void fitToScreen(QWidget* window, const QSize& designed, bool resizable) {
+    new ScreenFit(window, designed, resizable);
+}
+
 void makeFixedWindow(QWidget* window, const QSize& clientSize) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint);
-    window->setFixedSize(clientSize);
+    fitToScreen(window, clientSize);
     centreOnScreen(window);
 }
 
 void centreOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
+    if (const QScreen* screen = window->screen())
+        centreWindowAt(window, screen, screen->availableGeometry().center());
+}
+
+void centreWindowAt(QWidget* window, const QScreen* screen, const QPoint& centre) {
     if (!screen)
         return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    // Before it is first shown a window has no frame yet: it is reckoned with the usual one.
+    QSize frame = window->frameGeometry().size();
+    if (frame == window->size())
+        frame += kFrame;
+    QRect area(QPoint(), frame);
+    area.moveCenter(centre);
+    const QRect free = screen->availableGeometry();
+    area.moveLeft(qBound(free.left(), area.left(), qMax(free.left(), free.right() - area.width() + 1)));
+    area.moveTop(qBound(free.top(), area.top(), qMax(free.top(), free.bottom() - area.height() + 1)));
+    window->move(area.topLeft());
 }

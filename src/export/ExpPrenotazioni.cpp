@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 
@@ -65,13 +66,17 @@ TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, std::function<QString
       m_percorsoArchivio(std::move(percorsoArchivio)) {
     setObjectName(QStringLiteral("frmExpPrenotazioni"));
     setWindowTitle(QStringLiteral(" Esporta archivio prenotazioni tavoli"));
-    setFixedSize(kLarghezza, kAltezza);
     creaControlli();
+    fitToScreen(this, QSize(kLarghezza, kAltezza));
 }
 
 void TfrmExpPrenotazioni::creaControlli() {
+    // Everything stands on one panel of the designed size, which scrolls on a screen too small for it.
     panContainer =
-        makeArea(this, QStringLiteral("panContainer"), QColor(0xEE, 0xED, 0xED), QRect(0, 0, kLarghezza, kAltezza));
+        makeArea(nullptr, QStringLiteral("panContainer"), QColor(0xEE, 0xED, 0xED), QRect(0, 0, kLarghezza, kAltezza));
+    QScrollArea* area = placeOnScrollingPanel(this, panContainer, QSize(kLarghezza, kAltezza));
+    // The panel paints its own colour, also where a scroll area would leave the background out.
+    panContainer->setAutoFillBackground(true);
 
     shpSfondo = makeArea(panContainer, QStringLiteral("shpSfondo"), Qt::white, QRect(0, 0, kLarghezza, kAltezzaTesta));
     auto* banner =
@@ -86,6 +91,11 @@ void TfrmExpPrenotazioni::creaControlli() {
     cmdGuida =
         makePictureButton(shpSfondo, QStringLiteral("cmdGuida"), QStringLiteral(":/common/guida.svg"), {}, icona);
     cmdEsci = makePictureButton(shpSfondo, QStringLiteral("cmdEsci"), QStringLiteral(":/common/esci.svg"), {}, icona);
+    nameControl(cmdEsporta, QStringLiteral("Esporta in Excel"),
+                QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    nameControl(cmdGuida, QStringLiteral("Guida"),
+                QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    nameControl(cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."));
     int x = 690;
     for (QToolButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
         b->setGeometry(x, 10, 52, 52);
@@ -96,6 +106,7 @@ void TfrmExpPrenotazioni::creaControlli() {
     auto* griglia = new GrigliaRecords(panContainer);
     grdRecords = griglia;
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    nameControl(grdRecords, QStringLiteral("Schede in archivio"));
     grdRecords->setModel(m_modello);
     grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20, kAltezza - kAltezzaTesta - kAltezzaInfo - 16);
     grdRecords->setAlternatingRowColors(true);
@@ -130,9 +141,9 @@ void TfrmExpPrenotazioni::creaControlli() {
     installHint(cmdEsporta, panInfo, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
     installHint(cmdGuida, panInfo, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     installHint(cmdEsci, panInfo, QStringLiteral("Esci da questo ambiente di lavoro."));
-    for (QWidget* area : {static_cast<QWidget*>(this), panContainer, shpInfo, shpSfondo,
-                          static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
-        installHintClear(area, panInfo);
+    for (QWidget* sfondo : {static_cast<QWidget*>(this), area->viewport(), panContainer, shpInfo, shpSfondo,
+                            static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
+        installHintClear(sfondo, panInfo);
 
     connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);

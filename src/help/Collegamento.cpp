@@ -59,23 +59,27 @@ void impostaColore(QLabel* label, const QColor& colore) {
 FinestraCollegamento::FinestraCollegamento(Servizi& servizi, QWidget* owner, const QSize& size)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi) {
     setModal(true);
-    setFixedSize(size);
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    m_pannello = new QWidget;
+    placeOnScrollingPanel(this, m_pannello, size);
+    fitToScreen(this, size);
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), m_pannello);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(size.width() - 120, size.height() - 45, 100, 30);
     connect(btnChiudi, &QPushButton::clicked, this, &FinestraCollegamento::btnChiudiClick);
 }
 
 void FinestraCollegamento::creaCollegamento(const QString& testo, const QRect& posizioneTesto, const QString& icona,
-                                            const QString& nomeIcona, const QRect& posizioneIcona) {
-    lnkWeb = makeLabel(this, QStringLiteral("lnkWeb"), testo);
+                                            const QString& nomeIcona, const QRect& posizioneIcona,
+                                            const QString& ruoloIcona) {
+    lnkWeb = makeLabel(m_pannello, QStringLiteral("lnkWeb"), testo);
     QFont font(QStringLiteral("Tahoma"), 14);
     font.setUnderline(true);
     lnkWeb->setFont(font);
     lnkWeb->setGeometry(posizioneTesto);
     lnkWeb->setCursor(Qt::PointingHandCursor);
     impostaColore(lnkWeb, ColoreLink);
-    QLabel* immagine = makePicture(this, nomeIcona, icona, posizioneIcona.size());
+    QLabel* immagine = makePicture(m_pannello, nomeIcona, icona, posizioneIcona.size());
+    nameControl(immagine, ruoloIcona);
     immagine->move(posizioneIcona.topLeft());
     immagine->setCursor(Qt::PointingHandCursor);
     auto* filtro = new FiltroCollegamento(this);
@@ -100,11 +104,17 @@ void FinestraCollegamento::lnkWebMouseUp() {
     impostaColore(lnkWeb, ColoreLink);
 }
 
+void FinestraCollegamento::centraSulProprietario() {
+    const QWidget* proprietario = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!proprietario) {
+        centraSulloSchermo();
+        return;
+    }
+    centreWindowAt(this, proprietario->screen(), proprietario->frameGeometry().center());
+}
+
 void FinestraCollegamento::centraSulloSchermo() {
     const QScreen* schermo = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!schermo)
-        return;
-    QRect area = frameGeometry();
-    area.moveCenter(schermo->availableGeometry().center());
-    move(area.topLeft());
+    if (schermo)
+        centreWindowAt(this, schermo, schermo->availableGeometry().center());
 }

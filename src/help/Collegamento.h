@@ -28,13 +28,18 @@ protected:
     // The argument handed to the system open action when the link is clicked.
     virtual QString destinazione() const = 0;
     // Makes the link text and its icon act as one link.
+    // The icon is named for a screen reader by what the link does.
     void creaCollegamento(const QString& testo, const QRect& posizioneTesto, const QString& icona,
-                          const QString& nomeIcona, const QRect& posizioneIcona);
+                          const QString& nomeIcona, const QRect& posizioneIcona, const QString& ruoloIcona);
 
-    // Help and about are centred on the screen, credits on the window that opened them.
+    // Help and about are centred on the screen, credits on the window that opened them; either way the window
+    // stays inside the screen's free area.
     void centraSulloSchermo();
+    void centraSulProprietario();
 
     Servizi& m_servizi;
+    // The panel of the designed size that carries the window's controls; it scrolls on a screen too small for it.
+    QWidget* m_pannello = nullptr;
     QLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
 };

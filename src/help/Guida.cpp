@@ -13,9 +13,10 @@ TfrmGuida::TfrmGuida(Servizi& servizi, QWidget* owner) : FinestraCollegamento(se
     setObjectName(QStringLiteral("frmGuida"));
     setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
 
-    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(64, 64))->move(303, 12);
+    makePicture(m_pannello, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(64, 64))
+        ->move(303, 12);
 
-    lblTitolo = makeLabel(this, QStringLiteral("lblTitolo"), QStringLiteral("Argomento della guida."));
+    lblTitolo = makeLabel(m_pannello, QStringLiteral("lblTitolo"), QStringLiteral("Argomento della guida."));
     QFont titolo(QStringLiteral("Arial"), 16, QFont::Bold);
     lblTitolo->setFont(titolo);
     QPalette p = lblTitolo->palette();
@@ -24,15 +25,17 @@ TfrmGuida::TfrmGuida(Servizi& servizi, QWidget* owner) : FinestraCollegamento(se
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setGeometry(20, 84, 630, 32);
 
-    txtGuida = new QPlainTextEdit(this);
+    txtGuida = new QPlainTextEdit(m_pannello);
     txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    nameControl(txtGuida, QStringLiteral("Testo della guida"));
     txtGuida->setReadOnly(true);
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
     txtGuida->setGeometry(20, 124, 630, 360);
 
     creaCollegamento(QStringLiteral("Visualizza guida in formato PDF"), QRect(72, 502, 330, 26),
-                     QStringLiteral(":/common/pdf.svg"), QStringLiteral("imgPDF"), QRect(24, 494, 40, 40));
+                     QStringLiteral(":/common/pdf.svg"), QStringLiteral("imgPDF"), QRect(24, 494, 40, 40),
+                     QStringLiteral("Apri la guida in formato PDF"));
     centraSulloSchermo();
 }
 

@@ -12,14 +12,15 @@ TfrmInfo::TfrmInfo(Servizi& servizi, QWidget* owner) : FinestraCollegamento(serv
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral(" Informazioni su Ornelta"));
 
-    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(128, 128))->move(172, 24);
+    makePicture(m_pannello, QStringLiteral("imgLogo"), QStringLiteral(":/common/logo.svg"), QSize(128, 128))
+        ->move(172, 24);
 
-    auto* nome = makeLabel(this, QStringLiteral("lblNome"), QStringLiteral("Ornelta"));
+    auto* nome = makeLabel(m_pannello, QStringLiteral("lblNome"), QStringLiteral("Ornelta"));
     nome->setFont(QFont(QStringLiteral("Arial"), 22, QFont::Bold));
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(20, 170, 433, 40);
 
-    auto* descrizione = makeLabel(this, QStringLiteral("lblDescrizione"),
+    auto* descrizione = makeLabel(m_pannello, QStringLiteral("lblDescrizione"),
                                   QStringLiteral("Registro delle prenotazioni dei tavoli\n"
                                                  "per colazioni, pranzi e cene,\n"
                                                  "con calendario dei servizi e riepiloghi degli incassi."));
@@ -27,20 +28,20 @@ TfrmInfo::TfrmInfo(Servizi& servizi, QWidget* owner) : FinestraCollegamento(serv
     descrizione->setAlignment(Qt::AlignCenter);
     descrizione->setGeometry(20, 220, 433, 80);
 
-    auto* versione = makeLabel(this, QStringLiteral("lblVersione"),
+    auto* versione = makeLabel(m_pannello, QStringLiteral("lblVersione"),
                                QStringLiteral("Versione ") + QCoreApplication::applicationVersion());
     versione->setFont(QFont(QStringLiteral("Verdana"), 10));
     versione->setAlignment(Qt::AlignCenter);
     versione->setGeometry(20, 310, 433, 24);
 
     auto* contatti =
-        makeLabel(this, QStringLiteral("lblContatti"), QStringLiteral("Per informazioni e assistenza scrivi a:"));
+        makeLabel(m_pannello, QStringLiteral("lblContatti"), QStringLiteral("Per informazioni e assistenza scrivi a:"));
     contatti->setFont(QFont(QStringLiteral("Verdana"), 10));
     contatti->setAlignment(Qt::AlignCenter);
     contatti->setGeometry(20, 380, 433, 24);
 
     creaCollegamento(ContactAddress, QRect(150, 430, 300, 28), QStringLiteral(":/common/email.svg"),
-                     QStringLiteral("imgEmail"), QRect(100, 424, 40, 40));
+                     QStringLiteral("imgEmail"), QRect(100, 424, 40, 40), QStringLiteral("Scrivi una e-mail"));
     centraSulloSchermo();
 }
 

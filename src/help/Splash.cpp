@@ -11,9 +11,11 @@ TfrmSplash::TfrmSplash(Servizi& servizi, QWidget* owner) : FinestraCollegamento(
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral(" Ornelta - realizzato da Ornelta Software"));
 
-    makePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/help/crediti.svg"), QSize(621, 330))->move(20, 16);
+    makePicture(m_pannello, QStringLiteral("imgLogo"), QStringLiteral(":/help/crediti.svg"), QSize(621, 330))
+        ->move(20, 16);
     creaCollegamento(IndirizzoSenzaSchema(), QRect(84, 372, 400, 28), QStringLiteral(":/common/web.svg"),
-                     QStringLiteral("imgWeb"), QRect(36, 366, 40, 40));
+                     QStringLiteral("imgWeb"), QRect(36, 366, 40, 40), QStringLiteral("Apri il sito web"));
+    centraSulProprietario();
 }
 
 void TfrmSplash::mostra(Servizi& servizi, QWidget* owner) {

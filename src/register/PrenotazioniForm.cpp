@@ -9,12 +9,12 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -49,13 +49,11 @@ void TfrmPrenotazioni::costruisci() {
     setStyleSheet(QStringLiteral("TfrmPrenotazioni { background: #E9EEF4; }"));
     setAttribute(Qt::WA_StyledBackground);
 
-    // Every control sits on one panel of fixed size, kept in the middle of the maximised window.
-    auto* panel = new QWidget(this);
+    // Every control sits on one panel of fixed size, kept in the middle of the maximised window; on a screen too
+    // small for it the panel scrolls.
+    auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panModulo"));
-    panel->setFixedSize(kPanelWidth, kPanelHeight);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(panel, 0, 0, Qt::AlignCenter);
+    QScrollArea* area = placeOnScrollingPanel(this, panel, QSize(kPanelWidth, kPanelHeight));
 
     panAvvio = new QWidget(panel);
     panAvvio->setObjectName(QStringLiteral("panAvvio"));
@@ -67,9 +65,13 @@ void TfrmPrenotazioni::costruisci() {
     panContainer->setGeometry(0, 0, kPanelWidth, kPanelHeight);
     buildWorkingPanel(panContainer);
     panContainer->hide();
+    scrollToTopWhenShown(area, panAvvio);
+    scrollToTopWhenShown(area, panContainer);
 
     installFieldRules();
     setTabOrders();
+    // Around the panel is the window's background, where the hint bar empties as over the window itself.
+    installHintClear(area->viewport(), panInfo);
 }
 
 void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
@@ -92,6 +94,7 @@ void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
     makePicture(page, QStringLiteral("icoOperatore"), QStringLiteral(":/register/operatore.svg"), QSize(96, 96))
         ->move(310, 345);
     txtAnno = place(makeEdit(page, QStringLiteral("txtAnno"), 4), QRect(420, 365, 130, 56));
+    captionField(apri, txtAnno, QStringLiteral("Anno solare"));
     txtAnno->setFont(QFont(QStringLiteral("Arial"), 26, QFont::Bold));
     txtAnno->setAlignment(Qt::AlignCenter);
     btnApri = place(new QPushButton(QStringLiteral("Apri"), page), QRect(570, 372, 110, 42));
@@ -126,7 +129,8 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
     // hint bar names the shortcut after the hint.
     struct Voce {
         const char* name;
-        const char* svg; // none: a wide button with a caption
+        const char* role; // what a screen reader names it by
+        const char* svg;  // none: a wide button with a caption
         QRect geometry;
         QString hint;
         QKeySequence keys;
@@ -136,42 +140,42 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
     const QRect picture(0, 13, 56, 56); // the other commands
     const QRect stepper(0, 13, 48, 56); // the four navigation commands, narrower to leave room to the position
     const Voce voci[] = {
-        {"cmdNuovo", ":/register/nuovo.svg", picture.translated(10, 0),
+        {"cmdNuovo", "Nuova scheda", ":/register/nuovo.svg", picture.translated(10, 0),
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."),
          QKeySequence(Qt::CTRL | Qt::Key_N), &TfrmPrenotazioni::cmdNuovoClick},
-        {"cmdDuplica", ":/register/duplica.svg", picture.translated(70, 0),
+        {"cmdDuplica", "Duplica scheda", ":/register/duplica.svg", picture.translated(70, 0),
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."),
          QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmPrenotazioni::cmdDuplicaClick},
-        {"cmdSalva", ":/register/salva.svg", picture.translated(130, 0),
+        {"cmdSalva", "Salva scheda", ":/register/salva.svg", picture.translated(130, 0),
          QStringLiteral("Salva la scheda corrente in archivio."), QKeySequence(Qt::CTRL | Qt::Key_S),
          &TfrmPrenotazioni::cmdSalvaClick},
-        {"cmdTrova", ":/register/trova.svg", picture.translated(190, 0),
+        {"cmdTrova", "Trova scheda", ":/register/trova.svg", picture.translated(190, 0),
          QStringLiteral("Trova una scheda in archivio."), QKeySequence(Qt::CTRL | Qt::Key_F),
          &TfrmPrenotazioni::cmdTrovaClick},
-        {"cmdAnteprima", nullptr, wide.translated(268, 0),
+        {"cmdAnteprima", "Anteprima di stampa", nullptr, wide.translated(268, 0),
          QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente."),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TfrmPrenotazioni::cmdAnteprimaClick},
-        {"cmdStampa", nullptr, wide.translated(386, 0), QStringLiteral("Stampa la scheda corrente."),
+        {"cmdStampa", "Stampa scheda", nullptr, wide.translated(386, 0), QStringLiteral("Stampa la scheda corrente."),
          QKeySequence(Qt::CTRL | Qt::Key_P), &TfrmPrenotazioni::cmdStampaClick},
-        {"cmdPrimo", ":/register/primo.svg", stepper.translated(504, 0),
+        {"cmdPrimo", "Prima scheda", ":/register/primo.svg", stepper.translated(504, 0),
          QStringLiteral("Visualizza la prima scheda in archivio."), QKeySequence(Qt::ALT | Qt::Key_Home),
          &TfrmPrenotazioni::cmdPrimoClick},
-        {"cmdIndietro", ":/register/indietro.svg", stepper.translated(552, 0),
+        {"cmdIndietro", "Scheda precedente", ":/register/indietro.svg", stepper.translated(552, 0),
          QStringLiteral("Visualizza la scheda precedente in archivio."), QKeySequence(Qt::Key_PageUp),
          &TfrmPrenotazioni::cmdIndietroClick},
-        {"cmdAvanti", ":/register/avanti.svg", stepper.translated(700, 0),
+        {"cmdAvanti", "Scheda successiva", ":/register/avanti.svg", stepper.translated(700, 0),
          QStringLiteral("Visualizza la scheda successiva in archivio."), QKeySequence(Qt::Key_PageDown),
          &TfrmPrenotazioni::cmdAvantiClick},
-        {"cmdUltimo", ":/register/ultimo.svg", stepper.translated(748, 0),
+        {"cmdUltimo", "Ultima scheda", ":/register/ultimo.svg", stepper.translated(748, 0),
          QStringLiteral("Visualizza l'ultima scheda in archivio."), QKeySequence(Qt::ALT | Qt::Key_End),
          &TfrmPrenotazioni::cmdUltimoClick},
-        {"cmdEsporta", ":/common/excel.svg", picture.translated(811, 0),
+        {"cmdEsporta", "Esporta in Excel", ":/common/excel.svg", picture.translated(811, 0),
          QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
          QKeySequence(Qt::CTRL | Qt::Key_E), &TfrmPrenotazioni::cmdEsportaClick},
-        {"cmdGuida", ":/common/guida.svg", picture.translated(876, 0),
+        {"cmdGuida", "Guida", ":/common/guida.svg", picture.translated(876, 0),
          QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), QKeySequence(Qt::Key_F1),
          &TfrmPrenotazioni::imgGuidaClick},
-        {"cmdEsci", ":/common/esci.svg", picture.translated(932, 0),
+        {"cmdEsci", "Esci", ":/common/esci.svg", picture.translated(932, 0),
          QStringLiteral("Esci da questa schermata di lavoro."), QKeySequence(Qt::CTRL | Qt::Key_W),
          &TfrmPrenotazioni::cmdEsciClick},
     };
@@ -189,6 +193,7 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
         b->setToolTip(QString());
         b->setAttribute(Qt::WA_NoMousePropagation);
         b->setProperty("hint", hintConTasti(v.hint, v.keys));
+        nameControl(b, QString::fromUtf8(v.role), hintConTasti(v.hint, v.keys));
         // Holding Pag↑ or Pag↓ pages on through the archive; every other command runs once per press.
         const bool paging =
             v.handler == &TfrmPrenotazioni::cmdIndietroClick || v.handler == &TfrmPrenotazioni::cmdAvantiClick;
@@ -253,22 +258,30 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
         g->setMouseTracking(true);
         return g;
     };
-    auto timePair = [&](QGroupBox* g, QComboBox*& ore, const char* oreName, QComboBox*& minuti, const char* minName) {
-        placeLabel(g, QStringLiteral("lbl") + QLatin1String(oreName).mid(3), QStringLiteral("Ore:"),
-                   QRect(14, 38, 40, 24));
+    // The two pairs of hour and minutes are told apart by their group: "Ore arrivo", "Minuti fine pasto".
+    auto timePair = [&](QGroupBox* g, QComboBox*& ore, const char* oreName, QComboBox*& minuti, const char* minName,
+                        const QString& which) {
+        QLabel* oreCaption = placeLabel(g, QStringLiteral("lbl") + QLatin1String(oreName).mid(3),
+                                        QStringLiteral("Ore:"), QRect(14, 38, 40, 24));
         ore = place(makeDropDown(g, QLatin1String(oreName), hours, 2), QRect(56, 36, 64, 28));
-        placeLabel(g, QStringLiteral("lbl") + QLatin1String(minName).mid(3), QStringLiteral("Minuti:"),
-                   QRect(134, 38, 52, 24));
+        captionField(oreCaption, ore, QStringLiteral("Ore ") + which);
+        QLabel* minutiCaption = placeLabel(g, QStringLiteral("lbl") + QLatin1String(minName).mid(3),
+                                           QStringLiteral("Minuti:"), QRect(134, 38, 52, 24));
         minuti = place(makeDropDown(g, QLatin1String(minName), minutes, 2), QRect(188, 36, 64, 28));
+        captionField(minutiCaption, minuti, QStringLiteral("Minuti ") + which);
     };
 
     // Booking day and arrival time.
     QGroupBox* grpDataRit = group("grpDataRit", QStringLiteral(" Prenotazione per giorno: "), QRect(22, 92, 430, 90));
-    placeLabel(grpDataRit, QStringLiteral("lblGiornoRit"), QStringLiteral("Giorno:"), QRect(14, 38, 52, 24));
+    QLabel* giorno =
+        placeLabel(grpDataRit, QStringLiteral("lblGiornoRit"), QStringLiteral("Giorno:"), QRect(14, 38, 52, 24));
     txtGiornoRit = place(makeDropDown(grpDataRit, QStringLiteral("txtGiornoRit"), days, 2), QRect(68, 36, 64, 28));
-    placeLabel(grpDataRit, QStringLiteral("lblMeseRit"), QStringLiteral("Mese:"), QRect(146, 38, 42, 24));
+    captionField(giorno, txtGiornoRit, QStringLiteral("Giorno della prenotazione"));
+    QLabel* mese =
+        placeLabel(grpDataRit, QStringLiteral("lblMeseRit"), QStringLiteral("Mese:"), QRect(146, 38, 42, 24));
     txtMeseRit =
         place(makeDropDown(grpDataRit, QStringLiteral("txtMeseRit"), MonthNames(), 10), QRect(190, 36, 128, 28));
+    captionField(mese, txtMeseRit, QStringLiteral("Mese della prenotazione"));
     lblAnnoRit = placeLabel(grpDataRit, QStringLiteral("lblAnnoRit"), QString(), QRect(326, 32, 62, 36));
     lblAnnoRit->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
     QToolButton* impRitiro = makePictureButton(grpDataRit, QStringLiteral("impRitiro"),
@@ -277,31 +290,40 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     impRitiro->setAttribute(Qt::WA_NoMousePropagation);
     const QKeySequence adesso(Qt::CTRL | Qt::Key_T);
     impRitiro->setProperty("hint", hintConTasti(QStringLiteral("Inserisci la data e l'ora corrente."), adesso));
+    nameControl(impRitiro, QStringLiteral("Data e ora correnti"), impRitiro->property("hint").toString());
     collega(impRitiro, &TfrmPrenotazioni::impRitiroClick, adesso);
 
     QGroupBox* grpOraRit = group("grpOraRit", QStringLiteral(" Ora arrivo: "), QRect(464, 92, 266, 90));
-    timePair(grpOraRit, txtOreRit, "txtOreRit", txtMinutiRit, "txtMinutiRit");
+    timePair(grpOraRit, txtOreRit, "txtOreRit", txtMinutiRit, "txtMinutiRit", QStringLiteral("arrivo"));
 
-    placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
+    QLabel* stato =
+        placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
     txtStato = place(
         makeDropDown(page, QStringLiteral("txtStato"),
                      {QStringLiteral("Da confermare"), QStringLiteral("Confermata"), QStringLiteral("Annullata")}, 50),
         QRect(748, 134, 220, 28));
+    captionField(stato, txtStato);
 
     // Customer, meal and service rows: the caption left of each field.
     auto row = [&](const char* name, const QString& caption, int y, int width, int maxLength) {
-        placeLabel(page, QStringLiteral("lbl") + QLatin1String(name).mid(3), caption, QRect(26, y + 2, 190, 24));
-        return place(makeEdit(page, QLatin1String(name), maxLength), QRect(220, y, width, 28));
+        QLabel* label =
+            placeLabel(page, QStringLiteral("lbl") + QLatin1String(name).mid(3), caption, QRect(26, y + 2, 190, 24));
+        QLineEdit* field = place(makeEdit(page, QLatin1String(name), maxLength), QRect(220, y, width, 28));
+        captionField(label, field);
+        return field;
     };
     txtCliente = row("txtCliente", QStringLiteral("Cliente:"), 202, 440, 50);
-    placeLabel(page, QStringLiteral("lblPersone"), QStringLiteral("Tot. persone:"), QRect(690, 204, 110, 24));
+    QLabel* persone =
+        placeLabel(page, QStringLiteral("lblPersone"), QStringLiteral("Tot. persone:"), QRect(690, 204, 110, 24));
     txtPersone = place(makeEdit(page, QStringLiteral("txtPersone"), 3), QRect(800, 202, 70, 28));
+    captionField(persone, txtPersone, QStringLiteral("Totale persone"));
     txtPersone->setAlignment(Qt::AlignCenter);
     txtRecapito = row("txtRecapito", QStringLiteral("Telefono preferenziale:"), 236, 440, 50);
-    placeLabel(page, QStringLiteral("lblMenu"), QStringLiteral("Pasto:"), QRect(26, 272, 190, 24));
+    QLabel* pasto = placeLabel(page, QStringLiteral("lblMenu"), QStringLiteral("Pasto:"), QRect(26, 272, 190, 24));
     txtMenu = place(makeDropDown(page, QStringLiteral("txtMenu"),
                                  {QStringLiteral("Colazione"), QStringLiteral("Pranzo"), QStringLiteral("Cena")}, 250),
                     QRect(220, 270, 440, 28));
+    captionField(pasto, txtMenu);
     // The meal is free text: what is typed stays as typed, never completed to a list entry.
     txtMenu->setCompleter(nullptr);
     txtEmail = row("txtEmail", QStringLiteral("E-mail:"), 304, 440, 120);
@@ -316,6 +338,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     const QKeySequence invia(Qt::CTRL | Qt::Key_I);
     cmdEmail->setProperty("hint",
                           hintConTasti(QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."), invia));
+    nameControl(cmdEmail, QStringLiteral("Invia e-mail di conferma"), cmdEmail->property("hint").toString());
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
@@ -327,10 +350,12 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
 
     // End of the meal and the amount paid.
     QGroupBox* grpOraRic = group("grpOraRic", QStringLiteral(" Ora fine pasto: "), QRect(22, 558, 266, 86));
-    timePair(grpOraRic, txtOreRic, "txtOreRic", txtMinutiRic, "txtMinutiRic");
-    placeLabel(page, QStringLiteral("lblTotale"), QStringLiteral("Totale pagato: €"), QRect(640, 594, 140, 24))
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timePair(grpOraRic, txtOreRic, "txtOreRic", txtMinutiRic, "txtMinutiRic", QStringLiteral("fine pasto"));
+    QLabel* totale =
+        placeLabel(page, QStringLiteral("lblTotale"), QStringLiteral("Totale pagato: €"), QRect(640, 594, 140, 24));
+    totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTotale = place(makeEdit(page, QStringLiteral("txtTotale"), 15), QRect(790, 592, 150, 28));
+    captionField(totale, txtTotale, QStringLiteral("Totale pagato in euro"));
     txtTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The end-of-meal date is filled by Save from the booking date and never shown.

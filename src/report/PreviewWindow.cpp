@@ -1,5 +1,6 @@
 #include "report/PreviewWindow.h"
 
+#include "common/Widgets.h"
 #include "report/Report.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -48,6 +50,13 @@ PreviewWindow::PreviewWindow(const Report& report, std::function<void(QWidget*)>
     m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_view->setZoomFactor(1.0);
     showZoom();
+
+    // The preview opens maximised over its owner: it starts inside the free area of the owner's screen, so that the
+    // window system maximises it there and not across to another screen.
+    if (const QScreen* schermo = parent ? parent->window()->screen() : nullptr) {
+        resize(roomOnScreen(schermo));
+        centreWindowAt(this, schermo, schermo->availableGeometry().center());
+    }
 }
 
 // The page view goes before the printer it draws on.
@@ -84,6 +93,7 @@ void PreviewWindow::addTools() {
     m_zoom = new QComboBox(bar);
     m_zoom->setObjectName(QStringLiteral("cboZoom"));
     m_zoom->setToolTip(QStringLiteral("Fattore di zoom"));
+    m_zoom->setAccessibleName(QStringLiteral("Fattore di zoom"));
     m_zoom->setEditable(true);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
     for (const int percent : {25, 50, 75, 100, 150, 200, 300, 400})
@@ -98,6 +108,10 @@ void PreviewWindow::addTools() {
             &QAction::triggered, this, &PreviewWindow::toggleFullScreen);
     connect(addTool(bar, QStringLiteral("actChiudi"), QStringLiteral(":/report/chiudi.svg"), QStringLiteral("Chiudi")),
             &QAction::triggered, this, &QDialog::accept);
+    // A window too narrow for every tool shows the rest behind the tool bar's own button, named here for a screen
+    // reader.
+    if (auto* altri = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        altri->setAccessibleName(QStringLiteral("Altri comandi"));
 }
 
 void PreviewWindow::applyZoomText() {

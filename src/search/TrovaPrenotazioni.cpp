@@ -11,19 +11,21 @@
 #include "search/RigaRiepilogo.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kLarghezza = 862;
 constexpr int kAltezza = 560;
-constexpr int kLarghezzaVoce = 1600;
 
 const QColor kCianoScuro(0x00, 0x8B, 0x8B);
 const QColor kCremisi(0xDC, 0x14, 0x3C);
@@ -49,10 +51,13 @@ void colora(QLabel* label, const QColor& colour, bool bold = false) {
     label->setFont(f);
 }
 
-QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, const QRect& where) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(where);
+// No button of the window is its default one: Enter moves along the filters and presses only a focused button.
+QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, const QRect& where = {}) {
+    QPushButton* b = makeButton(parent, name, text);
+    if (where.isValid())
+        b->setGeometry(where);
+    else
+        b->setFixedSize(120, 36);
     return b;
 }
 
@@ -64,11 +69,21 @@ TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, Finestre& finestr
     FormCreate();
     setObjectName(QStringLiteral("frmTrovaPrenotazioni"));
     setWindowTitle(QStringLiteral(" Trova prenotazioni tavoli in archivio"));
-    setFixedSize(kLarghezza, kAltezza);
     setModal(true);
 
-    buildFilterPanel();
-    buildResultsPanel();
+    // The window opens at its designed size and can be made larger, never smaller: the list of the bookings found
+    // grows with it, so that a wide window shows whole lines. The filters keep their designed place in the middle.
+    // On a screen too small for the designed size the panels scroll.
+    auto* pannello = new QWidget;
+    pannello->setObjectName(QStringLiteral("panPannelli"));
+    placeOnScrollingPanel(this, pannello, QSize(kLarghezza, kAltezza), true);
+    fitToScreen(this, QSize(kLarghezza, kAltezza), true);
+    buildFilterPanel(pannello);
+    buildResultsPanel(pannello);
+    auto* pannelli = new QGridLayout(pannello);
+    pannelli->setContentsMargins(0, 0, 0, 0);
+    pannelli->addWidget(panAvvio, 0, 0, Qt::AlignCenter);
+    pannelli->addWidget(panContainer, 0, 0);
     panContainer->hide();
 
     if (const QScreen* schermo = owner ? owner->screen() : QGuiApplication::primaryScreen())
@@ -81,10 +96,10 @@ void TfrmTrovaPrenotazioni::FormCreate() {
     impostaConversioni();
 }
 
-void TfrmTrovaPrenotazioni::buildFilterPanel() {
-    panAvvio = new QWidget(this);
+void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
+    panAvvio = new QWidget(pannello);
     panAvvio->setObjectName(QStringLiteral("panAvvio"));
-    panAvvio->setGeometry(0, 0, kLarghezza, kAltezza);
+    panAvvio->setFixedSize(kLarghezza, kAltezza);
 
     makePicture(panAvvio, QStringLiteral("imgRicerca"), QStringLiteral(":/search/ricerca.svg"), QSize(64, 64))
         ->move(20, 16);
@@ -122,9 +137,10 @@ void TfrmTrovaPrenotazioni::buildFilterPanel() {
         const int x = c.column == 0 ? 30 : 446;
         const int y = 100 + c.row * 68;
         const QString name = QLatin1String(c.name);
-        etichetta(panAvvio, QLatin1String("lbl") + name.mid(3), c.label, QRect(x, y, 386, 20));
+        QLabel* caption = etichetta(panAvvio, QLatin1String("lbl") + name.mid(3), c.label, QRect(x, y, 386, 20));
         *c.field = makeEdit(panAvvio, name);
         (*c.field)->setGeometry(x, y + 22, 386, 24);
+        captionField(caption, *c.field);
     }
     // Enter moves down the table of filters and from the last back to the first.
     const auto catena = filtri();
@@ -149,41 +165,68 @@ void TfrmTrovaPrenotazioni::buildFilterPanel() {
     lblMemory = makeSlot(panAvvio, QStringLiteral("lblMemory"));
 }
 
-void TfrmTrovaPrenotazioni::buildResultsPanel() {
-    panContainer = new QWidget(this);
+void TfrmTrovaPrenotazioni::buildResultsPanel(QWidget* pannello) {
+    // Laid out top to bottom, the list taking every height and width the window gives beyond the designed size.
+    panContainer = new QWidget(pannello);
     panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->setGeometry(0, 0, kLarghezza, kAltezza);
+    auto* pagina = new QVBoxLayout(panContainer);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(makePicture(panContainer, QStringLiteral("imgBanner"), QStringLiteral(":/common/banner.svg"),
+                                  QSize(kLarghezza, 56)),
+                      0, Qt::AlignHCenter);
+    auto* colonna = new QVBoxLayout;
+    colonna->setContentsMargins(20, 0, 20, 20);
+    colonna->setSpacing(4);
+    pagina->addLayout(colonna, 1);
+    QLabel* istruzioni01 =
+        makeLabel(panContainer, QStringLiteral("lblTrovaIstruzioni01"),
+                  QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                                 "premere il pulsante Trova."));
+    colonna->addWidget(istruzioni01);
+    colonna->addWidget(makeLabel(panContainer, QStringLiteral("lblTrovaIstruzioni02"),
+                                 QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di "
+                                                "ricerca, fare di nuovo clic su Trova.")));
 
-    makePicture(panContainer, QStringLiteral("imgBanner"), QStringLiteral(":/common/banner.svg"),
-                QSize(kLarghezza, 56));
-    etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni01"),
-              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-                             "premere il pulsante Trova."),
-              QRect(20, 62, 822, 20));
-    etichetta(panContainer, QStringLiteral("lblTrovaIstruzioni02"),
-              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
-                             "nuovo clic su Trova."),
-              QRect(20, 82, 822, 20));
+    auto* riga = new QHBoxLayout;
+    riga->setSpacing(12);
     txtTrova = makeEdit(panContainer, QStringLiteral("txtTrova"));
-    txtTrova->setGeometry(20, 108, 560, 26);
-    btnTrova = pulsante(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(592, 106, 110, 30));
+    txtTrova->setFixedSize(560, 26);
+    nameControl(txtTrova, QStringLiteral("Testo da trovare nell'elenco"), istruzioni01->text());
+    btnTrova = makeButton(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"));
+    btnTrova->setFixedSize(110, 30);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnTrovaClick);
     // Enter in the find field only hands the focus to "Trova"; the find runs when the button is pressed.
     installField(txtTrova, FieldKind::FreeText, btnTrova, false);
+    riga->addWidget(txtTrova);
+    riga->addWidget(btnTrova);
+    riga->addStretch(1);
+    colonna->addLayout(riga);
 
-    lstRecords = new LineListView(panContainer, QStringLiteral("lstRecords"), kLarghezzaVoce);
-    lstRecords->setGeometry(20, 142, 822, 292);
+    lstRecords = new LineListView(panContainer, QStringLiteral("lstRecords"));
+    lstRecords->setMinimumHeight(200);
     lstRecords->viewport()->installEventFilter(this);
+    nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni trovate"));
+    colonna->addWidget(lstRecords, 1);
 
-    colora(etichetta(panContainer, QStringLiteral("lblDoppioClic"),
-                     QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-                     QRect(20, 440, 822, 20)),
-           kCremisi);
-    lblTrovate = etichetta(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(20, 462, 540, 22));
+    QLabel* doppioClic =
+        makeLabel(panContainer, QStringLiteral("lblDoppioClic"),
+                  QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."));
+    colora(doppioClic, kCremisi);
+    colonna->addWidget(doppioClic);
+    lblTrovate = makeLabel(panContainer, QStringLiteral("lblTrovate"), QString());
+    lblTrovate->setMinimumHeight(22);
     colora(lblTrovate, kCianoScuro, true);
+    colonna->addWidget(lblTrovate);
 
-    btnChiudi = pulsante(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(576, 504, 120, 36));
-    btnStampa = pulsante(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(712, 504, 120, 36));
+    auto* comandi = new QHBoxLayout;
+    comandi->setSpacing(16);
+    comandi->addStretch(1);
+    btnChiudi = pulsante(panContainer, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"));
+    btnStampa = pulsante(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"));
+    comandi->addWidget(btnChiudi);
+    comandi->addWidget(btnStampa);
+    colonna->addSpacing(12);
+    colonna->addLayout(comandi);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnStampaClick);
 }

@@ -75,8 +75,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void buildFilterPanel();
-    void buildResultsPanel();
+    void buildFilterPanel(QWidget* pannello);
+    void buildResultsPanel(QWidget* pannello);
     TestiFiltro testiFiltro() const;
     std::array<QLineEdit*, NumeroFiltri> filtri() const;
 

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,15 +33,19 @@ const QString& messaggioAnno() {
     return testo;
 }
 
-// A field with its caption above it.
-QWidget* conDidascalia(QWidget* parent, const QString& didascalia, QWidget* campo) {
+// A field with its caption above it. The caption names the field, with its section, unless it has a name already.
+QWidget* conDidascalia(QWidget* parent, const QString& didascalia, QWidget* campo, const QString& sezione) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new QLabel(didascalia, box));
+    auto* etichetta = new QLabel(didascalia, box);
+    layout->addWidget(etichetta);
     campo->setParent(box);
     layout->addWidget(campo);
+    const QString nome = campo->accessibleName();
+    captionField(etichetta, campo,
+                 (nome.isEmpty() ? Trimmed(didascalia).remove(u':') : nome) + QStringLiteral(" - ") + sezione);
     return box;
 }
 
@@ -57,14 +60,14 @@ TfrmCalendarioServizi::TfrmCalendarioServizi(Servizi& servizi, Finestre& finestr
 
 void TfrmCalendarioServizi::costruisci() {
     resize(1016, 713);
-    auto* outer = new QGridLayout(this);
-    auto* panel = new QFrame(this);
+    // The sections stand on a panel of fixed size in the middle of the maximised window; on a screen too small for
+    // it the panel scrolls.
+    auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setFixedSize(995, 692);
     panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"
                                         "QFrame[sezione=\"true\"] { background: #FFFFFF; border: 1px solid #B0C4DE;"
                                         " border-radius: 6px; }"));
-    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+    placeOnScrollingPanel(this, panel, QSize(995, 692));
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 12, 20, 12);
@@ -93,9 +96,10 @@ void TfrmCalendarioServizi::costruisci() {
     const QStringList giorni = numberItems(1, 31);
     const QStringList mesi = numberItems(1, 12);
     int numeroSezione = 0;
-    // One section: heading picture, its fields in a row, its button.
-    auto sezione = [&](const QString& intestazione, const QList<QPair<QString, QWidget*>>& campi, QPushButton*& bottone,
-                       const QString& nomeBottone) {
+    // One section: heading picture, its fields in a row, its button. The heading, which is a picture, is told to a
+    // screen reader in the names of the section's fields and button.
+    auto sezione = [&](const QString& intestazione, const QString& titolo, const QList<QPair<QString, QWidget*>>& campi,
+                       QPushButton*& bottone, const QString& nomeBottone) {
         auto* frame = new QFrame(panel);
         frame->setObjectName(QStringLiteral("shpSezione0%1").arg(++numeroSezione));
         frame->setProperty("sezione", true);
@@ -105,11 +109,12 @@ void TfrmCalendarioServizi::costruisci() {
         riga->addSpacing(12);
         for (const auto& [didascalia, campo] : campi)
             riga->addWidget(didascalia.isEmpty() ? (campo->setParent(frame), campo)
-                                                 : conDidascalia(frame, didascalia, campo),
+                                                 : conDidascalia(frame, didascalia, campo, titolo),
                             0, Qt::AlignBottom);
         riga->addStretch(1);
         bottone = new QPushButton(QStringLiteral("Visualizza"), frame);
         bottone->setObjectName(nomeBottone);
+        nameControl(bottone, QStringLiteral("Visualizza ") + titolo.toLower());
         riga->addWidget(bottone, 0, Qt::AlignBottom);
         layout->addWidget(frame);
     };
@@ -124,19 +129,19 @@ void TfrmCalendarioServizi::costruisci() {
     txtGiornoOG = giorno(QStringLiteral("txtGiornoOG"));
     txtMeseOG = meseNomi(QStringLiteral("txtMeseOG"));
     txtAnnoOG = anno(QStringLiteral("txtAnnoOG"));
-    sezione(QStringLiteral(":/summaries/oggi.svg"), {{g, txtGiornoOG}, {m, txtMeseOG}, {a, txtAnnoOG}}, btnOggi,
-            QStringLiteral("btnOggi"));
+    sezione(QStringLiteral(":/summaries/oggi.svg"), QStringLiteral("Servizi di oggi"),
+            {{g, txtGiornoOG}, {m, txtMeseOG}, {a, txtAnnoOG}}, btnOggi, QStringLiteral("btnOggi"));
 
     txtGiornoGI = giorno(QStringLiteral("txtGiornoGI"));
     txtMeseGI = meseNomi(QStringLiteral("txtMeseGI"));
     txtAnnoGI = anno(QStringLiteral("txtAnnoGI"));
-    sezione(QStringLiteral(":/summaries/giorno.svg"), {{g, txtGiornoGI}, {m, txtMeseGI}, {a, txtAnnoGI}}, btnGiorno,
-            QStringLiteral("btnGiorno"));
+    sezione(QStringLiteral(":/summaries/giorno.svg"), QStringLiteral("Servizi del giorno"),
+            {{g, txtGiornoGI}, {m, txtMeseGI}, {a, txtAnnoGI}}, btnGiorno, QStringLiteral("btnGiorno"));
 
     txtMeseME = meseNomi(QStringLiteral("txtMeseME"));
     txtAnnoME = anno(QStringLiteral("txtAnnoME"));
-    sezione(QStringLiteral(":/summaries/mese.svg"), {{m, txtMeseME}, {a, txtAnnoME}}, btnMese,
-            QStringLiteral("btnMese"));
+    sezione(QStringLiteral(":/summaries/mese.svg"), QStringLiteral("Servizi del mese"),
+            {{m, txtMeseME}, {a, txtAnnoME}}, btnMese, QStringLiteral("btnMese"));
 
     txtGiornoIN01 = giorno(QStringLiteral("txtGiornoIN01"));
     txtMeseIN01 = meseNumeri(QStringLiteral("txtMeseIN01"));
@@ -144,7 +149,11 @@ void TfrmCalendarioServizi::costruisci() {
     txtGiornoIN02 = giorno(QStringLiteral("txtGiornoIN02"));
     txtMeseIN02 = meseNumeri(QStringLiteral("txtMeseIN02"));
     txtAnnoIN = anno(QStringLiteral("txtAnnoIN"));
-    sezione(QStringLiteral(":/summaries/intervallo.svg"),
+    nameControl(txtGiornoIN01, QStringLiteral("Giorno di inizio"));
+    nameControl(txtMeseIN01, QStringLiteral("Mese di inizio"));
+    nameControl(txtGiornoIN02, QStringLiteral("Giorno di fine"));
+    nameControl(txtMeseIN02, QStringLiteral("Mese di fine"));
+    sezione(QStringLiteral(":/summaries/intervallo.svg"), QStringLiteral("Servizi per intervallo"),
             {{g, txtGiornoIN01},
              {m, txtMeseIN01},
              {QString(), lblBarra},

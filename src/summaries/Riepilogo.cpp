@@ -12,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +19,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kLarghezzaRiga = 1500;
-}
 
 TfrmRiepilogo::TfrmRiepilogo(Servizi& servizi, Finestre& finestre, const Modello& modello, QWidget* parent)
     : QWidget(parent), m_servizi(servizi), m_finestre(finestre), m_modello(modello),
@@ -37,12 +32,12 @@ TfrmRiepilogo::~TfrmRiepilogo() = default;
 
 void TfrmRiepilogo::costruisci() {
     resize(1016, 713);
-    auto* outer = new QGridLayout(this);
-    auto* panel = new QFrame(this);
+    // The panel has its designed size at least and grows with the window, its list with it, so that a wide screen
+    // shows whole lines; on a screen too small for it the panel scrolls.
+    auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setFixedSize(995, 692);
     panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"));
-    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+    placeOnScrollingPanel(this, panel, QSize(995, 692), true);
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -73,13 +68,15 @@ void TfrmRiepilogo::costruisci() {
 
     auto* trova = new QHBoxLayout;
     txtTrova = makeEdit(panel, QStringLiteral("txtTrova"));
+    nameControl(txtTrova, QStringLiteral("Testo da trovare nell'elenco"), lblRigo01->text());
     btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
     btnTrova->setObjectName(QStringLiteral("btnTrova"));
     trova->addWidget(txtTrova, 1);
     trova->addWidget(btnTrova);
     layout->addLayout(trova);
 
-    lstRecords = new LineListView(panel, QStringLiteral("lstRecords"), kLarghezzaRiga);
+    lstRecords = new LineListView(panel, QStringLiteral("lstRecords"));
+    nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni"));
     layout->addWidget(lstRecords, 1);
 
     auto* piede = new QHBoxLayout;

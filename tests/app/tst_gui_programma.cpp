@@ -357,7 +357,8 @@ private Q_SLOTS:
         auto* panel = avvio->findChild<QWidget*>(QStringLiteral("panContainer"));
         QCOMPARE(panel->size(), QSize(995, 692));
         avvio->resize(1400, 900);
-        QTRY_COMPARE(panel->geometry().center(), avvio->rect().center());
+        // Centred to the pixel: an odd margin leaves one more on one side.
+        QTRY_VERIFY((panel->mapTo(avvio, panel->rect().center()) - avvio->rect().center()).manhattanLength() <= 1);
         QCOMPARE(
             program.window(QStringLiteral("frmPassword"))->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(),
             QString());

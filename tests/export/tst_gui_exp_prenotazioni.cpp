@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -357,9 +359,20 @@ void TestGuiExpPrenotazioni::hintBar() {
     QVERIFY(target);
     if (auto* view = qobject_cast<QTableView*>(target))
         target = view->viewport();
+    // On a screen narrower than the window's designed size its panel scrolls: what the mouse goes over is in view.
+    QWidget* other = control == QLatin1String("cmdEsci") ? w.cmdGuida : w.cmdEsci;
+    auto* area = w.findChild<QScrollArea*>();
+    QVERIFY(area);
     // Another control's hint first, so that an area that leaves the bar alone is caught.
-    muoviMouse(control == QLatin1String("cmdEsci") ? w.cmdGuida : w.cmdEsci);
+    area->ensureWidgetVisible(other);
+    muoviMouse(other);
     QVERIFY(!w.panInfo->text().isEmpty());
+    if (target == w.panContainer) {
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    } else {
+        area->ensureWidgetVisible(target);
+    }
     muoviMouse(target);
     if (QTest::currentTestFailed())
         return;

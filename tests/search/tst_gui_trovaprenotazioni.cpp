@@ -1,5 +1,6 @@
 #include "app/Programma.h"
 #include "common/LineList.h"
+#include "common/Widgets.h"
 #include "register/Archivio.h"
 #include "register/Prenotazioni.h"
 #include "search/RigaRiepilogo.h"
@@ -174,13 +175,17 @@ void TestGuiTrovaPrenotazioni::startsOnTheFilterPanel() {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral(" Trova prenotazioni tavoli in archivio"));
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
-    QCOMPARE(w.size(), QSize(862, 560));
-    // Every control of both panels lies inside the window.
-    for (QWidget* panel : {w.panAvvio, w.panContainer}) {
-        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(w.rect().contains(control->geometry()), qPrintable(control->objectName()));
-    }
+    // It opens at its designed size, as far as the screen has room for it (a narrower screen leaves room for the
+    // scroll bar), and is never made smaller.
+    const QSize room = roomOnScreen(w.screen());
+    if (room.expandedTo(QSize(862, 560)) == room)
+        QCOMPARE(w.size(), QSize(862, 560));
+    QCOMPARE(w.size().boundedTo(room), w.size());
+    QCOMPARE(w.size().expandedTo(QSize(862, 560).boundedTo(room)), w.size());
+    QCOMPARE(w.minimumSize(), w.size());
+    // Every control of the filter panel lies inside it (the results panel is laid out when a search shows it).
+    for (QWidget* control : w.panAvvio->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(w.panAvvio->rect().contains(control->geometry()), qPrintable(control->objectName()));
     QVERIFY(w.panAvvio->isVisible());
     QVERIFY(!w.panContainer->isVisible());
     QVERIFY(!w.lblAttendere->isVisible());
@@ -239,14 +244,22 @@ void TestGuiTrovaPrenotazioni::searchShowsTheFoundBookings() {
     QCOMPARE(w.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 1 schede."));
     QVERIFY(w.panContainer->isVisible());
     QVERIFY(!w.panAvvio->isVisible());
+    for (QWidget* control : w.panContainer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(w.panContainer->rect().contains(control->geometry()), qPrintable(control->objectName()));
     QCOMPARE(QApplication::focusWidget(), w.txtTrova);
     QVERIFY(w.txtTrova->text().isEmpty());
     QVERIFY(b.ts.dialogs.shown.isEmpty());
 
-    // The list: fixed-pitch black items 1600 wide, scrolled sideways.
+    // The list: fixed-pitch black items as wide as the longest line a booking can give (every field full), scrolled
+    // sideways.
     const QModelIndex first = w.lstRecords->model()->index(0, 0);
-    QCOMPARE(first.data(Qt::SizeHintRole).toSize().width(), 1600);
-    QVERIFY(QFontInfo(first.data(Qt::FontRole).value<QFont>()).fixedPitch());
+    TScheda piena;
+    for (int campo = 0; campo < TScheda::NumeroCampi; ++campo)
+        piena.setField(TScheda::Campo(campo), QString(TScheda::Disposizione[std::size_t(campo)].maxChars, u'W'));
+    const QFont font = first.data(Qt::FontRole).value<QFont>();
+    QVERIFY(first.data(Qt::SizeHintRole).toSize().width() >=
+            QFontMetrics(font).horizontalAdvance(RigaRiepilogo(piena)));
+    QVERIFY(QFontInfo(font).fixedPitch());
     QCOMPARE(w.lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 

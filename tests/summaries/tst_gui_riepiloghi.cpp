@@ -196,7 +196,13 @@ private Q_SLOTS:
         for (int i : righe)
             attese << RigaRiepilogo(scheda(anno2022().at(i)));
         QCOMPARE(lista(r)->lines(), attese);
-        QCOMPARE(lista(r)->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width(), 1500);
+        // Each line is laid out as wide as it needs, to be scrolled into view whole.
+        const QFontMetrics metriche(lista(r)->model()->index(0, 0).data(Qt::FontRole).value<QFont>());
+        for (int riga = 0; riga < lista(r)->count(); ++riga) {
+            const QModelIndex voce = lista(r)->model()->index(riga, 0);
+            QVERIFY(voce.data(Qt::SizeHintRole).toSize().width() >=
+                    metriche.horizontalAdvance(voce.data(Qt::DisplayRole).toString()));
+        }
         QCOMPARE(testo(r, "lblTotale"), totale);
         QCOMPARE(testo(r, "panInfo"),
                  QStringLiteral("Il presente riepilogo contiene %1 prenotazioni.").arg(righe.size()));
