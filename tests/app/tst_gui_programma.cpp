@@ -362,6 +362,17 @@ private Q_SLOTS:
         QCOMPARE(
             program.window(QStringLiteral("frmPassword"))->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text(),
             QString());
+
+        // The register left for the main menu and shown again asks the year anew, yet keeps what its form held.
+        for (const QString& step : QStringLiteral("frmAvvio.imgPrenotazioni|frmPrenotazioni.btnApri|"
+                                                  "frmPrenotazioni.txtCliente=Bianchi|close:frmPrenotazioni|"
+                                                  "frmAvvio.imgPrenotazioni")
+                                       .split(u'|'))
+            QVERIFY2(program.run(step), qPrintable(step));
+        QWidget* registro = program.window(QStringLiteral("frmPrenotazioni"));
+        QVERIFY(registro->isVisible());
+        QCOMPARE(registro->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QStringLiteral("Bianchi"));
+        QVERIFY(registro->findChild<QLabel*>(QStringLiteral("lblFile"))->text().endsWith(QLatin1String(".tav")));
     }
 };
 
