@@ -5,18 +5,14 @@
 #include "app/Cartelle.h"
 #include "app/Programma.h"
 #include "common/Clock.h"
+#include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "report/QtPrintService.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <cstdio>
-
-void Applicazione::impostaConversioni() {
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-}
 
 namespace {
 
