@@ -87,7 +87,8 @@ private Q_SLOTS:
         QCOMPARE(campi.codice, 0);
         QVERIFY2(campi.uscita.startsWith("Package: ornelta\nVersion: " ORNELTA_VERSIONE_ATTESA "\nDepends: "),
                  campi.uscita.constData());
-        for (const char* libreria : {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "libsodium", "libc6"})
+        for (const char* libreria :
+             {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "libsodium", "libxlsxwriter", "libc6"})
             QVERIFY2(campi.uscita.contains(libreria), campi.uscita.constData());
     }
 
