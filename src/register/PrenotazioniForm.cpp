@@ -373,47 +373,39 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
 }
 
 void TfrmPrenotazioni::installFieldRules() {
-    // The Enter ring, in the order of the form.
+    // The Enter ring, in the order of the form, with each field's rule when it is left.
+    using Uscita = void (TfrmPrenotazioni::*)();
     struct Regola {
         QWidget* field;
         FieldKind kind;
+        Uscita exit = nullptr;
     };
     const Regola ring[] = {
-        {txtGiornoRit, FieldKind::PickOnly},    {txtMeseRit, FieldKind::PickOnly},
-        {txtOreRit, FieldKind::PickOnly},       {txtMinutiRit, FieldKind::PickOnly},
-        {txtStato, FieldKind::LockedPick},      {txtCliente, FieldKind::FreeText},
-        {txtRecapito, FieldKind::FreeText},     {txtPersone, FieldKind::Digits},
-        {txtMenu, FieldKind::FreeText},         {txtEmail, FieldKind::FreeText},
-        {txtSegnalazioni, FieldKind::FreeText}, {txtIntolleranze, FieldKind::FreeText},
-        {txtPreferenze, FieldKind::FreeText},   {txtTavoli, FieldKind::FreeText},
-        {txtCameriere, FieldKind::FreeText},    {txtNote, FieldKind::FreeText},
-        {txtOreRic, FieldKind::PickOnly},       {txtMinutiRic, FieldKind::PickOnly},
-        {txtTotale, FieldKind::Amount},
+        {txtGiornoRit, FieldKind::PickOnly, &TfrmPrenotazioni::txtGiornoRitExit},
+        {txtMeseRit, FieldKind::PickOnly, &TfrmPrenotazioni::txtMeseRitExit},
+        {txtOreRit, FieldKind::PickOnly, &TfrmPrenotazioni::txtOreRitExit},
+        {txtMinutiRit, FieldKind::PickOnly, &TfrmPrenotazioni::txtMinutiRitExit},
+        {txtStato, FieldKind::LockedPick},
+        {txtCliente, FieldKind::FreeText},
+        {txtRecapito, FieldKind::FreeText},
+        {txtPersone, FieldKind::Digits, &TfrmPrenotazioni::txtPersoneExit},
+        {txtMenu, FieldKind::FreeText},
+        {txtEmail, FieldKind::FreeText, &TfrmPrenotazioni::txtEmailExit},
+        {txtSegnalazioni, FieldKind::FreeText},
+        {txtIntolleranze, FieldKind::FreeText},
+        {txtPreferenze, FieldKind::FreeText},
+        {txtTavoli, FieldKind::FreeText},
+        {txtCameriere, FieldKind::FreeText},
+        {txtNote, FieldKind::FreeText},
+        {txtOreRic, FieldKind::PickOnly, &TfrmPrenotazioni::txtOreRicExit},
+        {txtMinutiRic, FieldKind::PickOnly, &TfrmPrenotazioni::txtMinutiRicExit},
+        {txtTotale, FieldKind::Amount, &TfrmPrenotazioni::txtTotaleExit},
     };
     constexpr int count = int(std::size(ring));
     for (int i = 0; i < count; ++i) {
         FieldConvention* rule = installField(ring[i].field, ring[i].kind, ring[(i + 1) % count].field);
-        void (TfrmPrenotazioni::*exit)() = nullptr;
-        if (ring[i].field == txtGiornoRit)
-            exit = &TfrmPrenotazioni::txtGiornoRitExit;
-        else if (ring[i].field == txtMeseRit)
-            exit = &TfrmPrenotazioni::txtMeseRitExit;
-        else if (ring[i].field == txtOreRit)
-            exit = &TfrmPrenotazioni::txtOreRitExit;
-        else if (ring[i].field == txtMinutiRit)
-            exit = &TfrmPrenotazioni::txtMinutiRitExit;
-        else if (ring[i].field == txtPersone)
-            exit = &TfrmPrenotazioni::txtPersoneExit;
-        else if (ring[i].field == txtEmail)
-            exit = &TfrmPrenotazioni::txtEmailExit;
-        else if (ring[i].field == txtOreRic)
-            exit = &TfrmPrenotazioni::txtOreRicExit;
-        else if (ring[i].field == txtMinutiRic)
-            exit = &TfrmPrenotazioni::txtMinutiRicExit;
-        else if (ring[i].field == txtTotale)
-            exit = &TfrmPrenotazioni::txtTotaleExit;
-        if (exit)
-            connect(rule, &FieldConvention::exited, this, exit);
+        if (ring[i].exit)
+            connect(rule, &FieldConvention::exited, this, ring[i].exit);
     }
     connect(txtEmail, &QLineEdit::textEdited, this, &TfrmPrenotazioni::txtEmailTyping);
 
