@@ -1,5 +1,7 @@
 #include "export/EsportaFogli.h"
 
+#include "common/FileSistema.h"
+
 #include "export/EsportaExcel.h"
 #include "export/EsportaXlsx.h"
 #include "export/TabellaEsportazione.h"
@@ -104,16 +106,6 @@ bool sincronizza(const Temporaneo& file, QString* errore) {
     return false;
 }
 
-// Makes the renames themselves durable; a folder that cannot be synchronised (some network file systems) is not
-// an error, the files themselves having reached the disk.
-void sincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
@@ -161,9 +153,11 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
             (void)QFile::remove(xls);
         if (errore)
             *errore = erroreDi(xlsx, codice);
-        sincronizzaCartella(programFolder);
+        (void)SincronizzaCartella(programFolder);
         return false;
     }
-    sincronizzaCartella(programFolder);
+    // The renames made durable; a folder that cannot be flushed (some network file systems) is no error, the files
+    // themselves having reached the disk.
+    (void)SincronizzaCartella(programFolder);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "register/Archivio.h"
 
+#include "common/FileSistema.h"
 #include "common/Helpers.h"
 
 #include <QFileInfo>
@@ -13,24 +14,9 @@ namespace {
 
 constexpr qint64 kRecordsPerBuffer = 542; // about 1 MiB of records
 
-bool lockRange(int fd, short type, off_t start, off_t length) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    fl.l_pid = 0;
-    while (fcntl(fd, F_OFD_SETLKW, &fl) == -1) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
 void unlockRange(int fd, off_t start, off_t length) {
     const int saved = errno;
-    lockRange(fd, F_UNLCK, start, length);
+    BloccaByte(fd, F_UNLCK, start, length);
     errno = saved;
 }
 
@@ -73,7 +59,7 @@ qint64 readFull(int fd, char* data, size_t size, off_t offset) {
 // its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
 // most one buffer: a writer waits at most that long, and a reader at most one record's write.
 qint64 readLocked(int fd, char* data, size_t size, off_t offset) {
-    if (!lockRange(fd, F_RDLCK, offset, static_cast<off_t>(size)))
+    if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
         return -1;
     const qint64 got = readFull(fd, data, size, offset);
     unlockRange(fd, offset, static_cast<off_t>(size));
@@ -81,13 +67,7 @@ qint64 readLocked(int fd, char* data, size_t size, off_t offset) {
 }
 
 bool syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dfd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return false;
-    const bool ok = fsync(dfd) == 0;
-    close(dfd);
-    return ok;
+    return SincronizzaCartella(QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -250,7 +230,7 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     if (p < 1 || p > *n)
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     const off_t offset = (p - 1) * TScheda::Dimensione;
-    if (!lockRange(m_fd, F_WRLCK, offset, TScheda::Dimensione))
+    if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
         return fail(QStringLiteral("blocco della scheda"), errno);
     const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
     const int err = errno;
@@ -268,7 +248,7 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
         return std::nullopt;
     }
     // The whole file is locked before its end is measured, so that two workstations never append at one place.
-    if (!lockRange(m_fd, F_WRLCK, 0, 0)) {
+    if (!BloccaByte(m_fd, F_WRLCK, 0, 0)) {
         fail(QStringLiteral("blocco dell'archivio"), errno);
         return std::nullopt;
     }

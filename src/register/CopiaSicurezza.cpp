@@ -1,5 +1,7 @@
 #include "register/CopiaSicurezza.h"
 
+#include "common/FileSistema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -65,18 +67,6 @@ private:
     int m_fd;
 };
 
-bool bloccaTutto(int fd) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET; // start 0, length 0: the whole file, however it grows
-    while (fcntl(fd, F_OFD_SETLKW, &fl) == -1) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
 bool scriviTutto(int fd, const char* dati, size_t quanti) {
     while (quanti > 0) {
         const ssize_t n = ::write(fd, dati, quanti);
@@ -105,14 +95,6 @@ bool copia(int da, int a) {
             return true;
         if (!scriviTutto(a, blocco.get(), static_cast<size_t>(n)))
             return false;
-    }
-}
-
-void sincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -153,7 +135,7 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi) {
         return errno == ENOENT ? EsitoCopia{}
                                : fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
     struct stat st;
-    if (!bloccaTutto(archivio.get()) || ::fstat(archivio.get(), &st) != 0)
+    if (!BloccaByte(archivio.get(), F_RDLCK, 0, 0) || ::fstat(archivio.get(), &st) != 0)
         return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
 
     const QByteArray nomeCartella = QFile::encodeName(cartella);
@@ -175,7 +157,7 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi) {
         ::unlink(modello.constData());
         return fallita(QStringLiteral("Impossibile scrivere la copia"), finale, err);
     }
-    sincronizzaCartella(cartella);
+    (void)SincronizzaCartella(cartella);
     sfoltisci(cartella, QFileInfo(percorsoArchivio).completeBaseName());
     EsitoCopia fatta;
     fatta.copiata = true;
