@@ -1,7 +1,7 @@
 #include "access/CambiaPassword.h"
 
 #include "access/PasswordStore.h"
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"

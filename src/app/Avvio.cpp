@@ -1,6 +1,6 @@
 #include "app/Avvio.h"
 
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"

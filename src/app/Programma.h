@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 
 #include <QWidget>
 #include <memory>

@@ -2,7 +2,6 @@ target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Cartelle.h ${CMAKE_CURRENT_LIST_DIR}/Cartelle.cpp
 )
 target_sources(ornelta_ui PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
     ${CMAKE_CURRENT_LIST_DIR}/Programma.h ${CMAKE_CURRENT_LIST_DIR}/Programma.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Applicazione.h ${CMAKE_CURRENT_LIST_DIR}/Applicazione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Aspetto.h ${CMAKE_CURRENT_LIST_DIR}/Aspetto.cpp

@@ -10,6 +10,7 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Dialogs.h ${CMAKE_CURRENT_LIST_DIR}/Dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OpenURL.h ${CMAKE_CURRENT_LIST_DIR}/OpenURL.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Servizi.h
+    ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
     ${CMAKE_CURRENT_LIST_DIR}/Conventions.h ${CMAKE_CURRENT_LIST_DIR}/Conventions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Widgets.h ${CMAKE_CURRENT_LIST_DIR}/Widgets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineList.h ${CMAKE_CURRENT_LIST_DIR}/LineList.cpp

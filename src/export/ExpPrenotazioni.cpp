@@ -1,6 +1,6 @@
 #include "export/ExpPrenotazioni.h"
 
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"

@@ -2,7 +2,7 @@
 // PrenotazioniForm.cpp.
 #include "register/Prenotazioni.h"
 
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"

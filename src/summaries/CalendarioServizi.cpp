@@ -1,6 +1,6 @@
 #include "summaries/CalendarioServizi.h"
 
-#include "app/Finestre.h"
+#include "common/Finestre.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
