@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool BloccaByte(int fd, short tipo, off_t start, off_t length) {
@@ -28,3 +29,21 @@ bool SincronizzaCartella(const QString& cartella) {
     ::close(fd);
     return ok;
 }
+
+ModiNuovi ModiPerCartella(const struct stat& cartella) {
+    if (cartella.st_mode & S_ISGID)
+        return {0660, 02770};
+    return {0600, 0700};
+}
+
+std::optional<ModiNuovi> ModiPerCartella(const QString& cartella) {
+    struct stat st;
+    if (::stat(QFile::encodeName(cartella).constData(), &st) != 0)
+        return std::nullopt;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return std::nullopt;
+    }
+    return ModiPerCartella(st);
+}
+
