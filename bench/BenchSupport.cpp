@@ -131,4 +131,17 @@ bool Floor::write(const QString& path, int64_t bytes) {
     return ::close(fd) == 0 && ok;
 }
 
+void TimesReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+}
+
+double TimesReporter::ms(const std::string& name) const {
+    const auto it = m_ms.find(name);
+    return it == m_ms.end() ? 0 : it->second;
+}
+
 } // namespace bench

@@ -13,9 +13,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -62,6 +65,17 @@ public:
 
 private:
     std::unique_ptr<char[]> m_buffer;
+};
+
+// The usual console table, keeping each benchmark's real time per iteration (ms) for a summary after the run.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // The time of the benchmark function `name`, 0 when it did not run or failed.
+    double ms(const std::string& name) const;
+
+private:
+    std::map<std::string, double> m_ms;
 };
 
 // Every box answered OK at once, nothing opened, and a printer that prepares the report without printing it.

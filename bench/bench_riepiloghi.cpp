@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -86,33 +85,6 @@ BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(MonthSummary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(MonthWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Prints, after the usual table, the month summary as a multiple of the floor and the window's time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void summary() const {
-        const double floor = value("Floor");
-        if (floor <= 0)
-            return;
-        std::printf("\nmonth summary: %.1f ms, %.2f x floor (target <= 2)\n", value("MonthSummary"),
-                    value("MonthSummary") / floor);
-        std::printf("month window shown: %.1f ms (target < 1000)\n", value("MonthWindow"));
-    }
-
-private:
-    double value(const std::string& name) const {
-        const auto it = m_ms.find(name);
-        return it == m_ms.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,9 +92,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summary();
+    if (const double floor = reporter.ms("Floor"); floor > 0) {
+        std::printf("\nmonth summary: %.1f ms, %.2f x floor (target <= 2)\n", reporter.ms("MonthSummary"),
+                    reporter.ms("MonthSummary") / floor);
+        std::printf("month window shown: %.1f ms (target < 1000)\n", reporter.ms("MonthWindow"));
+    }
     benchmark::Shutdown();
     return 0;
 }

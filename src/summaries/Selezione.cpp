@@ -132,6 +132,7 @@ Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione) {
             continue;
         // The line is listed before its amount is read, so a booking whose amount is not a number stays listed.
         r.righe.aggiungi(*scheda);
+        r.coperti.aggiungi(*scheda);
         const auto importo = ToAmount(scheda->field(TScheda::Totale));
         if (!importo)
             return r;

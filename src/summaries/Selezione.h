@@ -2,6 +2,7 @@
 
 #include "register/Scheda.h"
 #include "search/RigaRiepilogo.h"
+#include "summaries/Coperti.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -56,6 +57,7 @@ struct Riepilogo {
     RigheRiepilogo righe;  // the list lines, in archive order
     double somma = 0;      // running sum of the amounts added so far
     qsizetype sommate = 0; // lines whose amount is in the sum
+    Coperti coperti;       // the covers of the listed bookings
     QString titolo;        // the title last set; empty while no record passed the tests before the title
     bool completo = false; // false: the loading stopped early (archive not accessible, read error, bad amount or date)
 };

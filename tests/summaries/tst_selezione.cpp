@@ -14,6 +14,8 @@ struct Prenotazione {
     QString giorno, mese, anno, data, totale;
     QString stato = QStringLiteral("Confermata");
     QString cliente = QStringLiteral("Rossi Mario");
+    QString menu = QStringLiteral("Cena");
+    QString persone = QStringLiteral("2");
 };
 
 TScheda scheda(const Prenotazione& p) {
@@ -26,6 +28,8 @@ TScheda scheda(const Prenotazione& p) {
     s.setField(TScheda::Cliente, p.cliente);
     s.setField(TScheda::Stato, p.stato);
     s.setField(TScheda::Totale, p.totale);
+    s.setField(TScheda::Menu, p.menu);
+    s.setField(TScheda::Persone, p.persone);
     return s;
 }
 
@@ -230,6 +234,44 @@ private Q_SLOTS:
         QCOMPARE(r.righe.size(), righe);
         QCOMPARE(r.righe.riga(0), RigaRiepilogo(scheda(prenotazioni.first())));
         QCOMPARE(TestoTotale(r), totale);
+    }
+
+    // The covers of the listed bookings that are not cancelled, by meal; other meals together.
+    void coperti_data() {
+        QTest::addColumn<QList<Prenotazione>>("prenotazioni");
+        QTest::addColumn<QString>("atteso");
+        const auto p = [](const QString& menu, const QString& persone,
+                          const QString& stato = QStringLiteral("Confermata"),
+                          const QString& data = QStringLiteral("10/06/2022")) {
+            Prenotazione x = del(data);
+            x.menu = menu;
+            x.persone = persone;
+            x.stato = stato;
+            return x;
+        };
+        QTest::newRow("the three meals, case ignored, cancelled and other months left out")
+            << QList<Prenotazione>{p(QStringLiteral("Cena"), QStringLiteral("4")),
+                                   p(QStringLiteral("cena"), QStringLiteral("2"), QStringLiteral("Da confermare")),
+                                   p(QStringLiteral("Pranzo"), QStringLiteral("3"), QStringLiteral("Annullata")),
+                                   p(QStringLiteral("PRANZO"), QStringLiteral("005")),
+                                   p(QStringLiteral("Colazione"), QStringLiteral("2")),
+                                   p(QStringLiteral("Cena"), QStringLiteral("10"), QStringLiteral("Confermata"),
+                                     QStringLiteral("10/07/2022"))}
+            << QStringLiteral("Coperti: Colazione 2 · Pranzo 5 · Cena 6");
+        QTest::newRow("other meals as Altro")
+            << QList<Prenotazione>{p(QStringLiteral("Aperitivo"), QStringLiteral("6")),
+                                   p(QString(), QStringLiteral("1")), p(QStringLiteral("Cena"), QStringLiteral("x"))}
+            << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 0 · Altro 7");
+        QTest::newRow("nothing listed") << QList<Prenotazione>{}
+                                        << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 0");
+    }
+
+    void coperti() {
+        QFETCH(QList<Prenotazione>, prenotazioni);
+        QFETCH(QString, atteso);
+        const Riepilogo r = CaricaRiepilogo(archivio(prenotazioni), giugno2022());
+        QVERIFY(r.completo);
+        QCOMPARE(TestoCoperti(r.coperti), atteso);
     }
 
     void archivioMancanteCreatoVuoto() {
