@@ -406,6 +406,7 @@ void TfrmPrenotazioni::installFieldRules() {
         FieldConvention* rule = installField(ring[i].field, ring[i].kind, ring[(i + 1) % count].field);
         if (ring[i].exit)
             connect(rule, &FieldConvention::exited, this, ring[i].exit);
+        connect(rule, &FieldConvention::edited, this, [this] { m_modificata = true; });
     }
     connect(txtEmail, &QLineEdit::textEdited, this, &TfrmPrenotazioni::txtEmailTyping);
 

@@ -332,7 +332,8 @@ void TfrmTrovaPrenotazioni::btnTrovaClick() {
 
 void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
     // The listed line keeps the position of its booking: that very booking is read anew and shown, even when
-    // another booking gives an equal line. Any failure only closes the window.
+    // another booking gives an equal line. Any failure only closes the window. The window stays open when the user
+    // keeps the register's form (the question about its unsaved changes answered with Annulla).
     const auto riga = lstRecords->selectedRow();
     TArchivio archivio;
     if (archivio.Apri(m_finestre.percorsoArchivio())) {
@@ -340,8 +341,8 @@ void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
         const qint64 posizione = riga ? lstRecords->lineModel()->position(*riga) : 0;
         TScheda scheda;
         const bool letta = registro && posizione > 0 && archivio.Leggi(posizione, scheda);
-        if (archivio.Chiudi() && letta)
-            m_finestre.mostraScheda(scheda, posizione);
+        if (archivio.Chiudi() && letta && !m_finestre.mostraScheda(this, scheda, posizione))
+            return;
     }
     done(QDialog::Accepted);
 }

@@ -165,9 +165,12 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
     };
     const QString booked = QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[%1] jobs=%2 opened=0 modal=%3 "
                                           "shown");
+    // The total typed is a change of the user's: the commands that drop the form ask first (answered No, they go
+    // on).
+    const QString ask = QStringLiteral("Salvare le modifiche alla scheda corrente?");
     row("New", "cmdNuovo", Qt::CTRL | Qt::Key_N,
         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda. (Ctrl+N)"),
-        QStringLiteral("pos= day= customer= boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos= day= customer= boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Duplicate", "cmdDuplica", Qt::CTRL | Qt::Key_D,
         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti. "
                        "(Ctrl+D)"),
@@ -188,16 +191,16 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
         booked.arg(QString()).arg(1).arg(QString()));
     row("First", "cmdPrimo", Qt::ALT | Qt::Key_Home,
         QStringLiteral("Visualizza la prima scheda in archivio. (Alt+Inizio)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Previous", "cmdIndietro", QKeyCombination(Qt::Key_PageUp),
         QStringLiteral("Visualizza la scheda precedente in archivio. (Pag↑)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Next", "cmdAvanti", QKeyCombination(Qt::Key_PageDown),
         QStringLiteral("Visualizza la scheda successiva in archivio. (Pag↓)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Last", "cmdUltimo", Qt::ALT | Qt::Key_End,
         QStringLiteral("Visualizza l'ultima scheda in archivio. (Alt+Fine)"),
-        QStringLiteral("pos=3 day=03 customer=Cliente 3 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=3 day=03 customer=Cliente 3 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Export", "cmdEsporta", Qt::CTRL | Qt::Key_E,
         QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel. (Ctrl+E)"),
         booked.arg(QString()).arg(0).arg(QStringLiteral("frmExpPrenotazioni")));
@@ -205,7 +208,7 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
         QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)"),
         booked.arg(QString()).arg(0).arg(QStringLiteral("frmGuida")));
     row("Exit", "cmdEsci", Qt::CTRL | Qt::Key_W, QStringLiteral("Esci da questa schermata di lavoro. (Ctrl+W)"),
-        QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[] jobs=0 opened=0 modal= hidden"));
+        QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[%1] jobs=0 opened=0 modal= hidden").arg(ask));
     row("Mail", "cmdEmail", Qt::CTRL | Qt::Key_I,
         QStringLiteral("Invia al cliente una e-mail di conferma prenotazione. (Ctrl+I)"),
         booked
