@@ -59,6 +59,8 @@ void setFieldText(QWidget* field, const QString& text);
 // Clears the drop-down's selected entry, keeping its text.
 void resetSelection(QComboBox* combo);
 
+// A frameless scroll area, no stop of the Tab order, that keeps in view the field that takes the focus.
+QScrollArea* makeFocusFollowingArea(QWidget* parent, const QString& objectName);
 // The panel that carries a window's controls, placed in a scroll area that fills the window: the panel keeps its
 // designed size and stays centred while the window is larger, and can be scrolled when the window is smaller (a
 // small screen), so that nothing is ever cut. A panel that grows takes its designed size as its least and fills a
