@@ -1,7 +1,7 @@
 #include "app/Avvio.h"
 
-#include "common/Finestre.h"
 #include "common/Conventions.h"
+#include "common/Finestre.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -59,35 +59,55 @@ void TfrmAvvio::creaControlli() {
     makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(900, 40))
         ->move(47, 108);
 
-    connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56),
-                     QStringLiteral("Informazioni su Ornelta")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    QToolButton* imgInfo = immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"),
+                                    QRect(16, 16, 56, 56), QStringLiteral("Informazioni su Ornelta"));
+    connect(imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
     QToolButton* imgGuida = immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
                                      QRect(923, 16, 56, 56), QStringLiteral("Guida"));
     connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     installHelpKey(imgGuida);
+    imgGuida->setToolTip(hintConTasti(imgGuida->toolTip(), QKeySequence(Qt::Key_F1)));
 
-    connect(immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
-                     QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
-    connect(pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52)),
-            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
-    connect(immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"), QRect(588, 170, 260, 260),
-                     QStringLiteral("Calendario dei servizi")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
-    connect(pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
-                            QRect(588, 446, 260, 52)),
-            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    m_primo = immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
+                       QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni"));
+    connect(m_primo, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    QToolButton* btnPrenotazioni =
+        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52));
+    btnPrenotazioni->setToolTip(m_primo->toolTip());
+    connect(btnPrenotazioni, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    QToolButton* imgServizi = immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"),
+                                       QRect(588, 170, 260, 260), QStringLiteral("Calendario dei servizi"));
+    connect(imgServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    QToolButton* btnServizi = pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
+                                              QRect(588, 446, 260, 52));
+    btnServizi->setToolTip(imgServizi->toolTip());
+    connect(btnServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
 
-    connect(immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"), QRect(0, 524, 995, 80),
-                     QStringLiteral("Sito web di Ornelta")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
-                     QRect(16, 620, 56, 56), QStringLiteral("Crediti")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56),
-                     QStringLiteral("Esci dal programma")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    QToolButton* imgSito = immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"),
+                                    QRect(0, 524, 995, 80), QStringLiteral("Sito web di Ornelta"));
+    connect(imgSito, &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    QToolButton* imgCopyright = immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
+                                         QRect(16, 620, 56, 56), QStringLiteral("Crediti"));
+    connect(imgCopyright, &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    QToolButton* imgEsci = immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"),
+                                    QRect(923, 620, 56, 56), QStringLiteral("Esci dal programma"));
+    connect(imgEsci, &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
+
+    // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
+    // the menu opens) round to the help at the top right.
+    QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
+                                   imgCopyright, imgEsci,         imgInfo,    imgGuida};
+    for (QToolButton* comando : ordine)
+        makeKeyboardCommand(comando);
+    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
+        setTabOrder(ordine[i], ordine[i + 1]);
+}
+
+void TfrmAvvio::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Each time the menu comes back, the keys start from its first command.
+    if (!event->spontaneous())
+        m_primo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAvvio::FormCreate() {

@@ -138,6 +138,15 @@ protected:
 
 } // namespace
 
+void makeKeyboardCommand(QAbstractButton* command) {
+    command->setFocusPolicy(Qt::StrongFocus);
+    command->installEventFilter(new EnterPresses(command));
+    // Drawn over whatever look the command has, so that the frame shows on a picture as on a caption button.
+    const QString kind = QLatin1String(command->metaObject()->className());
+    command->setStyleSheet(command->styleSheet() + u' ' + kind +
+                           QStringLiteral(":focus { border: 3px solid #1E64C8; border-radius: 8px; }"));
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(objectName);
@@ -347,6 +356,41 @@ private:
 
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable) {
     new ScreenFit(window, designed, resizable);
+}
+
+namespace {
+
+class InSight final : public QObject {
+public:
+    explicit InSight(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::WindowStateChange && m_window->isMinimized()) {
+            // The owner first, so that the modal window comes back over it.
+            if (QWidget* owner = m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
+                owner && owner->isMinimized())
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+            m_window->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void keepInSight(QWidget* window) {
+    new InSight(window);
 }
 
 void makeFixedWindow(QWidget* window, const QSize& clientSize) {

@@ -110,10 +110,16 @@ void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
 
     lblFile = makeSlot(page, QStringLiteral("lblFile"));
 
-    // The year panel's only shortcut is the help's F1: the booking commands act on the working panel alone.
+    // The year panel's shortcuts are the help's F1 and the exit's Ctrl+W: the booking commands act on the working
+    // panel alone.
     collega(btnApri, &TfrmPrenotazioni::btnApriClick, {});
-    collega(imgGuida, &TfrmPrenotazioni::imgGuidaClick, QKeySequence(Qt::Key_F1));
-    collega(imgEsci, &TfrmPrenotazioni::imgEsciClick, {});
+    const QKeySequence guida(Qt::Key_F1);
+    const QKeySequence esci(Qt::CTRL | Qt::Key_W);
+    collega(imgGuida, &TfrmPrenotazioni::imgGuidaClick, guida);
+    collega(imgEsci, &TfrmPrenotazioni::imgEsciClick, esci);
+    imgGuida->setToolTip(
+        hintConTasti(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), guida));
+    imgEsci->setToolTip(hintConTasti(QStringLiteral("Esci da questa schermata di lavoro."), esci));
 }
 
 void TfrmPrenotazioni::buildToolbar(QWidget* page) {
@@ -190,7 +196,8 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
             b->setAutoRaise(false);
         }
         b->setGeometry(v.geometry);
-        b->setToolTip(QString());
+        // The tooltip says what the hint bar says: what the command does and its keys.
+        b->setToolTip(hintConTasti(v.hint, v.keys));
         b->setAttribute(Qt::WA_NoMousePropagation);
         b->setProperty("hint", hintConTasti(v.hint, v.keys));
         nameControl(b, QString::fromUtf8(v.role), hintConTasti(v.hint, v.keys));
@@ -291,6 +298,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     const QKeySequence adesso(Qt::CTRL | Qt::Key_T);
     impRitiro->setProperty("hint", hintConTasti(QStringLiteral("Inserisci la data e l'ora corrente."), adesso));
     nameControl(impRitiro, QStringLiteral("Data e ora correnti"), impRitiro->property("hint").toString());
+    impRitiro->setToolTip(impRitiro->property("hint").toString());
     collega(impRitiro, &TfrmPrenotazioni::impRitiroClick, adesso);
 
     QGroupBox* grpOraRit = group("grpOraRit", QStringLiteral(" Ora arrivo: "), QRect(464, 92, 266, 90));
@@ -339,6 +347,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdEmail->setProperty("hint",
                           hintConTasti(QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."), invia));
     nameControl(cmdEmail, QStringLiteral("Invia e-mail di conferma"), cmdEmail->property("hint").toString());
+    cmdEmail->setToolTip(cmdEmail->property("hint").toString());
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);

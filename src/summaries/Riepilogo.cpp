@@ -1,8 +1,8 @@
 #include "summaries/Riepilogo.h"
 
-#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
 #include "common/Servizi.h"
@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,7 @@ void TfrmRiepilogo::costruisci() {
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
     installHelpKey(imgGuida);
+    imgGuida->setToolTip(hintConTasti(imgGuida->text(), QKeySequence(Qt::Key_F1)));
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {

@@ -249,16 +249,19 @@ void TestGuiPrenotazioniTastiera::shortcuts() {
     QCOMPARE(state(r, modal), after);
     if (command == QLatin1String("cmdSalva"))
         QCOMPARE(leggiArchivio(r.archivio(), 4).field(TScheda::Totale), QStringLiteral("0,00"));
+    // The tooltip names the keys as the hint bar does.
+    QCOMPARE(r.get(command.toLatin1().constData())->toolTip(), hint);
     if (r.w->isVisible())
         QCOMPARE(hintOf(r, command.toLatin1().constData()), hint);
 }
 
-// The year panel answers only to F1; under a modal window the register's shortcuts do nothing.
+// The year panel answers only to F1 and to the exit's Ctrl+W; under a modal window the register's shortcuts do
+// nothing.
 void TestGuiPrenotazioniTastiera::shortcutsOnlyOnTheWorkingPanel() {
     Registro anno{QString()};
     QWidget* txtAnno = anno.get("txtAnno");
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_N, QKeyCombination(Qt::Key_PageDown),
-                                      Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key_W})
+                                      Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key_E})
         QTest::keyClick(txtAnno, key.key(), key.keyboardModifiers());
     QVERIFY(anno.t.dialogs.shown.isEmpty());
     QVERIFY(anno.w->isVisible());
@@ -268,6 +271,11 @@ void TestGuiPrenotazioniTastiera::shortcutsOnlyOnTheWorkingPanel() {
     closeNextModal(anno.w.get(), modal);
     QTest::keyClick(txtAnno, Qt::Key_F1);
     QCOMPARE(modal, QStringLiteral("frmGuida"));
+    QCOMPARE(anno.get("imgEsci")->toolTip(), QStringLiteral("Esci da questa schermata di lavoro. (Ctrl+W)"));
+    QApplication::setActiveWindow(anno.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(anno.w.get()));
+    QTest::keyClick(txtAnno, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!anno.w->isVisible());
 
     Registro r;
     r.compila();
