@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -329,8 +330,23 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     lblTrovate->setText(RigaConteggio(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();
+    allargaPerLeRighe();
     txtTrova->clear();
     txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+// The list of the bookings found wants whole lines: the window widens for them as far as its screen lets it, staying
+// centred where it was; the list's font gives the last few points where the screen is narrower.
+void TfrmTrovaPrenotazioni::allargaPerLeRighe() {
+    const int serve = LineListModel::lineWidth(listFont()) + 2 * (20 + lstRecords->frameWidth()) +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int larga = qMin(serve, roomOnScreen(screen()).width());
+    if (larga <= width())
+        return;
+    const QPoint centro = geometry().center();
+    resize(larga, height());
+    if (const QScreen* schermo = screen())
+        centreWindowAt(this, schermo, centro);
 }
 
 void TfrmTrovaPrenotazioni::btnTrovaClick() {

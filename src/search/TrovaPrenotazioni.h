@@ -76,6 +76,7 @@ private:
     void FormClose();
     void buildFilterPanel(QWidget* pannello);
     void buildResultsPanel(QWidget* pannello);
+    void allargaPerLeRighe();
     TestiFiltro testiFiltro() const;
     std::array<QLineEdit*, NumeroFiltri> filtri() const;
 

@@ -33,12 +33,14 @@ TfrmRiepilogo::~TfrmRiepilogo() = default;
 
 void TfrmRiepilogo::costruisci() {
     resize(1016, 713);
-    // The panel has its designed size at least and grows with the window, its list with it, so that a wide screen
-    // shows whole lines; on a screen too small for it the panel scrolls.
+    // The panel has its designed width at least and grows with the window, its list with it, so that a wide screen
+    // shows whole lines; on a screen too narrow for it the panel scrolls.
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panContainer"));
     panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"));
     placeOnScrollingPanel(this, panel, QSize(995, 692), true);
+    // On a short screen the list gives up its height first, so that the total, the count and "Esci" stay in view.
+    panel->setMinimumHeight(0);
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -77,6 +79,7 @@ void TfrmRiepilogo::costruisci() {
     layout->addLayout(trova);
 
     lstRecords = new LineListView(panel, QStringLiteral("lstRecords"));
+    lstRecords->setMinimumHeight(100);
     nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni"));
     layout->addWidget(lstRecords, 1);
 

@@ -470,8 +470,8 @@ private Q_SLOTS:
         QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
         QVERIFY(avvio->windowState() & Qt::WindowMaximized);
         auto* panel = avvio->findChild<QWidget*>(QStringLiteral("panContainer"));
-        QCOMPARE(panel->size(), QSize(995, 692));
         avvio->resize(1400, 900);
+        QTRY_COMPARE(panel->size(), QSize(995, 692));
         // Centred to the pixel: an odd margin leaves one more on one side.
         QTRY_VERIFY((panel->mapTo(avvio, panel->rect().center()) - avvio->rect().center()).manhattanLength() <= 1);
         QCOMPARE(

@@ -60,8 +60,9 @@ constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1},
                                 {"1024x600", {1024, 600}, 1},
                                 {"1920x1080 al 200%", {1920, 1080}, 2}};
 constexpr int kBarre = 40 + 30;
-// From this width on a list shows its lines whole, state, persons and amount included, without scrolling sideways.
-constexpr int kRigaIntera = 1600;
+// From this width on (a laptop's 1280x720 with a task bar) a list shows its lines whole, state, persons and amount
+// included, without scrolling sideways.
+constexpr int kRigaIntera = 1280;
 
 QScreen* schermo(const QString& nome) {
     for (QScreen* s : QGuiApplication::screens())
@@ -277,7 +278,7 @@ void righeIntere(QWidget* finestra, QStringList& errori) {
         }
         if (lista->count() == 0)
             errori << QStringLiteral("%1 lists nothing").arg(nome(lista));
-        const QFontMetrics fm(listFont());
+        const QFontMetrics fm(lista->lineModel()->font());
         for (const QString& riga : lista->lines()) {
             const int serve = fm.horizontalAdvance(riga) + 8;
             if (serve > lista->viewport()->width())
@@ -307,6 +308,18 @@ void nitide(QWidget* finestra, QStringList& errori) {
         else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
             sfocata(b, b->icon().pixmap(b->iconSize(), rapporto));
     }
+}
+
+// The whole control in sight: inside every widget it lies on, the window included, so that neither a scrolled panel
+// nor the window's edge hides any of it.
+bool inVista(const QWidget* c) {
+    for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(QRect(c->mapTo(p, QPoint()), c->size())))
+            return false;
+        if (p->isWindow())
+            break;
+    }
+    return true;
 }
 
 // ---- The windows, in the states worth looking at ----
@@ -527,20 +540,20 @@ private Q_SLOTS:
         QVERIFY2(errori.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(errori.size())));
     }
 
-    // On a screen too small for the register's panel, opening a year shows the form from its top, toolbar
-    // included, and every field the Enter ring reaches comes into view.
+    // On a screen too small for the register's panel, opening a year shows the form from its top, and every field
+    // the Enter ring reaches comes into view, while the toolbar and the hint bar stay in view: only the form scrolls.
     void fuocoInVista() {
         Banco b(::schermo(QStringLiteral("1024x600")));
         QWidget* w = b.registro();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        auto* area = w->findChild<QScrollArea*>();
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("scrScheda"));
         QVERIFY(area);
-        QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        const auto inVista = [area](const QWidget* c) {
-            return area->viewport()->rect().contains(QRect(c->mapTo(area->viewport(), QPoint()), c->size()));
-        };
-        QVERIFY(inVista(b.in(w, "cmdNuovo")));
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const QList<QWidget*> fissi = {b.in(w, "cmdNuovo"),  b.in(w, "cmdSalva"), b.in(w, "cmdTrova"),
+                                       b.in(w, "cmdUltimo"), b.in(w, "cmdEsci"),  b.in(w, "lblPosizione"),
+                                       b.in(w, "panInfo")};
         QWidget* primo = b.in(w, "txtGiornoRit");
         QTRY_VERIFY(primo->isAncestorOf(QApplication::focusWidget()));
         QStringList visti;
@@ -548,9 +561,44 @@ private Q_SLOTS:
             QWidget* fuoco = QApplication::focusWidget();
             visti << nome(fuoco->parentWidget() == primo ? primo : fuoco);
             QVERIFY2(inVista(fuoco), qPrintable(visti.last()));
+            for (QWidget* fisso : fissi)
+                QVERIFY2(inVista(fisso), qPrintable(visti.last() + QStringLiteral(": ") + nome(fisso)));
             QTest::keyClick(fuoco, Qt::Key_Return);
         } while (!primo->isAncestorOf(QApplication::focusWidget()) && visti.size() < 40);
         QCOMPARE(visti.size(), 19);
+    }
+
+    // On the smallest screen, what a window is left by and what it sums up is in view without scrolling: the main
+    // menu's commands, "Esci" among them; a summary's total, count and "Esci", its list shorter.
+    void comandiInVista_data() {
+        QTest::addColumn<const Caso*>("caso");
+        QTest::addColumn<QStringList>("controlli");
+        for (const Caso& c : casi()) {
+            const QString n = QString::fromLatin1(c.nome);
+            if (n == QLatin1String("menu"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("imgEsci"),      QStringLiteral("imgPrenotazioni"),
+                                                     QStringLiteral("btnServizi"),   QStringLiteral("imgSito"),
+                                                     QStringLiteral("imgCopyright"), QStringLiteral("imgInfo"),
+                                                     QStringLiteral("imgGuida")};
+            else if (n.startsWith(QLatin1String("riepilogo")))
+                QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
+                                                           QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),
+                                                           QStringLiteral("btnStampa"), QStringLiteral("txtTrova")};
+        }
+    }
+    void comandiInVista() {
+        QFETCH(const Caso*, caso);
+        QFETCH(QStringList, controlli);
+        Banco b(::schermo(QStringLiteral("1024x600")));
+        QWidget* w = caso->apri(b);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        for (const QString& controllo : controlli) {
+            auto* c = w->findChild<QWidget*>(controllo);
+            QVERIFY2(c && c->isVisible(), qPrintable(controllo));
+            QVERIFY2(inVista(c), qPrintable(controllo));
+        }
     }
 };
 
