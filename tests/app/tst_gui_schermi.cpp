@@ -4,6 +4,7 @@
 #include "access/Password.h"
 #include "app/Avvio.h"
 #include "app/Programma.h"
+#include "common/Conventions.h"
 #include "common/LineList.h"
 #include "common/Widgets.h"
 #include "export/ExpPrenotazioni.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -322,6 +325,26 @@ bool inVista(const QWidget* c) {
     return true;
 }
 
+// Every picture command says in its tooltip what it does and, where it has keys, names them as the hint bar does.
+void suggerimenti(QWidget* finestra, QStringList& errori) {
+    for (QWidget* w : visibili(finestra)) {
+        auto* b = qobject_cast<QToolButton*>(w);
+        if (!b || parteInterna(b) || b->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QList<QKeySequence> tasti;
+        if (const QAction* azione = b->defaultAction())
+            tasti << azione->shortcut();
+        for (const QShortcut* s : b->findChildren<QShortcut*>())
+            tasti << s->key();
+        const QString tip = b->defaultAction() ? b->defaultAction()->toolTip() : b->toolTip();
+        if (tip.isEmpty())
+            errori << QStringLiteral("%1 has no tooltip").arg(nome(b));
+        for (const QKeySequence& k : std::as_const(tasti))
+            if (!k.isEmpty() && !tip.contains(nomeTasti(k)))
+                errori << QStringLiteral("%1's tooltip \"%2\" does not name %3").arg(nome(b), tip, nomeTasti(k));
+    }
+}
+
 // ---- The windows, in the states worth looking at ----
 
 // The long-lived windows on test services, with a booking of today in the archive of 2024, and the modal window
@@ -509,8 +532,8 @@ class TestSchermi final : public QObject {
 
 private Q_SLOTS:
     // Every window, in each of its states, on each display: whole, nothing over anything else, every text and
-    // drop-down item whole, every control named, and no button that looks like the default one unless Enter
-    // presses it.
+    // drop-down item whole, every control named, every picture command's keys in its tooltip, and no button that
+    // looks like the default one unless Enter presses it.
     void finestre_data() {
         QTest::addColumn<QString>("schermo");
         QTest::addColumn<const Caso*>("caso");
@@ -534,6 +557,7 @@ private Q_SLOTS:
         nominati(w, errori);
         righeIntere(w, errori);
         nitide(w, errori);
+        suggerimenti(w, errori);
         predefiniti(w, errori);
         for (const QString& errore : std::as_const(errori))
             qWarning("%s", qPrintable(errore));
