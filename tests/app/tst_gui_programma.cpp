@@ -24,7 +24,15 @@ struct Program {
     std::unique_ptr<Programma> p;
     QStringList modals; // the modal windows seen, closed by their "Chiudi" as soon as they open
 
-    Program() {
+    // At the login with the initial password in the store; or, skipping the login (and its costly hash), at the main
+    // menu as a correct password leaves it.
+    enum class Da { Login, Menu };
+    explicit Program(Da da = Da::Login) {
+        if (da == Da::Menu) {
+            p = std::make_unique<Programma>(t.servizi);
+            p->finestre().mostra(Finestra::Avvio);
+            return;
+        }
         PasswordStore::change(t.servizi.programFolder, QStringLiteral("pergolamirtosa"));
         p = std::make_unique<Programma>(t.servizi);
         window(QStringLiteral("frmPassword"))->show();
@@ -419,9 +427,7 @@ private Q_SLOTS:
         QFETCH(int, quits);
         QFETCH(QStringList, modals);
         QFETCH(QStringList, opened);
-        Program program;
-        for (const QString& step : Login.split(u'|'))
-            QVERIFY2(program.run(step), qPrintable(step));
+        Program program(Program::Da::Menu);
         QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
         QVERIFY(activate(avvio));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("imgPrenotazioni"));
