@@ -47,3 +47,9 @@ std::optional<ModiNuovi> ModiPerCartella(const QString& cartella) {
     return ModiPerCartella(st);
 }
 
+bool ImpostaModo(int fd, mode_t modo) {
+    if (::fchmod(fd, modo) == 0)
+        return true;
+    // FAT and SMB mounts without modes refuse every change of mode: there the mount's options decide.
+    return errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP;
+}

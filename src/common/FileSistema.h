@@ -26,3 +26,6 @@ ModiNuovi ModiPerCartella(const struct stat& cartella);
 // The same from the folder's path; nullopt (errno set) when the folder cannot be examined.
 std::optional<ModiNuovi> ModiPerCartella(const QString& cartella);
 
+// Sets the mode of a file or folder the program has just made, whatever the umask; a file system that keeps no
+// modes (one that refuses every change of mode) is no failure. False with errno set.
+bool ImpostaModo(int fd, mode_t modo);
