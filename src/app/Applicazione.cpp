@@ -4,6 +4,7 @@
 #include "app/Aspetto.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
+#include "common/CartellaPrivata.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
@@ -70,6 +71,8 @@ int Applicazione::run(int argc, char* argv[]) {
         dialogs.plain(nullptr, *errore);
         return 1;
     }
+    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
+    RiordinaCartellaPrivata(cartelle.dati);
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;

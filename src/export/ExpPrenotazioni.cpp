@@ -1,8 +1,8 @@
 #include "export/ExpPrenotazioni.h"
 
-#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
@@ -181,12 +181,15 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
         larghezze[static_cast<size_t>(c)] = grdRecords->columnWidth(c + 1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze);
+    QString errore;
+    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze, &errore);
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
+        // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
                                           QStringLiteral("\n\r\n\r") +
-                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
+                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto.") +
+                                          QStringLiteral("\n\r\n\r") + errore);
         return;
     }
     // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its

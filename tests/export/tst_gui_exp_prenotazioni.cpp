@@ -307,7 +307,9 @@ void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
     }
     QCOMPARE(t.dialogs.shown.size(), 2);
     QCOMPARE(t.dialogs.shown[1].kind, BoxKind::Plain);
-    QCOMPARE(t.dialogs.shown[1].text, kErrore);
+    // The reason on a line of its own: the file that could not be written and why.
+    QCOMPARE(t.dialogs.shown[1].text, kErrore + QStringLiteral("\n\r\n\rImpossibile scrivere il file ") + file +
+                                          QStringLiteral(": il file supera la dimensione massima consentita."));
     QCOMPARE(leggi(file), QByteArray("the open copy"));
     QCOMPARE(leggi(cartellina), QByteArray("the open copy"));
     QVERIFY(t.opener.opened.isEmpty());
