@@ -1,10 +1,13 @@
 #include "access/PasswordStore.h"
 
 #include "access/Crypt.h"
+#include "common/Cartella.h"
+#include "common/FileSistema.h"
+#include "common/FileTemporaneo.h"
 #include "common/Helpers.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -156,6 +159,45 @@ QByteArray valueLine(const QByteArray& oldLine, const QByteArray& value) {
     return oldLine.left(begin) + '"' + value + '"' + oldLine.mid(end);
 }
 
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole new store under a temporary name beside it, flushes it and renames it over the store, so that
+// the store is replaced whole or not at all; a link at the store's name is replaced, never written through. A new
+// store gives nothing to other accounts (0600, or 0660 in a folder shared by a group); the user's existing store
+// keeps its mode. What an interrupted change left behind goes first.
+bool replaceFile(const QString& file, const QByteArray& text, bool exists) {
+    const QFileInfo info(file);
+    Cartella folder;
+    if (!folder.apri(info.absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(info.fileName());
+    RimuoviTemporaneiAbbandonati(folder, {name});
+    mode_t mode = ModiPerCartella(folder.stato()).file;
+    struct stat st;
+    if (exists && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        mode = st.st_mode & 07777;
+    FileTemporaneo temporary;
+    if (!temporary.crea(folder, name, mode) || !writeAll(temporary.fd(), text) || !temporary.sincronizza() ||
+        !temporary.sostituisci(folder, name))
+        return false;
+    (void)folder.sincronizza();
+    return true;
+}
+
 // Replaces the value, or adds the key or the whole section, and writes the file in one atomic step. Every other
 // byte stays as it was, the end of the file included: a file whose last line had no line end still ends without
 // one, and a line gains a line end only when a new line must follow it.
@@ -174,22 +216,10 @@ bool writeStore(const QString& file, IniFile ini, const QByteArray& value, bool 
     }
     if (openEnd)
         ini.lines.last().chop(ini.lines.last().endsWith("\r\n") ? 2 : 1);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // A new store is for its owner's eyes only; an existing one keeps the mode it was given.
-    if (!exists && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        out.cancelWriting();
-        out.commit();
-        return false;
-    }
     QByteArray text;
     for (const QByteArray& line : ini.lines)
         text += line;
-    // A write that fails only when the buffer is flushed must still cancel the replacement.
-    if (out.write(text) != text.size() || !out.flush())
-        out.cancelWriting();
-    return out.commit();
+    return replaceFile(file, text, exists);
 }
 
 std::optional<QByteArray> hashOf(const QString& form) {

@@ -109,8 +109,12 @@ bool TArchivio::Apri(const QString& path) {
             break;
         if (errno != ENOENT)
             return fail(QStringLiteral("apertura"), errno);
-        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
+            // Nothing for other accounts (the group may read and write in a folder shared by a group), whatever the
+            // umask; where the mode cannot be set the file stays its owner's alone.
+            const auto modi = ModiPerCartella(QFileInfo(path).absolutePath());
+            (void)ImpostaModo(m_fd, modi ? modi->file : 0600);
             // A new archive must still exist after a power cut, like the records written into it.
             if (!syncFolderOf(path)) {
                 const int err = errno;

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void storeMode();
     void failedWriteKeepsOldPassword();
     void unwritableFolderKeepsOldPassword();
+    void linkAtTheStoreIsReplacedNotFollowed();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -377,6 +378,19 @@ void TestPasswordStore::unwritableFolderKeepsOldPassword() {
     });
     QCOMPARE(result, 0);
     QCOMPARE(contents(PasswordStore::path(programFolder)), before);
+}
+
+// A link another account put at the store's name is replaced by the new store, never written through: the file
+// it points at stays as it was.
+void TestPasswordStore::linkAtTheStoreIsReplacedNotFollowed() {
+    const QString altrove = m_dir->filePath(QStringLiteral("altrove.ini"));
+    const QByteArray suo("[Accesso]\nValore=4A21\n; a file of the user's\n");
+    QVERIFY(writeFile(altrove, suo));
+    QVERIFY(QFile::link(altrove, store()));
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Giardino")));
+    QCOMPARE(contents(altrove), suo);
+    QVERIFY(!QFileInfo(store()).isSymLink());
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("giardino")), Esito::Corrisponde);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordStore)
