@@ -26,10 +26,14 @@ const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
 // The store holds one short line; anything much larger is not a store, and reading or checking it could keep the
 // login waiting.
 constexpr qint64 kMaxStoreBytes = 4096;
-// The check runs with whatever cost the stored hash names: a hash asking for more than this (sixteen times what
-// this program itself writes, in time and in memory) is not one of ours and would freeze the login.
+// The check runs with whatever cost the stored hash names: a hash asking for more than sixteen times what this
+// program itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours and would freeze the login. The
+// work grows with passes times memory, so that product is bounded too: at both single limits a check would cost
+// 256 times ours (20 s or more, and 1 GiB), within the product at most 16 times (about 2 s).
 constexpr unsigned long long kMaxOpsLimit = 16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr unsigned long long kMaxMemoryKiB = 16ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+constexpr unsigned long long kMaxWorkKiB =
+    16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -265,7 +269,7 @@ std::optional<unsigned long long> costField(const QByteArray& text, qsizetype& p
 }
 
 // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$…" (or "$argon2i$", with or without the version): true when the
-// time and the memory it names stay within what the login can afford.
+// time and the memory it names, and their product, stay within what the login can afford.
 bool costWithinCeiling(const QByteArray& value) {
     qsizetype pos = value.indexOf('$', 1);
     if (pos < 0)
@@ -281,7 +285,7 @@ bool costWithinCeiling(const QByteArray& value) {
     if (!memory || charAt(value, pos++) != ',')
         return false;
     const auto passes = costField(value, pos, 't');
-    return passes && *memory <= kMaxMemoryKiB && *passes <= kMaxOpsLimit;
+    return passes && *memory <= kMaxMemoryKiB && *passes <= kMaxOpsLimit && *memory * *passes <= kMaxWorkKiB;
 }
 
 } // namespace

@@ -288,6 +288,13 @@ void TestPasswordStore::hostileStores_data() {
                                          << Esito::ErroreLettura;
     QTest::newRow("memory above the ceiling")
         << QByteArray("hash") << QByteArray("$m=65536,") << QByteArray("$m=1048577,") << Esito::ErroreLettura;
+    // Time and memory each within its ceiling, their product not: the work of one check is bounded too.
+    QTest::newRow("both at their ceiling")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=32,") << Esito::ErroreLettura;
+    QTest::newRow("1 GiB and three passes")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=3,") << Esito::ErroreLettura;
+    QTest::newRow("eight passes over our memory: within the product")
+        << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=8,") << Esito::NonCorrisponde;
     // Costs other than ours but within reach are checked (and do not match, the hash being ours at t=2).
     QTest::newRow("three passes") << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=3,")
                                   << Esito::NonCorrisponde;
