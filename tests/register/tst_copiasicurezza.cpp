@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -231,7 +232,10 @@ private Q_SLOTS:
         const QDate oggi(2024, 3, 7);
         QVERIFY(uccisoIn("copia scritta", {}, [&] { (void)CopiaDelGiorno(archivio(), oggi); }));
         QCOMPARE(temporanei(m_dir->path()).size(), 1);
-        QVERIFY2(temporanei(m_dir->path()).at(0).startsWith(QStringLiteral("2024_2024-03-07.tav.")),
+        // The copy's name, six hex digits and the program's ending.
+        QVERIFY2(QRegularExpression(QStringLiteral("^2024_2024-03-07\\.tav\\.[0-9a-f]{6}\\.tmp$"))
+                     .match(temporanei(m_dir->path()).at(0))
+                     .hasMatch(),
                  qPrintable(temporanei(m_dir->path()).join(u' ')));
         QVERIFY(contenuto(copie()).isEmpty());
 
@@ -334,6 +338,38 @@ private Q_SLOTS:
         QCOMPARE(WEXITSTATUS(stato), 0); // B made no copy of its own
         QCOMPARE(leggi(PercorsoCopia(archivio(), oggi)), prima);
         QCOMPARE(leggi(archivio()), prima + scheda('A') + scheda('B'));
+    }
+
+    // Two workstations copy at once, both before the day's first booking (as a file system whose cached names lag
+    // behind would let them): B finishes its copy when A's is already in place. A's copy, the first complete one,
+    // stays; B's is dropped, not renamed over it.
+    void laPrimaCopiaCompletaResta() {
+        const QDate oggi(2024, 3, 7);
+        const QString copia = PercorsoCopia(archivio(), oggi);
+        const QString bFerma = m_dir->filePath(QStringLiteral("b-fermo"));
+        const pid_t b = fork();
+        if (b == 0) {
+            ImpostaGancioProva([&](const char* punto, const QByteArray&) {
+                if (QByteArray(punto) == "copia scritta") {
+                    toccaFile(bFerma);
+                    attendiFile(copia);
+                }
+            });
+            const EsitoCopia e = CopiaDelGiorno(archivio(), oggi);
+            _exit(e.errore ? 2 : e.copiata ? 1 : 0);
+        }
+        QVERIFY(attendiFile(bFerma));
+        QVERIFY(CopiaDelGiorno(archivio(), oggi).copiata);
+        struct stat prima;
+        QCOMPARE(::stat(QFile::encodeName(copia).constData(), &prima), 0);
+        int stato = 0;
+        QCOMPARE(waitpid(b, &stato, 0), b);
+        QVERIFY(WIFEXITED(stato));
+        QCOMPARE(WEXITSTATUS(stato), 0);
+        struct stat dopo;
+        QCOMPARE(::stat(QFile::encodeName(copia).constData(), &dopo), 0);
+        QCOMPARE(dopo.st_ino, prima.st_ino);
+        QVERIFY(temporanei(m_dir->path()).isEmpty());
     }
 
     // Two processes save on the same days at the same moment, each making the day's copy first: every day's copy
