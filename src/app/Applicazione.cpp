@@ -2,6 +2,7 @@
 
 #include "access/Password.h"
 #include "app/Aspetto.h"
+#include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
 #include "common/Clock.h"
@@ -70,6 +71,9 @@ int Applicazione::run(int argc, char* argv[]) {
         dialogs.plain(nullptr, *errore);
         return 1;
     }
+    CartellaCondivisa condivisione;
+    if (!condivisione.prepara(cartelle.dati, dialogs))
+        return 1;
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;

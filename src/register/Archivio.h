@@ -48,7 +48,8 @@ private:
     int m_fd = -1;
     QString m_path;
     qint64 m_posizione = 0;
-    qint64 m_numero = 0; // last measured record count
+    qint64 m_numero = 0;  // last measured record count
+    bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
     QString m_errore;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record
