@@ -60,11 +60,17 @@ QString CartellaCondivisa::messaggioOccupata(const QString& cartella, const Tipo
         chi += QStringLiteral(" dal %1 alle %2")
                    .arg(occupante.dal.toString(QStringLiteral("dd/MM/yyyy")),
                         occupante.dal.toString(QStringLiteral("HH:mm")));
+    // A copy on this workstation is surely running (one that ended is taken over); another workstation's may have
+    // stopped without saying so, and only the user can tell.
+    const QString cosaFare =
+        occupante.questaPostazione
+            ? QStringLiteral("Chiudere l'altra copia del programma e riprovare.")
+            : QStringLiteral("Chiudere il programma sull'altra postazione e riprovare. Se quella postazione è spenta "
+                             "o il programma vi si è interrotto, cancellare il file\n\n") +
+                  QDir::toNativeSeparators(PresidioCartella::percorso(QDir::cleanPath(cartella))) +
+                  QStringLiteral("\n\ne riprovare.");
     return QStringLiteral("Attenzione: la cartella dei dati\n\n") + nomeCartella(cartella) + QStringLiteral("\n\n") +
            tipo.motivo + QStringLiteral(" Per questo può usarla una sola postazione alla volta, ed è già in uso ") +
-           chi + QStringLiteral(". Il programma verrà chiuso.\n\n") +
-           QStringLiteral("Chiudere il programma sull'altra postazione e riprovare. Se quella postazione è spenta o il "
-                          "programma vi si è interrotto, cancellare il file\n\n") +
-           QDir::toNativeSeparators(PresidioCartella::percorso(QDir::cleanPath(cartella))) +
-           QStringLiteral("\n\ne riprovare.\n\n") + comeCondividere();
+           chi + QStringLiteral(". Il programma verrà chiuso.\n\n") + cosaFare + QStringLiteral("\n\n") +
+           comeCondividere();
 }

@@ -1,5 +1,7 @@
 #include "common/PresidioCartella.h"
 
+#include "common/FileSistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -42,11 +44,34 @@ QByteArray valore(const QByteArray& contenuto, const QByteArray& chiave) {
     return {};
 }
 
+// The claim as the server has it: a network client may still hold the length of an earlier claim of the same name,
+// and a claim is read whole only once its maker has written its last line (it is created empty, then written).
 std::optional<QByteArray> leggi(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.read(4096);
+    const QByteArray nome = QFile::encodeName(file);
+    QByteArray contenuto;
+    for (int tentativo = 0; tentativo < 40; ++tentativo) {
+        if (tentativo > 0)
+            ::usleep(25000);
+        const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::nullopt;
+        contenuto.clear();
+        char buffer[4096];
+        ssize_t n = 0;
+        if (LunghezzaAggiornata(fd, SuDiscoLocale(fd))) {
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && contenuto.size() < 65536)
+                contenuto.append(buffer, n);
+        }
+        const int err = errno;
+        ::close(fd);
+        if (n < 0) {
+            errno = err;
+            return std::nullopt;
+        }
+        if (contenuto.contains("\ndal="))
+            break;
+    }
+    return contenuto;
 }
 
 // A claim of this workstation whose process is gone, or made before the machine last started.
@@ -106,15 +131,14 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
             m_file = file;
             return Esito::Preso;
         }
-        if (errno != EEXIST) {
-            m_errore = QString::fromLocal8Bit(std::strerror(errno));
-            return Esito::Errore;
-        }
+        // Of two workstations creating it at once, sshfs reports the loser's failure as a plain "not permitted":
+        // whatever the error, a claim that is there is another's.
+        const int errCreazione = errno;
         const std::optional<QByteArray> altrui = leggi(file);
         if (!altrui) {
-            if (errno == ENOENT) // released meanwhile
+            if (errCreazione == EEXIST && errno == ENOENT) // released meanwhile
                 continue;
-            m_errore = QString::fromLocal8Bit(std::strerror(errno));
+            m_errore = QString::fromLocal8Bit(std::strerror(errCreazione == EEXIST ? errno : errCreazione));
             return Esito::Errore;
         }
         if (tentativo == 0 && abbandonato(*altrui)) {

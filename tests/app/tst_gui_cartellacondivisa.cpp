@@ -372,6 +372,11 @@ private Q_SLOTS:
             const QByteArray ex = x.attendi({"pronta", "rifiutata"});
             const QByteArray ey = y.attendi({"pronta", "rifiutata"});
             QVERIFY2((ex == "pronta") != (ey == "pronta"), QByteArray(ex + ' ' + ey).constData());
+            // The one refused read the other's claim whole, even while it was being written.
+            const QList<RecordingDialogs::Box> rifiutata = boxesDi(ex == "pronta" ? y : x);
+            QCOMPARE(rifiutata.size(), 1);
+            QVERIFY2(rifiutata[0].text.contains(QStringLiteral("un'altra copia del programma su questa postazione")),
+                     qPrintable(rifiutata[0].text));
             for (Figlio* f : {&x, &y}) {
                 f->comando("esci");
                 QVERIFY(f->processo().waitForFinished(30000));
@@ -396,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(rifiuto.size(), 1);
         QCOMPARE(rifiuto[0].kind, BoxKind::Error);
         QVERIFY2(rifiuto[0].text.contains(s2) && rifiuto[0].text.contains(QStringLiteral("già in uso")) &&
-                     rifiuto[0].text.contains(QLatin1String(PresidioCartella::NomeFile)),
+                     rifiuto[0].text.contains(QStringLiteral("un'altra copia del programma su questa postazione")),
                  qPrintable(rifiuto[0].text));
 
         Conferme ca;
@@ -425,7 +430,26 @@ private Q_SLOTS:
         QVERIFY2(avviaPostazione(d, s1), qPrintable(d.descrivi()));
         d.comando("esci");
         QVERIFY(d.processo().waitForFinished(30000));
-        QVERIFY(!QFileInfo::exists(sshfs() + QStringLiteral("/dati/") + QLatin1String(PresidioCartella::NomeFile)));
+        const QString presidio = sshfs() + QStringLiteral("/dati/") + QLatin1String(PresidioCartella::NomeFile);
+        QVERIFY(!QFileInfo::exists(presidio));
+
+        // Another workstation's claim cannot be checked from here: refused, naming it and the file to remove.
+        QFile altrui(presidio);
+        QVERIFY(altrui.open(QIODevice::WriteOnly));
+        altrui.write("postazione=cassa-2\nutente=anna\npid=4242\ndal=2026-12-14T19:30:00\n");
+        altrui.close();
+        Figlio e, f;
+        QVERIFY(!avviaPostazione(e, s2));
+        const QList<RecordingDialogs::Box> altra = boxesDi(e);
+        QCOMPARE(altra.size(), 1);
+        QVERIFY2(altra[0].text.contains(QStringLiteral("dalla postazione «cassa-2» (utente anna) dal 14/12/2026 alle "
+                                                       "19:30")) &&
+                     altra[0].text.contains(s2 + u'/' + QLatin1String(PresidioCartella::NomeFile)),
+                 qPrintable(altra[0].text));
+        QVERIFY(QFile::remove(presidio));
+        QVERIFY2(avviaPostazione(f, s2), qPrintable(f.descrivi()));
+        f.comando("esci");
+        QVERIFY(f.processo().waitForFinished(30000));
     }
 };
 
