@@ -5,7 +5,9 @@
 #include "common/Helpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,14 +63,22 @@ qint64 readFull(int fd, char* data, size_t size, off_t offset) {
 // most one buffer: a writer waits at most that long, and a reader at most one record's write. Away from a local
 // disk the client's caches are brought up to date under the lock, so that no page it kept from before another
 // workstation's write is mixed with pages read afresh.
-qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale) {
+// `atteso` bytes are known to be there, and an archive never shrinks; yet a network client may for a while answer
+// a length older than one it gave before (GlusterFS's metadata cache, for up to its second): the read is tried
+// again until it gets them, for a little longer than that.
+qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
         return -1;
-    if (!locale && !LunghezzaAggiornata(fd, false)) {
-        unlockRange(fd, offset, static_cast<off_t>(size));
-        return -1;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    qint64 got = -1;
+    for (;;) {
+        if (!locale && !LunghezzaAggiornata(fd, false))
+            break;
+        got = readFull(fd, data, size, offset);
+        if (locale || got < 0 || got >= atteso || std::chrono::steady_clock::now() > limite)
+            break;
+        ::usleep(25000);
     }
-    const qint64 got = readFull(fd, data, size, offset);
     unlockRange(fd, offset, static_cast<off_t>(size));
     return got;
 }
@@ -156,13 +166,20 @@ std::optional<qint64> TArchivio::NumeroSchede() {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
     }
-    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
     if (!lunghezza) {
         fail(QStringLiteral("lettura della dimensione"), errno);
         return std::nullopt;
     }
     m_numero = *lunghezza / TScheda::Dimensione;
     return m_numero;
+}
+
+std::optional<off_t> TArchivio::lunghezzaSulServer() {
+    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    if (!lunghezza || m_locale)
+        return lunghezza;
+    return FineDelFile(m_fd, *lunghezza);
 }
 
 bool TArchivio::Fine() {
@@ -184,7 +201,8 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     // The caller's record changes only once the whole record has been read.
     TScheda read;
-    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale);
+    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale,
+                                  TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     if (got != TScheda::Dimensione)
@@ -198,8 +216,9 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
 bool TArchivio::fillBuffer() {
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
+    const qint64 noti = std::clamp<qint64>(m_numero - m_posizione, 0, kRecordsPerBuffer);
     const qint64 got = readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
-                                  m_posizione * TScheda::Dimensione, m_locale);
+                                  m_posizione * TScheda::Dimensione, m_locale, noti * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     m_bufferFirst = m_posizione;
@@ -242,7 +261,7 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
         return fail(QStringLiteral("blocco della scheda"), errno);
     // Measured under the lock, as the server has the file: the booking at p is whole and this write lands on it.
-    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
     if (!lunghezza || p > *lunghezza / TScheda::Dimensione) {
         const int err = lunghezza ? ERANGE : errno;
         unlockRange(m_fd, offset, TScheda::Dimensione);
@@ -272,13 +291,12 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
         fail(QStringLiteral("blocco dell'archivio"), errno);
         return std::nullopt;
     }
-    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
     bool ok = lunghezza.has_value();
     qint64 position = 0;
     if (ok) {
         // A trailing fragment shorter than a record is not a record: the new one is written over it.
-        const off_t fine = m_locale ? *lunghezza : FineDelFile(m_fd, *lunghezza);
-        const qint64 count = fine / TScheda::Dimensione;
+        const qint64 count = *lunghezza / TScheda::Dimensione;
         position = count + 1;
         ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
     }

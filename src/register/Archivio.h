@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 // Access to one yearly archive for the span of one user action: open, read or write, close.
 // Every failure is reported by the operation's result; errore() says why.
@@ -43,6 +44,8 @@ public:
 
 private:
     bool fail(const QString& what, int err);
+    // The file's length as the server has it (see LunghezzaAggiornata and FineDelFile).
+    std::optional<off_t> lunghezzaSulServer();
     bool fillBuffer();
 
     int m_fd = -1;
