@@ -238,6 +238,20 @@ private Q_SLOTS:
         }
         QCOMPARE(mancate, 0);
 
+        // A fragment shorter than a booking, left at the end by a third workstation, is written over by the next
+        // save, which takes the position after the last whole booking.
+        QFile coda(gluster() + QStringLiteral("/c/2026.tav"));
+        QVERIFY(coda.open(QIODevice::Append));
+        QCOMPARE(coda.write(QByteArray(100, 'x')), qint64(100));
+        coda.close();
+        a.comando("salva F 1 1");
+        const QByteArray sopra = a.attendi({"confermata ", "errore"});
+        QCOMPARE(a.attendi({"fatto"}), QByteArray("fatto"));
+        QCOMPARE(sopra.split(' ').value(2), QByteArray::number(2 * kGiri + 1));
+        QCOMPARE(QFileInfo(gluster() + QStringLiteral("/brick/b/2026.tav")).size(),
+                 qint64(2 * kGiri + 1) * TScheda::Dimensione);
+        QCOMPARE(prenotazioniSulServer(QStringLiteral("2026")).last(), NomePrenotazione(QStringLiteral("F"), 1));
+
         // One workstation alone, here and on a local disk.
         Conferme qui, suDisco;
         a.comando("salva S 1 40");
