@@ -32,10 +32,10 @@ bool SuDiscoLocale(int fd);
 // disk this is the plain length. nullopt (errno set) when the file cannot be measured.
 std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
 
-// The end of the file as the server sees it, for a writer that is about to append under its exclusive lock:
-// the larger of `lunghezza` (as LunghezzaAggiornata gave it) and the first hole at or after it, which
-// SEEK_HOLE asks of the server itself where the file system can (FUSE passes it to GlusterFS's bricks, NFS 4.2 to
-// its server). A file system that cannot answer leaves `lunghezza`.
+// The end of the file as the server sees it (where an append goes, and how many bookings there are): the larger
+// of `lunghezza` (as LunghezzaAggiornata gave it) and the first hole at or after it, which SEEK_HOLE asks of the
+// server itself where the file system can (FUSE passes it to GlusterFS's bricks, NFS 4.2 to its server). A file
+// system that cannot answer leaves `lunghezza`.
 off_t FineDelFile(int fd, off_t lunghezza);
 
 // Makes the names created or renamed in `cartella` durable; false when the folder cannot be flushed (some network
