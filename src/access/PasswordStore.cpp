@@ -4,6 +4,7 @@
 #include "common/Cartella.h"
 #include "common/FileSistema.h"
 #include "common/FileTemporaneo.h"
+#include "common/CartellaDati.h"
 #include "common/Helpers.h"
 
 #include <QFile>
@@ -342,6 +343,9 @@ bool change(const QString& programFolder, const QString& newPassword) {
     IniFile ini;
     const Lettura letta = readStore(path(programFolder), ini);
     if (letta == Lettura::Errore)
+        return false;
+    // A store is never made in a data folder that is no longer the one the program started on.
+    if (letta != Lettura::Letto && CartellaDatiCambiata(programFolder))
         return false;
     const auto hash = hashOf(form);
     return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto);

@@ -2,6 +2,7 @@
 
 #include "access/Password.h"
 #include "app/Aspetto.h"
+#include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
 #include "common/CartellaPrivata.h"
@@ -71,6 +72,9 @@ int Applicazione::run(int argc, char* argv[]) {
         dialogs.plain(nullptr, *errore);
         return 1;
     }
+    CartellaCondivisa condivisione;
+    if (!condivisione.prepara(cartelle.dati, dialogs))
+        return 1;
     // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
     RiordinaCartellaPrivata(cartelle.dati);
     DesktopOpener opener;

@@ -160,13 +160,6 @@ Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment&
     return c;
 }
 
-QString MessaggioCartellaDati(const QString& cartella) {
-    return QStringLiteral("Attenzione: non è possibile usare la cartella dei dati") + QStringLiteral("\n\n") +
-           QDir::toNativeSeparators(QDir::cleanPath(cartella)) + QStringLiteral("\n\n") +
-           QStringLiteral("La cartella non si può creare oppure mancano i privilegi di scrittura. Il programma "
-                          "verrà chiuso.");
-}
-
 std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle) {
     if (cartelle.tipo == TipoAvvio::Portatile)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CartellaDati.h" // MessaggioCartellaDati
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,3 @@ bool CartellaScrivibile(const QString& cartella);
 // puts the initial password store there when there is none. Gives the message for the user when the folder cannot
 // be used; nothing but the missing folders is created then.
 std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle);
-
-// The message shown when the data folder cannot be created or written.
-QString MessaggioCartellaDati(const QString& cartella);

@@ -1,10 +1,13 @@
 #include "register/Archivio.h"
 
+#include "common/CartellaDati.h"
 #include "common/FileSistema.h"
 #include "common/Helpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,11 +60,25 @@ qint64 readFull(int fd, char* data, size_t size, off_t offset) {
 
 // Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
 // its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
-// most one buffer: a writer waits at most that long, and a reader at most one record's write.
-qint64 readLocked(int fd, char* data, size_t size, off_t offset) {
+// most one buffer: a writer waits at most that long, and a reader at most one record's write. Away from a local
+// disk the client's caches are brought up to date under the lock, so that no page it kept from before another
+// workstation's write is mixed with pages read afresh.
+// `atteso` bytes are known to be there, and an archive never shrinks; yet a network client may for a while answer
+// a length older than one it gave before (GlusterFS's metadata cache, for up to its second): the read is tried
+// again until it gets them, for a little longer than that.
+qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
         return -1;
-    const qint64 got = readFull(fd, data, size, offset);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    qint64 got = -1;
+    for (;;) {
+        if (!locale && !LunghezzaAggiornata(fd, false))
+            break;
+        got = readFull(fd, data, size, offset);
+        if (locale || got < 0 || got >= atteso || std::chrono::steady_clock::now() > limite)
+            break;
+        ::usleep(25000);
+    }
     unlockRange(fd, offset, static_cast<off_t>(size));
     return got;
 }
@@ -107,6 +124,10 @@ bool TArchivio::Apri(const QString& path) {
         m_fd = open(name.constData(), O_RDWR | O_CLOEXEC);
         if (m_fd >= 0)
             break;
+        // A new year goes only into the data folder the program started on, never into the bare mount point that
+        // an unmounted share leaves behind.
+        if (errno == ENOENT && CartellaDatiCambiata(QFileInfo(path).absolutePath()))
+            return fail(QStringLiteral("la cartella dei dati non è più quella dell'avvio"), ENODEV);
         if (errno != ENOENT)
             return fail(QStringLiteral("apertura"), errno);
         m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -140,6 +161,7 @@ bool TArchivio::Apri(const QString& path) {
         return fail(QStringLiteral("apertura"), EISDIR);
     }
     m_numero = st.st_size / TScheda::Dimensione;
+    m_locale = SuDiscoLocale(m_fd);
     return true;
 }
 
@@ -148,13 +170,20 @@ std::optional<qint64> TArchivio::NumeroSchede() {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
     }
-    struct stat st;
-    if (fstat(m_fd, &st) != 0) {
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza) {
         fail(QStringLiteral("lettura della dimensione"), errno);
         return std::nullopt;
     }
-    m_numero = st.st_size / TScheda::Dimensione;
+    m_numero = *lunghezza / TScheda::Dimensione;
     return m_numero;
+}
+
+std::optional<off_t> TArchivio::lunghezzaSulServer() {
+    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    if (!lunghezza || m_locale)
+        return lunghezza;
+    return FineDelFile(m_fd, *lunghezza);
 }
 
 bool TArchivio::Fine() {
@@ -176,7 +205,8 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     // The caller's record changes only once the whole record has been read.
     TScheda read;
-    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
+    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale,
+                                  TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     if (got != TScheda::Dimensione)
@@ -190,8 +220,9 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
 bool TArchivio::fillBuffer() {
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
-    const qint64 got =
-        readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione, m_posizione * TScheda::Dimensione);
+    const qint64 noti = std::clamp<qint64>(m_numero - m_posizione, 0, kRecordsPerBuffer);
+    const qint64 got = readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
+                                  m_posizione * TScheda::Dimensione, m_locale, noti * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     m_bufferFirst = m_posizione;
@@ -228,14 +259,20 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
 bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
-    const auto n = NumeroSchede();
-    if (!n)
-        return false;
-    if (p < 1 || p > *n)
+    if (p < 1)
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     const off_t offset = (p - 1) * TScheda::Dimensione;
     if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
         return fail(QStringLiteral("blocco della scheda"), errno);
+    // Measured under the lock, as the server has the file: the booking at p is whole and this write lands on it.
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza || p > *lunghezza / TScheda::Dimensione) {
+        const int err = lunghezza ? ERANGE : errno;
+        unlockRange(m_fd, offset, TScheda::Dimensione);
+        return fail(lunghezza ? QStringLiteral("posizione non valida") : QStringLiteral("lettura della dimensione"),
+                    err);
+    }
+    m_numero = *lunghezza / TScheda::Dimensione;
     const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
@@ -252,15 +289,18 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
         return std::nullopt;
     }
     // The whole file is locked before its end is measured, so that two workstations never append at one place.
+    // The end is the one the server sees: a network client may still hold the length it saw before another
+    // workstation's append, and writing there would overwrite that booking.
     if (!BloccaByte(m_fd, F_WRLCK, 0, 0)) {
         fail(QStringLiteral("blocco dell'archivio"), errno);
         return std::nullopt;
     }
-    struct stat st;
-    bool ok = fstat(m_fd, &st) == 0;
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    bool ok = lunghezza.has_value();
     qint64 position = 0;
     if (ok) {
-        const qint64 count = st.st_size / TScheda::Dimensione;
+        // A trailing fragment shorter than a record is not a record: the new one is written over it.
+        const qint64 count = *lunghezza / TScheda::Dimensione;
         position = count + 1;
         ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
     }
