@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,6 +86,38 @@ off_t FineDelFile(int fd, off_t lunghezza) {
     errno = err;
     // ENXIO: nothing at or after `lunghezza`, which is then the end; any other failure leaves it too.
     return buco > lunghezza ? buco : lunghezza;
+}
+
+namespace {
+
+qint64 leggiTutto(int fd, char* data, size_t size, off_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<qint64>(done);
+}
+
+} // namespace
+
+qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    for (;;) {
+        if (!locale && !LunghezzaAggiornata(fd, false))
+            return -1;
+        const qint64 letti = leggiTutto(fd, data, size, offset);
+        if (locale || letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)
+            return letti;
+        ::usleep(25000);
+    }
 }
 
 bool SincronizzaCartella(const QString& cartella) {

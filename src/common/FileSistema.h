@@ -38,6 +38,14 @@ std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
 // system that cannot answer leaves `lunghezza`.
 off_t FineDelFile(int fd, off_t lunghezza);
 
+// Reads up to `size` bytes at `offset` (fewer only at the end of the file) and returns how many, -1 with errno set
+// on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a
+// while answer a length older than one it gave before (GlusterFS's metadata cache, for up to its second). Away from
+// a local disk the client's view is refreshed before each try, so that no page it kept from before another
+// workstation's write is mixed with pages read afresh, and a short read is tried again until it gets `atteso`, for
+// a little longer than such a cache lasts. Called under the caller's lock on those bytes.
+qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
+
 // Makes the names created or renamed in `cartella` durable; false when the folder cannot be flushed (some network
 // file systems do not allow it).
 bool SincronizzaCartella(const QString& cartella);

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,43 +41,13 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
     return true;
 }
 
-qint64 readFull(int fd, char* data, size_t size, off_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<qint64>(done);
-}
-
 // Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
 // its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
-// most one buffer: a writer waits at most that long, and a reader at most one record's write. Away from a local
-// disk the client's caches are brought up to date under the lock, so that no page it kept from before another
-// workstation's write is mixed with pages read afresh.
-// `atteso` bytes are known to be there, and an archive never shrinks; yet a network client may for a while answer
-// a length older than one it gave before (GlusterFS's metadata cache, for up to its second): the read is tried
-// again until it gets them, for a little longer than that.
+// most one buffer: a writer waits at most that long, and a reader at most one record's write.
 qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
         return -1;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    qint64 got = -1;
-    for (;;) {
-        if (!locale && !LunghezzaAggiornata(fd, false))
-            break;
-        got = readFull(fd, data, size, offset);
-        if (locale || got < 0 || got >= atteso || std::chrono::steady_clock::now() > limite)
-            break;
-        ::usleep(25000);
-    }
+    const qint64 got = LeggiAggiornato(fd, data, size, offset, locale, atteso);
     unlockRange(fd, offset, static_cast<off_t>(size));
     return got;
 }
@@ -117,11 +86,12 @@ bool TArchivio::Apri(const QString& path) {
         return false;
     }
     // Another workstation may create the file between the two opens: then the second open finds it and the
-    // first is tried again. A name that keeps failing both ways (a dangling link) is a failure, not a loop.
+    // first is tried again. A link at the archive's name is never followed: in a folder other accounts may write,
+    // it could point a save at any file of the user's.
     for (int attempt = 0;; ++attempt) {
         if (attempt == 3)
             return fail(QStringLiteral("apertura"), ELOOP);
-        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC);
+        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (m_fd >= 0)
             break;
         // A new year goes only into the data folder the program started on, never into the bare mount point that
@@ -130,7 +100,7 @@ bool TArchivio::Apri(const QString& path) {
             return fail(QStringLiteral("la cartella dei dati non è più quella dell'avvio"), ENODEV);
         if (errno != ENOENT)
             return fail(QStringLiteral("apertura"), errno);
-        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd >= 0) {
             // Nothing for other accounts (the group may read and write in a folder shared by a group), whatever the
             // umask; where the mode cannot be set the file stays its owner's alone.

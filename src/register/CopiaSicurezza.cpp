@@ -79,21 +79,24 @@ bool scriviTutto(int fd, const char* dati, size_t quanti) {
     return true;
 }
 
-// Copies the whole of `da` into `a`; errno tells why when it fails.
-bool copia(int da, int a) {
+// Copies the first `lunghezza` bytes of `da` (the archive's length as the server has it) into `a`, reading past
+// what a network client may still believe the end is; errno tells why when it fails.
+bool copia(int da, int a, off_t lunghezza, bool locale) {
     const std::unique_ptr<char[]> blocco(new char[kBlocco]);
-    for (;;) {
-        const ssize_t n = ::read(da, blocco.get(), kBlocco);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (off_t fatto = 0; fatto < lunghezza;) {
+        const auto quanti = static_cast<size_t>(std::min<off_t>(kBlocco, lunghezza - fatto));
+        const qint64 letti = LeggiAggiornato(da, blocco.get(), quanti, fatto, locale, static_cast<qint64>(quanti));
+        if (letti < 0)
+            return false;
+        if (letti != static_cast<qint64>(quanti)) {
+            errno = EIO;
             return false;
         }
-        if (n == 0)
-            return true;
-        if (!scriviTutto(a, blocco.get(), static_cast<size_t>(n)))
+        if (!scriviTutto(a, blocco.get(), quanti))
             return false;
+        fatto += static_cast<off_t>(quanti);
     }
+    return true;
 }
 
 struct Voce {
@@ -217,6 +220,14 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     struct stat st;
     if (!BloccaByte(archivio.get(), F_RDLCK, 0, 0) || ::fstat(archivio.get(), &st) != 0)
         return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
+    // On a network folder the client may still hold an older length than the server's: the copy takes the server's,
+    // so that another workstation's latest bookings are in it.
+    const bool locale = SuDiscoLocale(archivio.get());
+    std::optional<off_t> lunghezza = LunghezzaAggiornata(archivio.get(), locale);
+    if (!lunghezza)
+        return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
+    if (!locale)
+        lunghezza = FineDelFile(archivio.get(), *lunghezza);
 
     const ModiNuovi modi = ModiPerCartella(dati.stato());
     Cartella copie;
@@ -237,7 +248,7 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     struct statvfs disco;
     if (::fstatvfs(copie.fd(), &disco) == 0) {
         const qint64 libero = static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize);
-        const qint64 serve = 2 * static_cast<qint64>(st.st_size) + limiti.margine;
+        const qint64 serve = 2 * static_cast<qint64>(*lunghezza) + limiti.margine;
         if (libero < serve) {
             EsitoCopia e;
             e.errore = QStringLiteral("Copia ") + QDir::toNativeSeparators(finale) +
@@ -258,8 +269,8 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     }
     // No more open than the archive, and nothing for other accounts.
     FileTemporaneo temporanea;
-    if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file) || !copia(archivio.get(), temporanea.fd()) ||
-        !temporanea.sincronizza())
+    if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file) ||
+        !copia(archivio.get(), temporanea.fd(), *lunghezza, locale) || !temporanea.sincronizza())
         return fallita(scrivere, finale, errno);
     PuntoDiProva("copia scritta");
     if (!temporanea.pubblica(copie, nomeCopia)) {

@@ -1,5 +1,6 @@
 #include "app/CartellaCondivisa.h"
 #include "app/Postazione.h"
+#include "common/CartellaPrivata.h"
 #include "register/Archivio.h"
 #include "support/Recorders.h"
 
@@ -308,15 +309,10 @@ private Q_SLOTS:
               qint64(ca.posizione.size()), qint64(archivio.size()), qint64(confermate));
     }
 
-    // Two workstations make the day's first save into a year at the same moment: the day's copy is the archive as
-    // it was before that day's first write, whichever copy is taken last, and no temporary copy is left behind.
-    //
-    // WAITING FOR THE DAY'S COPY TO READ THE ARCHIVE AS THE SERVER HAS IT: the copy reads through the workstation's
-    // own cache, which on GlusterFS still holds the length it saw before a third workstation's last bookings (6 of
-    // 8 rounds copied 20 bookings of 25). Set ORNELTA_PROVA_COPIA_DEL_GIORNO=1 to run it meanwhile.
+    // Two workstations make the day's first save into a year at the same moment, right after a third one saved:
+    // the day's copy is the archive as the server had it before that day's first write, whichever copy is taken
+    // last, and no temporary copy is left behind.
     void glusterfsLaPrimaCopiaDelGiornoInsieme() {
-        if (!qEnvironmentVariableIsSet("ORNELTA_PROVA_COPIA_DEL_GIORNO"))
-            QSKIP("the day's copy does not yet read the archive as the server has it");
         Figlio a, b;
         QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
         QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
@@ -367,6 +363,10 @@ private Q_SLOTS:
             QDir(gluster() + QStringLiteral("/brick/b/backup")).entryList(QDir::Files | QDir::Hidden | QDir::System);
         QVERIFY2(nascoste.filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty(),
                  qPrintable(nascoste.join(u' ')));
+        const QStringList temporanee =
+            QDir(gluster() + QStringLiteral("/brick/b/") + QString::fromUtf8(NomeCartellaPrivata()))
+                .entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(temporanee.isEmpty(), qPrintable(temporanee.join(u' ')));
     }
 
     // sshfs answers every lock on its own workstation: the first workstation is told why and keeps the folder for
