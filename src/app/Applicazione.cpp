@@ -39,6 +39,7 @@ int Applicazione::run(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     // 2. The toolkit.
     QApplication app(argc, argv);
+    Aspetto::impostaNumeriC();
     QApplication::setApplicationName(QStringLiteral("Ornelta"));
     QApplication::setApplicationVersion(QStringLiteral(ORNELTA_VERSION));
     // The program ends only through the login's "Esci", the main menu's exit or closing the main menu, never

@@ -5,6 +5,7 @@ target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Helpers.h ${CMAKE_CURRENT_LIST_DIR}/Helpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MailTo.h ${CMAKE_CURRENT_LIST_DIR}/MailTo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumeriC.h ${CMAKE_CURRENT_LIST_DIR}/NumeriC.cpp
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Dialogs.h ${CMAKE_CURRENT_LIST_DIR}/Dialogs.cpp

@@ -9,7 +9,7 @@ namespace {
 QProcessEnvironment ambienteDi(const QString& casa, bool schermo) {
     QProcessEnvironment a;
     a.insert(QStringLiteral("HOME"), casa);
-    a.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    a.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
     a.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     if (schermo)
         a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
