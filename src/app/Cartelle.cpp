@@ -209,13 +209,14 @@ public:
     // put another folder in its place between its creation and its mode. An existing folder is taken as it is, a
     // link to one included (a mounted share is often reached so).
     bool crea(const QString& cartella) {
-        m_aperte.emplace_back(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // Held as paths only (O_PATH): a folder on the way may let the user through without letting them list it.
+        m_aperte.emplace_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (m_aperte.back().fd() < 0)
             return false;
         for (const QString& parte : QDir::cleanPath(cartella).split(u'/', Qt::SkipEmptyParts)) {
             const int genitore = m_aperte.back().fd();
             const QByteArray nome = QFile::encodeName(parte);
-            Descrittore prossimo(::openat(genitore, nome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            Descrittore prossimo(::openat(genitore, nome.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (prossimo.fd() < 0 && errno == ENOENT && !creaCartella(genitore, nome, prossimo)) {
                 if (m_primaNuova == m_nomi.size()) // made, but it could not be given its mode
                     ::unlinkat(genitore, nome.constData(), AT_REMOVEDIR);
@@ -248,7 +249,7 @@ private:
             // Made meanwhile by someone else: it is not ours to set or to remove.
             if (errno != EEXIST)
                 return false;
-            nuova = Descrittore(::openat(genitore, nome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            nuova = Descrittore(::openat(genitore, nome.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             return true;
         }
         m_primaNuova = std::min(m_primaNuova, m_nomi.size());

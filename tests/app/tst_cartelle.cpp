@@ -336,6 +336,27 @@ private Q_SLOTS:
         QCOMPARE(PasswordStore::verify(c.dati, PasswordIniziale()), PasswordStore::Esito::Corrisponde);
     }
 
+    // A folder on the way that the user may pass through but not list (a home folder of mode 0711, a share's mount
+    // point) does not stop the data folder being made beyond it.
+    void oltreUnaCartellaNonElencabile() {
+        const QString passaggio = tmp() + QStringLiteral("/passaggio");
+        const QString propria = passaggio + QStringLiteral("/propria");
+        QVERIFY(QDir().mkpath(propria));
+        QVERIFY(chown(QFile::encodeName(propria).constData(), 65534, 65534) == 0);
+        QVERIFY(chmod(QFile::encodeName(passaggio).constData(), 0711) == 0);
+        QVERIFY(chmod(QFile::encodeName(tmp()).constData(), 0711) == 0);
+        const Cartelle c = DecidiCartelle(
+            {QStringLiteral("ornelta"), QStringLiteral("--cartella"), propria + QStringLiteral("/ornelta")},
+            QProcessEnvironment(), tmp() + QStringLiteral("/radice/usr/bin"), false);
+        const int esito = runInChild([&] {
+            if (geteuid() == 0 && !dropPrivileges())
+                return 10;
+            return PreparaCartellaDati(c) ? 11 : 0;
+        });
+        QCOMPARE(esito, 0);
+        QVERIFY(QFileInfo::exists(propria + QStringLiteral("/ornelta/unins000.dll")));
+    }
+
     // A folder that cannot be used is reported by name, and nothing is left behind: nothing written into it or in
     // its place, and none of the folders made on the way to it.
     void cartellaInutilizzabile_data() {
