@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -439,7 +440,9 @@ private Q_SLOTS:
 
         const QByteArray messaggio =
             QByteArray("non è possibile usare la cartella dei dati\n\n") + QFile::encodeName(cartella);
+        const mode_t umaskPrima = ::umask(022);
         const auto p = avviaProcesso({radice(QStringLiteral("usr/bin/ornelta")), argomenti, ambiente, true});
+        ::umask(umaskPrima);
         QVERIFY(p);
         QByteArray uscita;
         // The program waits at its login, or on the box about the folder: it is ended once what it wrote is seen.
@@ -453,6 +456,10 @@ private Q_SLOTS:
         if (creata) {
             QCOMPARE(elenco(cartella), QStringList{QStringLiteral("unins000.dll")});
             QVERIFY(QFileInfo(store).size() > 0);
+            // For the user alone, under the umask of most desktops (022) that would leave it open to everyone.
+            struct stat st;
+            QVERIFY(::stat(QFile::encodeName(cartella).constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
         } else {
             QVERIFY(!QFileInfo::exists(cartella));
         }
