@@ -26,19 +26,22 @@ void scrivi(std::FILE* flusso, const QString& testo) {
 } // namespace
 
 int Applicazione::run(int argc, char* argv[]) {
-    // --help and --version answer before the window system is started, so that they work on any terminal.
+    // The command line is read before the window system is started, so that --help, --version and a mistake are
+    // answered on any terminal, with or without a display.
     QStringList grezzi;
     for (int i = 0; i < argc; ++i)
         grezzi << QString::fromLocal8Bit(argv[i]);
-    if (const auto testo = AiutoOVersione(grezzi)) {
-        scrivi(stdout, *testo);
-        return 0;
+    if (const Cartelle riga = LeggiRigaDiComando(grezzi); riga.azione != Cartelle::Azione::Avvia) {
+        const bool errore = riga.azione == Cartelle::Azione::Errore;
+        scrivi(errore ? stderr : stdout, riga.testo);
+        return errore ? 2 : 0;
     }
 
     // 1. The software renderer: widgets draw in software already; anything that would use OpenGL does too.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     // 2. The toolkit.
     QApplication app(argc, argv);
+    Aspetto::impostaNumeriC();
     QApplication::setApplicationName(QStringLiteral("Ornelta"));
     QApplication::setApplicationVersion(QStringLiteral(ORNELTA_VERSION));
     // The program ends only through the login's "Esci", the main menu's exit or closing the main menu, never

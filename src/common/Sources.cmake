@@ -12,6 +12,7 @@ target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Helpers.h ${CMAKE_CURRENT_LIST_DIR}/Helpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MailTo.h ${CMAKE_CURRENT_LIST_DIR}/MailTo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumeriC.h ${CMAKE_CURRENT_LIST_DIR}/NumeriC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresidioCartella.h ${CMAKE_CURRENT_LIST_DIR}/PresidioCartella.cpp
 )
 target_sources(ornelta_ui PRIVATE

@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
+#include "common/NumeriC.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ public:
             p = q + 1;
         }
         togliNul();
+        aCapo();
         if (sottolineato)
             escape();
         return m_testo.c_str();
@@ -75,13 +77,32 @@ public:
         const QByteArray u = Trimmed(testo).toUtf8();
         m_testo.assign(u.constData(), static_cast<size_t>(u.size()));
         togliNul();
+        aCapo();
         escape();
         return m_testo.c_str();
     }
 
     bool vuoto() const { return m_testo.empty(); }
+    // The text holds a line break: its cell wraps, so that the break shows.
+    bool suPiuRighe() const { return m_piuRighe; }
 
 private:
+    // A line break stored as CR LF, or as a lone CR, becomes the LF that the format means by a line break: the
+    // library would write the CR as the escape _x000D_, which some readers show as it is and others drop.
+    void aCapo() {
+        if (std::memchr(m_testo.data(), '\r', m_testo.size())) {
+            std::string::size_type scritto = 0;
+            for (std::string::size_type i = 0; i < m_testo.size(); ++i) {
+                if (m_testo[i] != '\r')
+                    m_testo[scritto++] = m_testo[i];
+                else if (i + 1 >= m_testo.size() || m_testo[i + 1] != '\n')
+                    m_testo[scritto++] = '\n';
+            }
+            m_testo.resize(scritto);
+        }
+        m_piuRighe = std::memchr(m_testo.data(), '\n', m_testo.size()) != nullptr;
+    }
+
     // The library takes C strings: a NUL would cut the text short, so it is left out, as the .xls leaves it out.
     void togliNul() {
         if (std::memchr(m_testo.data(), 0, m_testo.size()))
@@ -110,6 +131,7 @@ private:
 
     std::string m_testo;
     std::string m_escape;
+    bool m_piuRighe = false;
 };
 
 // The library reports a failed system call by its own code; the error number it leaves says why.
@@ -266,6 +288,9 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
             *codice = c;
         return false;
     };
+    // The library writes the widths and margins with printf: with the user's decimal comma they would be numbers
+    // no reader accepts.
+    const NumeriAllaC numeri;
     // The header takes the first of the sheet's rows.
     if (tabella.righe() >= LXW_ROW_MAX)
         return fallito(EFBIG);
@@ -296,6 +321,9 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     lxw_format* titolo = workbook_add_format(libro);
     format_set_num_format_index(titolo, kFormatoTesto);
     format_set_bold(titolo);
+    lxw_format* testoSuPiuRighe = workbook_add_format(libro);
+    format_set_num_format_index(testoSuPiuRighe, kFormatoTesto);
+    format_set_text_wrap(testoSuPiuRighe);
 
     lxw_error e = LXW_NO_ERROR;
     for (int c = 0; c < TabellaEsportazione::NumeroColonne && !e; ++c)
@@ -320,7 +348,7 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
             if (cella.vuoto())
                 continue;
             e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga + 1), static_cast<lxw_col_t>(colonna), t,
-                                       testo);
+                                       cella.suPiuRighe() ? testoSuPiuRighe : testo);
             scritta = true;
         }
         righeScritte += scritta;

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void sheetHasItsLayoutAndTextCells();
     void textsThatLookLikeEscapesAreEscaped_data();
     void textsThatLookLikeEscapesAreEscaped();
+    void lineBreaksAreOneLineFeedInAWrappingCell_data();
+    void lineBreaksAreOneLineFeedInAWrappingCell();
     void replacedFileKeepsItsPermissions();
     void failedWriteKeepsPreviousPair_data();
     void failedWriteKeepsPreviousPair();
@@ -109,6 +111,13 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         ++c;
     }
     QCOMPARE(c, 16);
+    // Numbers with a point whatever the locale (the suite runs under it_IT, whose C library writes a comma): a
+    // reader takes "0,3" for no number at all and drops the widths.
+    QVERIFY2(foglio.contains("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                             "header=\"0.3\" footer=\"0.3\"/>"),
+             foglio.constData());
+    const auto conVirgola = QRegularExpression(QStringLiteral("=\"-?[0-9]+,[0-9]+\"")).match(QString::fromUtf8(foglio));
+    QVERIFY2(!conVirgola.hasMatch(), qPrintable(conVirgola.captured()));
 
     // The header in its own style, the data in the columns' style, every cell an inline string.
     const QRegularExpression cella(
@@ -193,6 +202,58 @@ void TestEsportaFogli::textsThatLookLikeEscapesAreEscaped() {
         parte(dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
     const QByteArray cella = "t=\"inlineStr\"><is><t>" + written + "</t></is></c></row>";
     QVERIFY2(foglio.contains(cella), foglio.mid(foglio.indexOf("<row r=\"2\""), 300).constData());
+}
+
+void TestEsportaFogli::lineBreaksAreOneLineFeedInAWrappingCell_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("CR LF") << QStringLiteral("uno\r\ndue\r\ntre") << QString() << QByteArray("uno\ndue\ntre");
+    QTest::newRow("a lone CR") << QStringLiteral("uno\rdue") << QString() << QByteArray("uno\ndue");
+    QTest::newRow("a lone LF") << QStringLiteral("uno\ndue") << QString() << QByteArray("uno\ndue");
+    QTest::newRow("CR CR LF, LF CR") << QStringLiteral("a\r\r\nb\n\rc") << QString() << QByteArray("a\n\nb\n\nc");
+    QTest::newRow("typed CR LF") << QString() << QStringLiteral("uno\r\ndue") << QByteArray("uno\ndue");
+}
+
+// A stored line break (CR LF, or a lone CR or LF) is the one line feed by which the format breaks a line, in a cell
+// that wraps so that the break shows; the CR never reaches the sheet (written as _x000D_, readers disagree on it).
+void TestEsportaFogli::lineBreaksAreOneLineFeedInAWrappingCell() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::Cliente, stored.isEmpty() ? QStringLiteral("x") : stored},
+                                       {TScheda::Note, QStringLiteral("una riga")}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    if (!typed.isNull())
+        tabella.modifica(0, 3, typed);
+    QVERIFY(EsportaFogli(tabella, dir.path() + u'/', kLarghezze));
+    const QString xlsx = dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx"));
+    const QString foglio = QString::fromUtf8(parte(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QVERIFY(!foglio.contains(QStringLiteral("_x000D_")));
+    const auto cella = [&](const QString& dove) {
+        return QRegularExpression(QStringLiteral("<c r=\"") + dove +
+                                  QStringLiteral("\" s=\"(\\d+)\" t=\"inlineStr\"><is><t[^>]*>([^<]*)</t></is></c>"))
+            .match(foglio);
+    };
+    const auto cliente = cella(QStringLiteral("D2"));
+    QVERIFY2(cliente.hasMatch(), qPrintable(foglio));
+    QCOMPARE(cliente.captured(2).toUtf8(), written);
+    const auto nota = cella(QStringLiteral("N2"));
+    QVERIFY(nota.hasMatch());
+
+    // The cell with the break wraps and stays text; a cell of one line does not wrap.
+    const QString stili = QString::fromUtf8(parte(xlsx, QStringLiteral("xl/styles.xml")));
+    QStringList xf;
+    const QString celle = stili.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    for (auto m = QRegularExpression(QStringLiteral("<xf [^>]*?(/>|>.*?</xf>)")).globalMatch(celle); m.hasNext();)
+        xf << m.next().captured(0);
+    const QString suPiuRighe = xf.value(cliente.captured(1).toInt());
+    QVERIFY2(suPiuRighe.contains(QStringLiteral("wrapText=\"1\"")), qPrintable(stili));
+    QVERIFY2(suPiuRighe.contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY2(!xf.value(nota.captured(1).toInt()).contains(QStringLiteral("wrapText")), qPrintable(stili));
 }
 
 void TestEsportaFogli::replacedFileKeepsItsPermissions() {
