@@ -123,7 +123,8 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "salva una copia nella sottocartella backup della cartella dei dati, con l'anno e la data nel "
                        "nome: ad esempio backup/2024_2024-03-07.tav è l'archivio del 2024 com'era prima delle "
                        "modifiche del 7 marzo 2024. Vengono conservate le copie più recenti, fino a 30 per ogni "
-                       "anno."),
+                       "anno e 4 GB in tutto; la copia non viene fatta, e il programma lo segnala, quando "
+                       "riempirebbe il disco."),
         // restoring one
         QStringLiteral("Per ripristinare una copia: chiudere il programma su tutte le postazioni che usano la "
                        "cartella dei dati, mettere da parte l'archivio attuale (ad esempio rinominando 2024.tav in "
