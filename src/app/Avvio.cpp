@@ -1,5 +1,6 @@
 #include "app/Avvio.h"
 
+#include "access/PasswordIniziale.h"
 #include "common/Conventions.h"
 #include "common/Finestre.h"
 #include "common/OpenURL.h"
@@ -161,6 +162,18 @@ void TfrmAvvio::creaControlli() {
                                     QRect(923, 620, 56, 56), QStringLiteral("Esci dal programma"));
     connect(imgEsci, &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
+    // Between the credits and the exit, below the banner: a line, not a box, that does not stop the work.
+    lblPromemoriaPassword = makeLabel(p, QStringLiteral("lblPromemoriaPassword"),
+                                      QStringLiteral("È ancora in uso la password iniziale: si consiglia di cambiarla "
+                                                     "con \"Cambia password\" nella finestra di accesso."));
+    lblPromemoriaPassword->setFont(QFont(QStringLiteral("Verdana"), 10));
+    QPalette tenue = lblPromemoriaPassword->palette();
+    tenue.setColor(QPalette::WindowText, QColor(0x7A, 0x4A, 0x2A));
+    lblPromemoriaPassword->setPalette(tenue);
+    lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
+    lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
+    lblPromemoriaPassword->hide();
+
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
     // the menu opens) round to the help at the top right.
     QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
@@ -174,8 +187,10 @@ void TfrmAvvio::creaControlli() {
 void TfrmAvvio::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Each time the menu comes back, the keys start from its first command.
-    if (!event->spontaneous())
-        m_primo->setFocus(Qt::OtherFocusReason);
+    if (event->spontaneous())
+        return;
+    m_primo->setFocus(Qt::OtherFocusReason);
+    lblPromemoriaPassword->setVisible(PasswordInizialeInUso(m_servizi.programFolder));
 }
 
 void TfrmAvvio::FormCreate() {

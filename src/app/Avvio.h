@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 struct Servizi;
 class Finestre;
 class QToolButton;
@@ -39,4 +40,5 @@ private:
     Finestre& m_finestre;
     QWidget* m_pannello;
     QToolButton* m_primo = nullptr; // the first command, where the keys start
+    QLabel* lblPromemoriaPassword; // a quiet reminder while the initial password is in use
 };

@@ -7,10 +7,13 @@
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
+#include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -26,6 +29,7 @@ constexpr int kLarghezza = 862;
 constexpr int kAltezza = 560;
 constexpr int kAltezzaTesta = 72;
 constexpr int kAltezzaInfo = 36;
+constexpr int kAltezzaCartella = 24;
 
 // The grid, able to hand a cell still being typed into to the model before the file is written.
 class GrigliaRecords final : public QTableView {
@@ -119,7 +123,8 @@ void TfrmExpPrenotazioni::creaControlli() {
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     nameControl(grdRecords, QStringLiteral("Schede in archivio"));
     grdRecords->setModel(m_modello);
-    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20, kAltezza - kAltezzaTesta - kAltezzaInfo - 16);
+    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20,
+                            kAltezza - kAltezzaTesta - kAltezzaInfo - 16 - kAltezzaCartella);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,6 +141,13 @@ void TfrmExpPrenotazioni::creaControlli() {
     intestazione->setHighlightSections(false);
     for (int c = 0; c < ModelloEsportazione::NumeroColonne; ++c)
         intestazione->resizeSection(c, ModelloEsportazione::colonna(c).larghezza);
+
+    lblCartellaEsportazione = makeLabel(panContainer, QStringLiteral("lblCartellaEsportazione"), QString());
+    lblCartellaEsportazione->setGeometry(12, kAltezza - kAltezzaInfo - 6 - kAltezzaCartella, kLarghezza - 24,
+                                         kAltezzaCartella);
+    lblCartellaEsportazione->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblCartellaEsportazione->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mostraCartella(false);
 
     shpInfo = makeArea(panContainer, QStringLiteral("shpInfo"), QColor(0x6A, 0x5A, 0xCD),
                        QRect(0, kAltezza - kAltezzaInfo, kLarghezza, kAltezzaInfo));
@@ -168,6 +180,20 @@ void TfrmExpPrenotazioni::creaControlli() {
     cmdEsporta->setFocus();
 }
 
+void TfrmExpPrenotazioni::mostraCartella(bool esportati) {
+    // The line stays after the export, unlike the hint bar, which the mouse rewrites.
+    const QString cartella = QDir::toNativeSeparators(QDir::cleanPath(m_servizi.programFolder));
+    const QString inizio = esportati ? QStringLiteral("Esportati ") + QStringView(NomeFileEsportazione) +
+                                           QStringLiteral(" e ") + QStringView(NomeFileEsportazioneXlsx) +
+                                           QStringLiteral(" nella cartella: ")
+                                     : QStringLiteral("I file esportati vanno nella cartella: ");
+    // A long path keeps its beginning and its end; the whole of it is in the tooltip.
+    const QFontMetrics fm = lblCartellaEsportazione->fontMetrics();
+    const int spazio = lblCartellaEsportazione->width() - fm.horizontalAdvance(inizio) - 4;
+    lblCartellaEsportazione->setText(inizio + fm.elidedText(cartella, Qt::ElideMiddle, qMax(spazio, 0)));
+    lblCartellaEsportazione->setToolTip(cartella);
+}
+
 void TfrmExpPrenotazioni::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_caricato)
@@ -198,14 +224,18 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
         larghezze[static_cast<size_t>(c)] = grdRecords->columnWidth(c + 1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze);
+    QString errore;
+    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze, &errore);
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
+        // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
                                           QStringLiteral("\n\r\n\r") +
-                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
+                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto.") +
+                                          QStringLiteral("\n\r\n\r") + errore);
         return;
     }
+    mostraCartella(true);
     // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its
     // format.
     if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
