@@ -3,6 +3,7 @@
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "app/Avvio.h"
+#include "common/CursoreAttesa.h"
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
@@ -76,9 +77,8 @@ QString FinestreProgramma::percorsoArchivio() const {
     return prenotazioni ? prenotazioni->percorsoArchivio() : QString();
 }
 
-void FinestreProgramma::mostraScheda(const TScheda& scheda, qint64 posizione) {
-    if (prenotazioni)
-        prenotazioni->MostraScheda(scheda, posizione);
+bool FinestreProgramma::mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) {
+    return !prenotazioni || prenotazioni->apriScheda(sopra, scheda, posizione);
 }
 
 QString FinestreProgramma::campoCalendario(QStringView nome) const {
@@ -102,6 +102,7 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
+    MostraAttesaDelleAltrePostazioni();
 }
 
 Programma::~Programma() {

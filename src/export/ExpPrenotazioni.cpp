@@ -1,18 +1,22 @@
 #include "export/ExpPrenotazioni.h"
 
-#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
+#include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,6 +29,7 @@ constexpr int kLarghezza = 862;
 constexpr int kAltezza = 560;
 constexpr int kAltezzaTesta = 72;
 constexpr int kAltezzaInfo = 36;
+constexpr int kAltezzaCartella = 24;
 
 // The grid, able to hand a cell still being typed into to the model before the file is written.
 class GrigliaRecords final : public QTableView {
@@ -66,6 +71,8 @@ TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, std::function<QString
       m_percorsoArchivio(std::move(percorsoArchivio)) {
     setObjectName(QStringLiteral("frmExpPrenotazioni"));
     setWindowTitle(QStringLiteral(" Esporta archivio prenotazioni tavoli"));
+    // No title-bar buttons: only its exit picture (and Escape) close it, and it cannot be minimised.
+    keepInSight(this);
     creaControlli();
     fitToScreen(this, QSize(kLarghezza, kAltezza));
 }
@@ -91,14 +98,22 @@ void TfrmExpPrenotazioni::creaControlli() {
     cmdGuida =
         makePictureButton(shpSfondo, QStringLiteral("cmdGuida"), QStringLiteral(":/common/guida.svg"), {}, icona);
     cmdEsci = makePictureButton(shpSfondo, QStringLiteral("cmdEsci"), QStringLiteral(":/common/esci.svg"), {}, icona);
-    nameControl(cmdEsporta, QStringLiteral("Esporta in Excel"),
-                QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    nameControl(cmdGuida, QStringLiteral("Guida"),
-                QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-    nameControl(cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+    // Each command with its keys, named in its hint and its tooltip: Ctrl+E exports (the register's key for the
+    // export), F1 is the help everywhere, Esc closes the window.
+    const QString esporta = hintConTasti(QStringLiteral("Esporta l'archivio in formato Microsoft Excel."),
+                                         QKeySequence(Qt::CTRL | Qt::Key_E));
+    const QString guida = hintConTasti(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."),
+                                       QKeySequence(Qt::Key_F1));
+    const QString esci =
+        hintConTasti(QStringLiteral("Esci da questo ambiente di lavoro."), QKeySequence(Qt::Key_Escape));
+    nameControl(cmdEsporta, QStringLiteral("Esporta in Excel"), esporta);
+    nameControl(cmdGuida, QStringLiteral("Guida"), guida);
+    nameControl(cmdEsci, QStringLiteral("Esci"), esci);
     int x = 690;
     for (QToolButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
         b->setGeometry(x, 10, 52, 52);
+        b->setToolTip(b->accessibleDescription());
+        makeKeyboardCommand(b);
         x += 56;
     }
 
@@ -108,7 +123,8 @@ void TfrmExpPrenotazioni::creaControlli() {
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     nameControl(grdRecords, QStringLiteral("Schede in archivio"));
     grdRecords->setModel(m_modello);
-    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20, kAltezza - kAltezzaTesta - kAltezzaInfo - 16);
+    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20,
+                            kAltezza - kAltezzaTesta - kAltezzaInfo - 16 - kAltezzaCartella);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -126,6 +142,13 @@ void TfrmExpPrenotazioni::creaControlli() {
     for (int c = 0; c < ModelloEsportazione::NumeroColonne; ++c)
         intestazione->resizeSection(c, ModelloEsportazione::colonna(c).larghezza);
 
+    lblCartellaEsportazione = makeLabel(panContainer, QStringLiteral("lblCartellaEsportazione"), QString());
+    lblCartellaEsportazione->setGeometry(12, kAltezza - kAltezzaInfo - 6 - kAltezzaCartella, kLarghezza - 24,
+                                         kAltezzaCartella);
+    lblCartellaEsportazione->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblCartellaEsportazione->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mostraCartella(false);
+
     shpInfo = makeArea(panContainer, QStringLiteral("shpInfo"), QColor(0x6A, 0x5A, 0xCD),
                        QRect(0, kAltezza - kAltezzaInfo, kLarghezza, kAltezzaInfo));
     panInfo =
@@ -138,17 +161,37 @@ void TfrmExpPrenotazioni::creaControlli() {
     panInfo->setGeometry(12, 0, kLarghezza - 24, kAltezzaInfo);
     panInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    installHint(cmdEsporta, panInfo, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    installHint(cmdGuida, panInfo, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-    installHint(cmdEsci, panInfo, QStringLiteral("Esci da questo ambiente di lavoro."));
+    installHint(cmdEsporta, panInfo, esporta);
+    installHint(cmdGuida, panInfo, guida);
+    installHint(cmdEsci, panInfo, esci);
     for (QWidget* sfondo : {static_cast<QWidget*>(this), area->viewport(), panContainer, shpInfo, shpSfondo,
                             static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
         installHintClear(sfondo, panInfo);
 
     connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
+    installShortcut(cmdEsporta, QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
     installHelpKey(cmdGuida);
     connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
+    // The keys start on the export itself; Tab goes on to the other commands and the grid.
+    setTabOrder(cmdEsporta, cmdGuida);
+    setTabOrder(cmdGuida, cmdEsci);
+    setTabOrder(cmdEsci, grdRecords);
+    cmdEsporta->setFocus();
+}
+
+void TfrmExpPrenotazioni::mostraCartella(bool esportati) {
+    // The line stays after the export, unlike the hint bar, which the mouse rewrites.
+    const QString cartella = QDir::toNativeSeparators(QDir::cleanPath(m_servizi.programFolder));
+    const QString inizio = esportati ? QStringLiteral("Esportati ") + QStringView(NomeFileEsportazione) +
+                                           QStringLiteral(" e ") + QStringView(NomeFileEsportazioneXlsx) +
+                                           QStringLiteral(" nella cartella: ")
+                                     : QStringLiteral("I file esportati vanno nella cartella: ");
+    // A long path keeps its beginning and its end; the whole of it is in the tooltip.
+    const QFontMetrics fm = lblCartellaEsportazione->fontMetrics();
+    const int spazio = lblCartellaEsportazione->width() - fm.horizontalAdvance(inizio) - 4;
+    lblCartellaEsportazione->setText(inizio + fm.elidedText(cartella, Qt::ElideMiddle, qMax(spazio, 0)));
+    lblCartellaEsportazione->setToolTip(cartella);
 }
 
 void TfrmExpPrenotazioni::showEvent(QShowEvent* event) {
@@ -181,14 +224,18 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
         larghezze[static_cast<size_t>(c)] = grdRecords->columnWidth(c + 1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze);
+    QString errore;
+    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze, &errore);
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
+        // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
                                           QStringLiteral("\n\r\n\r") +
-                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
+                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto.") +
+                                          QStringLiteral("\n\r\n\r") + errore);
         return;
     }
+    mostraCartella(true);
     // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its
     // format.
     if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -88,12 +90,15 @@ private Q_SLOTS:
     void typedClienteReachesFileButNotArchive();
     void questionsDecideWritingAndOpening_data();
     void questionsDecideWritingAndOpening();
+    void longFolderFitsItsLine();
     void failedWriteShowsPlainBoxAndKeepsOldFile();
     void workbookColumnsAreAsWideAsTheGrids();
     void hintBar_data();
     void hintBar();
     void registerOpensItOnItsYearAndExitCloses();
     void helpOpensModallyOverTheWindow();
+    void keysAlone_data();
+    void keysAlone();
 
 private:
     QString copiaFixture(TestServizi& t) {
@@ -270,9 +275,18 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     t.servizi.programFolder = cartella;
     TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
     w.show();
+    const QString nome = QDir::cleanPath(cartella);
+    QCOMPARE(w.lblCartellaEsportazione->text(), QStringLiteral("I file esportati vanno nella cartella: ") + nome);
     t.dialogs.setNextAnswer(first);
     t.dialogs.setNextAnswer(second);
     QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    // The line names where the files went and stays there after the questions, whatever the hint bar shows.
+    muoviMouse(w.cmdEsci);
+    QCOMPARE(w.lblCartellaEsportazione->text(),
+             (written ? QStringLiteral("Esportati Prenotazioni_Tavoli.xls e Prenotazioni_Tavoli.xlsx nella cartella: ")
+                      : QStringLiteral("I file esportati vanno nella cartella: ")) +
+                 nome);
+    QVERIFY(w.lblCartellaEsportazione->isVisible());
 
     const QString file = cartella + QStringLiteral("Prenotazioni_Tavoli.xls");
     const QString cartellina = cartella + QStringLiteral("Prenotazioni_Tavoli.xlsx");
@@ -287,6 +301,29 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     QCOMPARE(boxes, attese);
     // The workbook is the file offered.
     QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + cartellina + u'"'} : QStringList());
+}
+
+// A folder too long for the line keeps its beginning and its end on screen, and the tooltip names it whole.
+void TestGuiExpPrenotazioni::longFolderFitsItsLine() {
+    TestServizi t;
+    const QString cartella =
+        t.path(QStringLiteral("Ristorante sul lago/") + QString(120, u'x') + QStringLiteral("/fine/"));
+    QVERIFY(QDir().mkpath(cartella));
+    t.servizi.programFolder = cartella;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    t.dialogs.setNextAnswer(BoxAnswer::Yes);
+    t.dialogs.setNextAnswer(BoxAnswer::No);
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    QVERIFY(QFile::exists(cartella + QStringLiteral("Prenotazioni_Tavoli.xlsx")));
+    QLabel* riga = w.lblCartellaEsportazione;
+    QVERIFY(riga->text().startsWith(QStringLiteral("Esportati Prenotazioni_Tavoli.xls e Prenotazioni_Tavoli.xlsx "
+                                                   "nella cartella: ") +
+                                    t.servizi.programFolder.left(8)));
+    QVERIFY(riga->text().endsWith(QStringLiteral("xxx/fine")));
+    QVERIFY(riga->text().contains(QChar(0x2026)));
+    QVERIFY(riga->fontMetrics().horizontalAdvance(riga->text()) <= riga->contentsRect().width());
+    QCOMPARE(riga->toolTip(), QDir::cleanPath(cartella));
 }
 
 void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
@@ -307,7 +344,9 @@ void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
     }
     QCOMPARE(t.dialogs.shown.size(), 2);
     QCOMPARE(t.dialogs.shown[1].kind, BoxKind::Plain);
-    QCOMPARE(t.dialogs.shown[1].text, kErrore);
+    // The reason on a line of its own: the file that could not be written and why.
+    QCOMPARE(t.dialogs.shown[1].text, kErrore + QStringLiteral("\n\r\n\rImpossibile scrivere il file ") + file +
+                                          QStringLiteral(": il file supera la dimensione massima consentita."));
     QCOMPARE(leggi(file), QByteArray("the open copy"));
     QCOMPARE(leggi(cartellina), QByteArray("the open copy"));
     QVERIFY(t.opener.opened.isEmpty());
@@ -339,10 +378,10 @@ void TestGuiExpPrenotazioni::hintBar_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
     QTest::newRow("export") << QStringLiteral("cmdEsporta")
-                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Ctrl+E)");
     QTest::newRow("help") << QStringLiteral("cmdGuida")
-                          << QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
-    QTest::newRow("exit") << QStringLiteral("cmdEsci") << QStringLiteral("Esci da questo ambiente di lavoro.");
+                          << QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)");
+    QTest::newRow("exit") << QStringLiteral("cmdEsci") << QStringLiteral("Esci da questo ambiente di lavoro. (Esc)");
     for (const char* area : {"panContainer", "shpInfo", "shpSfondo", "grdRecords"})
         QTest::newRow(area) << QString::fromLatin1(area) << QString();
 }
@@ -424,6 +463,63 @@ void TestGuiExpPrenotazioni::helpOpensModallyOverTheWindow() {
     QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
     QCOMPARE(aperta, QStringLiteral("frmGuida"));
     QVERIFY(w.isVisible());
+}
+
+// The window from the keys: it opens with the focus on the export, which Enter, the space bar or Ctrl+E (from
+// anywhere, the grid included) starts; Tab walks the commands and the grid; Escape closes the window. Every command
+// names its keys in its tooltip.
+void TestGuiExpPrenotazioni::keysAlone_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Enter on the export") << "cmdEsporta" << QKeySequence(Qt::Key_Return);
+    QTest::newRow("space bar on the export") << "cmdEsporta" << QKeySequence(Qt::Key_Space);
+    QTest::newRow("Ctrl+E in the grid") << "grdRecords" << QKeySequence(Qt::CTRL | Qt::Key_E);
+    QTest::newRow("Ctrl+E on the help") << "cmdGuida" << QKeySequence(Qt::CTRL | Qt::Key_E);
+}
+
+void TestGuiExpPrenotazioni::keysAlone() {
+    QFETCH(QString, from);
+    QFETCH(QKeySequence, keys);
+    const QKeyCombination key = keys[0];
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.cmdEsporta);
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walk, (QStringList{QStringLiteral("cmdGuida"), QStringLiteral("cmdEsci"), QStringLiteral("grdRecords")}));
+    QCOMPARE(w.cmdEsporta->toolTip(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Ctrl+E)"));
+    QCOMPARE(w.cmdGuida->toolTip(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)"));
+    QCOMPARE(w.cmdEsci->toolTip(), QStringLiteral("Esci da questo ambiente di lavoro. (Esc)"));
+
+    QWidget* target = w.findChild<QWidget*>(from);
+    target->setFocus();
+    t.dialogs.setNextAnswer(BoxAnswer::Yes);
+    t.dialogs.setNextAnswer(BoxAnswer::No);
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    QCOMPARE(t.dialogs.shown.size(), 2);
+    QCOMPARE(t.dialogs.shown.at(1).text, kDomandaApri);
+    QVERIFY(QFile::exists(t.path(QStringLiteral("Prenotazioni_Tavoli.xlsx"))));
+    QVERIFY(w.isVisible());
+
+    // No title-bar buttons: the window system can neither close it nor minimise it.
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+    QCloseEvent chiusura; // as the window system sends it
+    QSpontaneKeyEvent::setSpontaneous(&chiusura);
+    QApplication::instance()->notify(&w, &chiusura); // delivered as it comes, spontaneous
+    QVERIFY(w.isVisible());
+    w.setWindowState(Qt::WindowMinimized);
+    QVERIFY(!w.isMinimized());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestGuiExpPrenotazioni)
