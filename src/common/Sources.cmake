@@ -1,5 +1,6 @@
 target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Clock.h
+    ${CMAKE_CURRENT_LIST_DIR}/CelleCompatte.h ${CMAKE_CURRENT_LIST_DIR}/CelleCompatte.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Cp1252.h ${CMAKE_CURRENT_LIST_DIR}/Cp1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileSistema.h ${CMAKE_CURRENT_LIST_DIR}/FileSistema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Helpers.h ${CMAKE_CURRENT_LIST_DIR}/Helpers.cpp
