@@ -109,7 +109,7 @@ bool sincronizza(const Temporaneo& file, QString* errore) {
 } // namespace
 
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
-                  QString* errore) {
+                  QString* errore, const AvanzamentoEsportazione& avanzamento) {
     const QString xls = PercorsoEsportazione(programFolder);
     const QString xlsx = PercorsoEsportazioneXlsx(programFolder);
 
@@ -119,7 +119,7 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
     {
         QFile file;
         if (!file.open(nuovoXls.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||
-            !ScriviExcel(tabella, file)) {
+            !ScriviExcel(tabella, file, avanzamento)) {
             if (errore)
                 *errore = QStringLiteral("%1: %2").arg(QFileInfo(nuovoXls.nome()).fileName(), file.errorString());
             return false;
@@ -132,7 +132,7 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
     if (!nuovoXlsx.crea(xlsx, errore))
         return false;
     // The workbook is written by name into the same file; the descriptor kept open flushes it afterwards.
-    if (!EsportaXlsx(tabella, nuovoXlsx.nome(), larghezze, errore) || !sincronizza(nuovoXlsx, errore))
+    if (!EsportaXlsx(tabella, nuovoXlsx.nome(), larghezze, errore, avanzamento) || !sincronizza(nuovoXlsx, errore))
         return false;
 
     // The previous .xls under a second name, so that it can be put back should the .xlsx fail to take its place.

@@ -12,6 +12,7 @@ class TabellaEsportazione;
 // anything fails no temporary file is left and the previous pair stays as it was: if the .xlsx cannot take its
 // place once the new .xls has, the previous .xls is put back (kept meanwhile under a second name, where the file
 // system allows one). A replaced file keeps its permissions. On failure returns false and, when asked, says why
-// in `errore`.
+// in `errore`. `avanzamento` hears how the writing goes; when it answers false the export ends as a failure would,
+// before any file has taken its place.
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
-                  QString* errore = nullptr);
+                  QString* errore = nullptr, const AvanzamentoEsportazione& avanzamento = {});

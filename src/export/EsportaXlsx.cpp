@@ -247,7 +247,7 @@ QString PercorsoEsportazioneXlsx(const QString& programFolder) {
 }
 
 bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
-                 QString* errore) {
+                 QString* errore, const AvanzamentoEsportazione& avanzamento) {
     auto fallito = [&](const QString& perche) {
         if (errore)
             *errore = QStringLiteral("%1: %2").arg(QFileInfo(percorso).fileName(), perche);
@@ -297,25 +297,37 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     qint64 righeScritte = 1;
     TestoCella cella;
     const bool modifiche = tabella.haModifiche();
-    for (qint64 riga = 0; riga < tabella.righe() && !e; ++riga) {
+    bool fermata = false;
+    for (auto riga = tabella.lettore(); !riga.fine() && !e; riga.avanza()) {
+        if (avanzamento && !avanzamento(FaseEsportazione::FileXlsx, riga.riga(), tabella.righe())) {
+            fermata = true;
+            break;
+        }
         bool scritta = false;
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne && !e; ++colonna) {
-            const QString* typed = modifiche ? tabella.modificato(riga, colonna) : nullptr;
-            const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(tabella.grezzo(riga, colonna));
+            const QString* typed = modifiche ? riga.modificato(colonna) : nullptr;
+            const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(riga.grezzo(colonna));
             if (cella.vuoto())
                 continue;
-            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga + 1), static_cast<lxw_col_t>(colonna), t,
-                                       testo);
+            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga.riga() + 1), static_cast<lxw_col_t>(colonna),
+                                       t, testo);
             scritta = true;
         }
         righeScritte += scritta;
     }
-    if (e) {
+    // Packing and reading back take a while and cannot say how far they are; asked to stop meanwhile, the work stops
+    // once they are over.
+    fermata = fermata || (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 0, 0));
+    if (e || fermata) {
         abbandona(libro, foglio);
-        return fallito(erroreLxw(e));
+        return fallito(fermata ? QStringLiteral("writing stopped") : erroreLxw(e));
     }
     e = workbook_close(libro);
     if (e)
         return fallito(erroreLxw(e));
-    return verificaFoglio(percorso, righeScritte, errore);
+    if (!verificaFoglio(percorso, righeScritte, errore))
+        return false;
+    if (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 1, 0))
+        return fallito(QStringLiteral("writing stopped"));
+    return true;
 }

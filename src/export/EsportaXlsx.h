@@ -17,6 +17,8 @@ using LarghezzeColonne = std::array<int, TabellaEsportazione::NumeroColonne>;
 // sixteen headers in bold on a frozen first row with an autofilter over the rows, each column as wide as in the
 // grid and formatted as text ("@"), and every non-empty cell a string cell holding its trimmed text in UTF-8, as
 // the grid holds it. The rows are streamed in constant memory; the written sheet is then read back to make sure
-// that every row reached it. On failure returns false and, when asked, says why in `errore`.
+// that every row reached it. On failure returns false and, when asked, says why in `errore`. `avanzamento` hears of
+// every row before it is written (FaseEsportazione::FileXlsx) and of the packing (FaseEsportazione::CompletamentoXlsx,
+// before and after it); when it answers false the workbook is not finished, as on a failure.
 bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
-                 QString* errore = nullptr);
+                 QString* errore = nullptr, const AvanzamentoEsportazione& avanzamento = {});
