@@ -15,4 +15,5 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Conventions.h ${CMAKE_CURRENT_LIST_DIR}/Conventions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Widgets.h ${CMAKE_CURRENT_LIST_DIR}/Widgets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineList.h ${CMAKE_CURRENT_LIST_DIR}/LineList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.h ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.cpp
 )
