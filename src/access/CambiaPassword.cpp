@@ -2,6 +2,7 @@
 
 #include "access/PasswordStore.h"
 #include "common/Finestre.h"
+#include "common/CartellaDati.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
@@ -22,6 +23,11 @@ const QString NonConfermata = QStringLiteral("Attenzione: la nuova password non 
 const QString Completata = QStringLiteral("Modifica della password completata con successo.");
 const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                               "della password. Si consiglia di reinstallare il software.");
+
+// A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such.
+QString erroreModifica(const QString& cartella) {
+    return CartellaDatiCambiata(cartella) ? MessaggioCartellaCambiata(cartella) : ErroreModifica;
+}
 
 QLineEdit* campoPassword(QWidget* parent, const QString& nome, int y) {
     QLineEdit* campo = makeEdit(parent, nome);
@@ -128,7 +134,7 @@ void TfrmCambiaPassword::cmdOKClick() {
         txtPasswordOld->setFocus(Qt::OtherFocusReason);
         return;
     case PasswordStore::Esito::ErroreLettura:
-        m_servizi.dialogs.plain(this, ErroreModifica);
+        m_servizi.dialogs.plain(this, erroreModifica(m_servizi.programFolder));
         return;
     }
     // The two typings are compared as typed: a different case is a different confirmation.
@@ -145,7 +151,7 @@ void TfrmCambiaPassword::cmdOKClick() {
         scritto = m_store.cambia(m_servizi.programFolder, txtPasswordNew->text());
     }
     if (!scritto) {
-        m_servizi.dialogs.plain(this, ErroreModifica);
+        m_servizi.dialogs.plain(this, erroreModifica(m_servizi.programFolder));
         return;
     }
     m_servizi.dialogs.plain(this, Completata);

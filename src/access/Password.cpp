@@ -1,9 +1,10 @@
 #include "access/Password.h"
 
+#include "access/PasswordIniziale.h"
 #include "access/PasswordStore.h"
-#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -48,6 +49,14 @@ TfrmPassword::TfrmPassword(Servizi& servizi, Finestre& finestre, QWidget* parent
     connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     txtPassword->installEventFilter(this);
 
+    // A new user finds the first password here, and only while it is still the one in the store.
+    lblPasswordIniziale = makeLabel(pannello, QStringLiteral("lblPasswordIniziale"),
+                                    QStringLiteral("Al primo accesso la password è: ") + PasswordIniziale());
+    lblPasswordIniziale->setFont(QFont(QStringLiteral("Verdana"), 9));
+    lblPasswordIniziale->setAlignment(Qt::AlignCenter);
+    lblPasswordIniziale->setGeometry(20, 220, 348, 22);
+    lblPasswordIniziale->hide();
+
     cmdOK = new QPushButton(QStringLiteral("OK"), pannello);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(40, 250, 145, 32);
@@ -85,6 +94,8 @@ void TfrmPassword::showEvent(QShowEvent* event) {
 }
 
 void TfrmPassword::FormShow() {
+    // One check of the store each time the window is shown (after a change of password too), none while typing.
+    lblPasswordIniziale->setVisible(PasswordInizialeInUso(m_servizi.programFolder));
     txtPassword->setFocus(Qt::OtherFocusReason);
 }
 

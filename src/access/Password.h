@@ -46,4 +46,5 @@ private:
     QPushButton* cmdEsci;
     QPushButton* btnCambiaPassword;
     QLabel* lblMemory;
+    QLabel* lblPasswordIniziale; // the initial password, while the store still holds it
 };

@@ -16,3 +16,8 @@ enum class StoreIniziale {
 
 // `folder` ends with '/'. An existing store is never replaced, whatever it holds.
 StoreIniziale CreaStoreIniziale(const QString& folder);
+
+// Whether the store in `folder` (ending with '/') still holds the initial password, so that the windows can say
+// what it is and remind the user to change it. One hash check, made again only when the store file has changed
+// since the last answer (another file in its place, another size or time): the windows ask each time they are shown.
+bool PasswordInizialeInUso(const QString& folder);

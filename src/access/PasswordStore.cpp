@@ -1,10 +1,14 @@
 #include "access/PasswordStore.h"
 
 #include "access/Crypt.h"
+#include "common/Cartella.h"
+#include "common/FileSistema.h"
+#include "common/FileTemporaneo.h"
+#include "common/CartellaDati.h"
 #include "common/Helpers.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -23,10 +27,14 @@ const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
 // The store holds one short line; anything much larger is not a store, and reading or checking it could keep the
 // login waiting.
 constexpr qint64 kMaxStoreBytes = 4096;
-// The check runs with whatever cost the stored hash names: a hash asking for more than this (sixteen times what
-// this program itself writes, in time and in memory) is not one of ours and would freeze the login.
+// The check runs with whatever cost the stored hash names: a hash asking for more than sixteen times what this
+// program itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours and would freeze the login. The
+// work grows with passes times memory, so that product is bounded too: at both single limits a check would cost
+// 256 times ours (20 s or more, and 1 GiB), within the product at most 16 times (about 2 s).
 constexpr unsigned long long kMaxOpsLimit = 16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr unsigned long long kMaxMemoryKiB = 16ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+constexpr unsigned long long kMaxWorkKiB =
+    16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -156,6 +164,45 @@ QByteArray valueLine(const QByteArray& oldLine, const QByteArray& value) {
     return oldLine.left(begin) + '"' + value + '"' + oldLine.mid(end);
 }
 
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole new store under a temporary name beside it, flushes it and renames it over the store, so that
+// the store is replaced whole or not at all; a link at the store's name is replaced, never written through. A new
+// store gives nothing to other accounts (0600, or 0660 in a folder shared by a group); the user's existing store
+// keeps its mode. What an interrupted change left behind goes first.
+bool replaceFile(const QString& file, const QByteArray& text, bool exists) {
+    const QFileInfo info(file);
+    Cartella folder;
+    if (!folder.apri(info.absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(info.fileName());
+    RimuoviTemporaneiAbbandonati(folder, {name});
+    mode_t mode = ModiPerCartella(folder.stato()).file;
+    struct stat st;
+    if (exists && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        mode = st.st_mode & 07777;
+    FileTemporaneo temporary;
+    if (!temporary.crea(folder, name, mode) || !writeAll(temporary.fd(), text) || !temporary.sincronizza() ||
+        !temporary.sostituisci(folder, name))
+        return false;
+    (void)folder.sincronizza();
+    return true;
+}
+
 // Replaces the value, or adds the key or the whole section, and writes the file in one atomic step. Every other
 // byte stays as it was, the end of the file included: a file whose last line had no line end still ends without
 // one, and a line gains a line end only when a new line must follow it.
@@ -174,22 +221,10 @@ bool writeStore(const QString& file, IniFile ini, const QByteArray& value, bool 
     }
     if (openEnd)
         ini.lines.last().chop(ini.lines.last().endsWith("\r\n") ? 2 : 1);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // A new store is for its owner's eyes only; an existing one keeps the mode it was given.
-    if (!exists && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        out.cancelWriting();
-        out.commit();
-        return false;
-    }
     QByteArray text;
     for (const QByteArray& line : ini.lines)
         text += line;
-    // A write that fails only when the buffer is flushed must still cancel the replacement.
-    if (out.write(text) != text.size() || !out.flush())
-        out.cancelWriting();
-    return out.commit();
+    return replaceFile(file, text, exists);
 }
 
 std::optional<QByteArray> hashOf(const QString& form) {
@@ -235,7 +270,7 @@ std::optional<unsigned long long> costField(const QByteArray& text, qsizetype& p
 }
 
 // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$…" (or "$argon2i$", with or without the version): true when the
-// time and the memory it names stay within what the login can afford.
+// time and the memory it names, and their product, stay within what the login can afford.
 bool costWithinCeiling(const QByteArray& value) {
     qsizetype pos = value.indexOf('$', 1);
     if (pos < 0)
@@ -251,7 +286,7 @@ bool costWithinCeiling(const QByteArray& value) {
     if (!memory || charAt(value, pos++) != ',')
         return false;
     const auto passes = costField(value, pos, 't');
-    return passes && *memory <= kMaxMemoryKiB && *passes <= kMaxOpsLimit;
+    return passes && *memory <= kMaxMemoryKiB && *passes <= kMaxOpsLimit && *memory * *passes <= kMaxWorkKiB;
 }
 
 } // namespace
@@ -308,6 +343,9 @@ bool change(const QString& programFolder, const QString& newPassword) {
     IniFile ini;
     const Lettura letta = readStore(path(programFolder), ini);
     if (letta == Lettura::Errore)
+        return false;
+    // A store is never made in a data folder that is no longer the one the program started on.
+    if (letta != Lettura::Letto && CartellaDatiCambiata(programFolder))
         return false;
     const auto hash = hashOf(form);
     return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto);

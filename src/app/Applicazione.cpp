@@ -2,8 +2,10 @@
 
 #include "access/Password.h"
 #include "app/Aspetto.h"
+#include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
+#include "common/CartellaPrivata.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
@@ -24,19 +26,22 @@ void scrivi(std::FILE* flusso, const QString& testo) {
 } // namespace
 
 int Applicazione::run(int argc, char* argv[]) {
-    // --help and --version answer before the window system is started, so that they work on any terminal.
+    // The command line is read before the window system is started, so that --help, --version and a mistake are
+    // answered on any terminal, with or without a display.
     QStringList grezzi;
     for (int i = 0; i < argc; ++i)
         grezzi << QString::fromLocal8Bit(argv[i]);
-    if (const auto testo = AiutoOVersione(grezzi)) {
-        scrivi(stdout, *testo);
-        return 0;
+    if (const Cartelle riga = LeggiRigaDiComando(grezzi); riga.azione != Cartelle::Azione::Avvia) {
+        const bool errore = riga.azione == Cartelle::Azione::Errore;
+        scrivi(errore ? stderr : stdout, riga.testo);
+        return errore ? 2 : 0;
     }
 
     // 1. The software renderer: widgets draw in software already; anything that would use OpenGL does too.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     // 2. The toolkit.
     QApplication app(argc, argv);
+    Aspetto::impostaNumeriC();
     QApplication::setApplicationName(QStringLiteral("Ornelta"));
     QApplication::setApplicationVersion(QStringLiteral(ORNELTA_VERSION));
     // The program ends only through the login's "Esci", the main menu's exit or closing the main menu, never
@@ -70,6 +75,11 @@ int Applicazione::run(int argc, char* argv[]) {
         dialogs.plain(nullptr, *errore);
         return 1;
     }
+    CartellaCondivisa condivisione;
+    if (!condivisione.prepara(cartelle.dati, dialogs))
+        return 1;
+    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
+    RiordinaCartellaPrivata(cartelle.dati);
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <clocale>
 
 namespace {
 
@@ -64,6 +65,10 @@ namespace Aspetto {
 void impostaIcona() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/common/logo.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("it.ornelta.Ornelta"));
+}
+
+void impostaNumeriC() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 bool caricaTraduzioni() {

@@ -9,6 +9,12 @@ namespace Aspetto {
 // desktop entry.
 void impostaIcona();
 
+// The toolkit has set the C library's locale from the environment; its numbers go back to the "C" conventions, as
+// Qt advises for programs that call C formatting functions: a library that writes a file with printf (the
+// workbook's widths and margins) must not write "21,4" because the user's locale is Italian. Messages (the system's
+// error texts) keep the user's language, and Qt's own formatting, which does not read this setting, is unchanged.
+void impostaNumeriC();
+
 // Qt's Italian translations, and ours for the few texts that Qt leaves in English. False when Qt's file is missing:
 // its texts then stay in English, except the ones we translate ourselves.
 bool caricaTraduzioni();

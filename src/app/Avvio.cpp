@@ -1,7 +1,8 @@
 #include "app/Avvio.h"
 
-#include "common/Finestre.h"
+#include "access/PasswordIniziale.h"
 #include "common/Conventions.h"
+#include "common/Finestre.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShowEvent>
 #include <QToolButton>
 
 namespace {
@@ -88,10 +90,28 @@ void TfrmAvvio::creaControlli() {
     connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56),
                      QStringLiteral("Esci dal programma")),
             &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
+
+    // Between the credits and the exit, below the banner: a line, not a box, that does not stop the work.
+    lblPromemoriaPassword = makeLabel(p, QStringLiteral("lblPromemoriaPassword"),
+                                      QStringLiteral("È ancora in uso la password iniziale: si consiglia di cambiarla "
+                                                     "con \"Cambia password\" nella finestra di accesso."));
+    lblPromemoriaPassword->setFont(QFont(QStringLiteral("Verdana"), 10));
+    QPalette tenue = lblPromemoriaPassword->palette();
+    tenue.setColor(QPalette::WindowText, QColor(0x7A, 0x4A, 0x2A));
+    lblPromemoriaPassword->setPalette(tenue);
+    lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
+    lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
+    lblPromemoriaPassword->hide();
 }
 
 void TfrmAvvio::FormCreate() {
     impostaConversioni();
+}
+
+void TfrmAvvio::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        lblPromemoriaPassword->setVisible(PasswordInizialeInUso(m_servizi.programFolder));
 }
 
 void TfrmAvvio::imgPrenotazioniClick() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 struct Servizi;
 class Finestre;
 
@@ -27,6 +28,7 @@ public Q_SLOTS:
     void FormClose();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -36,4 +38,5 @@ private:
     Servizi& m_servizi;
     Finestre& m_finestre;
     QWidget* m_pannello;
+    QLabel* lblPromemoriaPassword; // a quiet reminder while the initial password is in use
 };

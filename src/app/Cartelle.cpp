@@ -1,13 +1,21 @@
 #include "app/Cartelle.h"
 
 #include "access/PasswordIniziale.h"
+#include "common/FileSistema.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,11 +45,54 @@ QString testoAiuto() {
                           "  ORNELTA_CARTELLA     come --cartella; l'opzione ha la precedenza.\n"
                           "  XDG_DATA_HOME        il programma installato, senza una cartella indicata,\n"
                           "                       tiene i dati in $XDG_DATA_HOME/ornelta\n"
-                          "                       (~/.local/share/ornelta se la variabile non è impostata).\n");
+                          "                       (~/.local/share/ornelta se la variabile non è impostata).\n"
+                          "\n"
+                          "Primo accesso:\n"
+                          "  una cartella dei dati nuova riceve la password iniziale \"") +
+           PasswordIniziale() +
+           QStringLiteral("\";\n"
+                          "  si consiglia di cambiarla subito con \"Cambia password\" nella finestra di accesso.\n"
+                          "\n"
+                          "Copie di sicurezza:\n"
+                          "  ogni giorno, prima della prima modifica, l'archivio dell'anno viene copiato nella\n"
+                          "  sottocartella backup della cartella dei dati.\n"
+                          "\n"
+                          "Altre informazioni: man ornelta, /usr/share/doc/ornelta/README e la guida del\n"
+                          "programma.\n");
 }
 
 QString testoVersione() {
     return QStringLiteral("Ornelta " ORNELTA_VERSION "\n");
+}
+
+// The toolkit's own options, which it reads and takes out of the arguments itself: known here, so that the check
+// made before the toolkit starts does not call them unknown. Those that take a value, then the switches.
+const QStringList& opzioniToolkitConValore() {
+    static const QStringList o{QStringLiteral("platform"),
+                               QStringLiteral("platformpluginpath"),
+                               QStringLiteral("platformtheme"),
+                               QStringLiteral("plugin"),
+                               QStringLiteral("qwindowgeometry"),
+                               QStringLiteral("qwindowicon"),
+                               QStringLiteral("qwindowtitle"),
+                               QStringLiteral("session"),
+                               QStringLiteral("style"),
+                               QStringLiteral("stylesheet"),
+                               QStringLiteral("qmljsdebugger"),
+                               QStringLiteral("display"),
+                               QStringLiteral("geometry"),
+                               QStringLiteral("title"),
+                               QStringLiteral("icon"),
+                               QStringLiteral("name"),
+                               QStringLiteral("visual"),
+                               QStringLiteral("dialogs"),
+                               QStringLiteral("fontengine")};
+    return o;
+}
+const QStringList& opzioniToolkitSemplici() {
+    static const QStringList o{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("sync"),
+                               QStringLiteral("nograb"),  QStringLiteral("dograb"),      QStringLiteral("testability")};
+    return o;
 }
 
 struct Opzioni {
@@ -55,21 +106,68 @@ struct Opzioni {
         // for a cluster of one-letter options.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({aiuto, versione, cartella});
+        for (const QString& nome : opzioniToolkitConValore())
+            parser.addOption(QCommandLineOption(nome, QString(), QStringLiteral("valore")));
+        for (const QString& nome : opzioniToolkitSemplici())
+            parser.addOption(QCommandLineOption(nome));
     }
 };
 
-QString erroreArgomenti(const Opzioni& o, bool analizzati) {
+// The option whose value is missing: the last argument names an option that takes one and gives none.
+QString senzaValore(const QStringList& argomenti) {
+    if (argomenti.size() < 2)
+        return {};
+    QString ultimo = argomenti.last();
+    if (!ultimo.startsWith(u'-') || ultimo.contains(u'='))
+        return {};
+    while (ultimo.startsWith(u'-'))
+        ultimo.remove(0, 1);
+    return ultimo == kOpzioneCartella || opzioniToolkitConValore().contains(ultimo) ? ultimo : QString();
+}
+
+QString erroreArgomenti(const Opzioni& o, const QStringList& argomenti, bool analizzati) {
     QString motivo;
     if (!analizzati) {
         const QStringList sconosciute = o.parser.unknownOptionNames();
-        motivo = sconosciute.isEmpty() ? QStringLiteral("manca il nome della cartella dopo --cartella.")
-                                       : QStringLiteral("opzione non riconosciuta: ") + sconosciute.join(u' ') + u'.';
+        const QString manca = senzaValore(argomenti);
+        if (!sconosciute.isEmpty())
+            motivo = QStringLiteral("opzione non riconosciuta: ") + sconosciute.join(u' ') + u'.';
+        else if (manca == kOpzioneCartella)
+            motivo = QStringLiteral("manca il nome della cartella dopo --cartella.");
+        else if (!manca.isEmpty())
+            motivo = QStringLiteral("manca il valore dopo -") + manca + u'.';
+        else
+            motivo = QStringLiteral("riga di comando non valida.");
     } else if (!o.parser.positionalArguments().isEmpty()) {
         motivo = QStringLiteral("argomento non previsto: ") + o.parser.positionalArguments().join(u' ') + u'.';
     } else {
         motivo = QStringLiteral("il nome della cartella dopo --cartella è vuoto.");
     }
     return QStringLiteral("ornelta: ") + motivo + QStringLiteral("\nUsare --help per l'elenco delle opzioni.\n");
+}
+
+// A leading "~" is the user's home folder and "~name" that user's, as a shell makes them; nullopt when the home
+// folder is not known.
+std::optional<QString> espandiTilde(const QString& nome, const QProcessEnvironment& ambiente) {
+    if (!nome.startsWith(u'~'))
+        return nome;
+    const qsizetype barra = nome.indexOf(u'/');
+    const QString utente = nome.mid(1, barra < 0 ? -1 : barra - 1);
+    const QString resto = barra < 0 ? QString() : nome.mid(barra);
+    QString casa;
+    if (utente.isEmpty()) {
+        casa = ambiente.value(QStringLiteral("HOME"));
+    } else {
+        struct passwd pw;
+        struct passwd* trovato = nullptr;
+        std::array<char, 4096> buffer{};
+        if (::getpwnam_r(QFile::encodeName(utente).constData(), &pw, buffer.data(), buffer.size(), &trovato) == 0 &&
+            trovato)
+            casa = QFile::decodeName(trovato->pw_dir);
+    }
+    if (casa.isEmpty() || !QDir::isAbsolutePath(casa))
+        return std::nullopt;
+    return casa + resto;
 }
 
 // The per-user data folder of the XDG base directory rules: a relative XDG_DATA_HOME is ignored.
@@ -83,19 +181,87 @@ std::optional<QString> cartellaUtente(const QProcessEnvironment& ambiente) {
     return conBarra(home + QStringLiteral("/.local/share/ornelta"));
 }
 
-// Creates the folder and its missing parents with the given mode (less the umask).
-bool creaCartella(const QString& cartella, mode_t modo) {
-    const QFileInfo info(cartella);
-    if (info.isDir())
+class Descrittore final {
+public:
+    explicit Descrittore(int fd = -1) : m_fd(fd) {}
+    ~Descrittore() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descrittore(Descrittore&& altro) noexcept : m_fd(std::exchange(altro.m_fd, -1)) {}
+    Descrittore& operator=(Descrittore&& altro) noexcept {
+        std::swap(m_fd, altro.m_fd);
+        return *this;
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The way from the root to a data folder, each folder on it held open, so that the folders made on the way can be
+// created and, when the data folder cannot be used after all, removed again by their parent, however long the path.
+class Cammino final {
+public:
+    // Opens the folder, creating it and its missing parents, component by component from the root. A new folder
+    // gets the mode its parent calls for (ModiPerCartella), set on the folder itself once it is made so that the
+    // umask does not decide it; it is opened without following a link and must belong to the user, so nobody can
+    // put another folder in its place between its creation and its mode. An existing folder is taken as it is, a
+    // link to one included (a mounted share is often reached so).
+    bool crea(const QString& cartella) {
+        // Held as paths only (O_PATH): a folder on the way may let the user through without letting them list it.
+        m_aperte.emplace_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (m_aperte.back().fd() < 0)
+            return false;
+        for (const QString& parte : QDir::cleanPath(cartella).split(u'/', Qt::SkipEmptyParts)) {
+            const int genitore = m_aperte.back().fd();
+            const QByteArray nome = QFile::encodeName(parte);
+            Descrittore prossimo(::openat(genitore, nome.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (prossimo.fd() < 0 && errno == ENOENT && !creaCartella(genitore, nome, prossimo)) {
+                if (m_primaNuova == m_nomi.size()) // made, but it could not be given its mode
+                    ::unlinkat(genitore, nome.constData(), AT_REMOVEDIR);
+                return false;
+            }
+            if (prossimo.fd() < 0)
+                return false;
+            m_nomi.push_back(nome);
+            m_aperte.push_back(std::move(prossimo));
+        }
         return true;
-    if (info.exists() || info.isSymLink())
-        return false;
-    const QString genitore = QFileInfo(QDir::cleanPath(cartella)).path();
-    if (genitore != cartella && !creaCartella(genitore, modo))
-        return false;
-    return ::mkdir(QFile::encodeName(cartella).constData(), modo) == 0 ||
-           (errno == EEXIST && QFileInfo(cartella).isDir());
-}
+    }
+
+    // Removes the folders made by crea, the deepest first; only empty ones go.
+    void annulla() {
+        for (size_t i = m_nomi.size(); i-- > 0;) {
+            if (i < m_primaNuova)
+                break;
+            ::unlinkat(m_aperte[i].fd(), m_nomi[i].constData(), AT_REMOVEDIR);
+        }
+    }
+
+private:
+    bool creaCartella(int genitore, const QByteArray& nome, Descrittore& nuova) {
+        struct stat st;
+        if (::fstat(genitore, &st) != 0)
+            return false;
+        const mode_t modo = ModiPerCartella(st).cartella;
+        if (::mkdirat(genitore, nome.constData(), 0700) != 0) {
+            // Made meanwhile by someone else: it is not ours to set or to remove.
+            if (errno != EEXIST)
+                return false;
+            nuova = Descrittore(::openat(genitore, nome.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            return true;
+        }
+        m_primaNuova = std::min(m_primaNuova, m_nomi.size());
+        nuova = Descrittore(::openat(genitore, nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return nuova.fd() >= 0 && ::fstat(nuova.fd(), &st) == 0 && st.st_uid == ::geteuid() &&
+               ::fchmod(nuova.fd(), modo) == 0;
+    }
+
+    std::vector<Descrittore> m_aperte; // the root, then each folder of the way
+    std::vector<QByteArray> m_nomi;    // the name of each folder of the way in the one before it
+    size_t m_primaNuova = SIZE_MAX;    // the first folder of the way made by crea
+};
 
 } // namespace
 
@@ -108,44 +274,46 @@ bool CartellaScrivibile(const QString& cartella) {
     return ::access(QFile::encodeName(cartella).constData(), W_OK | X_OK) == 0;
 }
 
-std::optional<QString> AiutoOVersione(const QStringList& argomenti) {
-    Opzioni o;
-    (void)o.parser.parse(argomenti); // unknown options may be the toolkit's, taken out later
-    if (o.parser.isSet(o.aiuto))
-        return testoAiuto();
-    if (o.parser.isSet(o.versione))
-        return testoVersione();
-    return std::nullopt;
-}
-
-Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment& ambiente,
-                        const QString& cartellaEseguibile, bool eseguibileScrivibile) {
+Cartelle LeggiRigaDiComando(const QStringList& argomenti) {
     Cartelle c;
     Opzioni o;
     const bool analizzati = o.parser.parse(argomenti);
     if (analizzati && o.parser.isSet(o.aiuto)) {
         c.azione = Cartelle::Azione::Aiuto;
         c.testo = testoAiuto();
-        return c;
-    }
-    if (analizzati && o.parser.isSet(o.versione)) {
+    } else if (analizzati && o.parser.isSet(o.versione)) {
         c.azione = Cartelle::Azione::Versione;
         c.testo = testoVersione();
-        return c;
-    }
-    const bool opzione = analizzati && o.parser.isSet(o.cartella);
-    if (!analizzati || !o.parser.positionalArguments().isEmpty() || (opzione && o.parser.value(o.cartella).isEmpty())) {
+    } else if (!analizzati || !o.parser.positionalArguments().isEmpty() ||
+               (o.parser.isSet(o.cartella) && o.parser.value(o.cartella).isEmpty())) {
         c.azione = Cartelle::Azione::Errore;
-        c.testo = erroreArgomenti(o, analizzati);
-        return c;
+        c.testo = erroreArgomenti(o, argomenti, analizzati);
     }
+    return c;
+}
+
+Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment& ambiente,
+                        const QString& cartellaEseguibile, bool eseguibileScrivibile) {
+    Cartelle c = LeggiRigaDiComando(argomenti);
+    if (c.azione != Cartelle::Azione::Avvia)
+        return c;
+    Opzioni o;
+    (void)o.parser.parse(argomenti);
 
     const QString eseguibile = conBarra(cartellaEseguibile);
     c.file = CartellaFile(cartellaEseguibile);
-    const QString indicata = opzione ? o.parser.value(o.cartella) : ambiente.value(kVariabileCartella);
+    const QString indicata =
+        o.parser.isSet(o.cartella) ? o.parser.value(o.cartella) : ambiente.value(kVariabileCartella);
     if (!indicata.isEmpty()) {
+        const std::optional<QString> espansa = espandiTilde(indicata, ambiente);
+        if (!espansa) {
+            c.azione = Cartelle::Azione::Errore;
+            c.testo = QStringLiteral("ornelta: la cartella dei dati ") + indicata +
+                      QStringLiteral(" non si può stabilire: la cartella personale dell'utente non è nota.\n");
+            return c;
+        }
         c.tipo = TipoAvvio::Indicato;
-        c.dati = conBarra(QDir(indicata).absolutePath());
+        c.dati = conBarra(QDir(*espansa).absolutePath());
     } else if (eseguibileScrivibile && c.file == eseguibile) {
         c.tipo = TipoAvvio::Portatile;
         c.dati = eseguibile;
@@ -160,21 +328,18 @@ Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment&
     return c;
 }
 
-QString MessaggioCartellaDati(const QString& cartella) {
-    return QStringLiteral("Attenzione: non è possibile usare la cartella dei dati") + QStringLiteral("\n\n") +
-           QDir::toNativeSeparators(QDir::cleanPath(cartella)) + QStringLiteral("\n\n") +
-           QStringLiteral("La cartella non si può creare oppure mancano i privilegi di scrittura. Il programma "
-                          "verrà chiuso.");
-}
-
 std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle) {
     if (cartelle.tipo == TipoAvvio::Portatile)
         return std::nullopt;
-    // The per-user folder holds the customers' names and telephones: only its owner may enter it. A folder named
-    // explicitly is often shared by several users and keeps the usual mode.
-    const mode_t modo = cartelle.tipo == TipoAvvio::Installato ? 0700 : 0777;
-    if (!creaCartella(cartelle.dati, modo) || !CartellaScrivibile(cartelle.dati) ||
-        CreaStoreIniziale(cartelle.dati) == StoreIniziale::Errore)
+    // A byte that is not UTF-8 in the name given reached the program as U+FFFD: the folder written would be another
+    // one, with a fresh store in it, so it is refused.
+    if (cartelle.dati.contains(QChar::ReplacementCharacter))
         return MessaggioCartellaDati(cartelle.dati);
+    Cammino cammino;
+    if (!cammino.crea(cartelle.dati) || !CartellaScrivibile(cartelle.dati) ||
+        CreaStoreIniziale(cartelle.dati) == StoreIniziale::Errore) {
+        cammino.annulla();
+        return MessaggioCartellaDati(cartelle.dati);
+    }
     return std::nullopt;
 }

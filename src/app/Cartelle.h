@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CartellaDati.h" // MessaggioCartellaDati
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -29,20 +31,22 @@ struct Cartelle {
     QString file; // the read-only files; ends with '/'
 };
 
-// `argomenti` as QCoreApplication::arguments() gives them (the program first, the toolkit's own options already
-// taken out). `eseguibileScrivibile` says whether the running user may write into `cartellaEseguibile`.
+// `argomenti` as QCoreApplication::arguments() gives them (the program first). `eseguibileScrivibile` says whether the
+// running user may write into `cartellaEseguibile`.
 //
 // The executable's folder is the data folder when it is writable and does not belong to an install tree (an
 // install tree has the read-only files in ../share/ornelta): so an installed program never writes beside itself,
 // even when run by a user who could. Otherwise --cartella, else ORNELTA_CARTELLA, else $XDG_DATA_HOME/ornelta
 // (~/.local/share/ornelta when XDG_DATA_HOME is unset, empty or relative). A folder named on the command line or
-// in the environment wins over every other choice, a portable run included.
+// in the environment wins over every other choice, a portable run included; a leading "~" or "~user" in it is
+// the home folder, as a shell would have made it (a menu entry or a quoted name reaches the program unexpanded).
 Cartelle DecidiCartelle(const QStringList& argomenti, const QProcessEnvironment& ambiente,
                         const QString& cartellaEseguibile, bool eseguibileScrivibile);
 
-// The help or the version when the arguments ask for one, looked for before the window system is started so that
-// both answer on a terminal without a display. Options of the toolkit among the arguments are not an error here.
-std::optional<QString> AiutoOVersione(const QStringList& argomenti);
+// The command line read on its own, before the window system is started, so that the help, the version and a
+// mistake are answered on a terminal without a display: `azione` and `testo` as in Cartelle (Avvia with no text
+// when the program may start). The toolkit's own options (-platform, -style, -display, ...) are known and left to it.
+Cartelle LeggiRigaDiComando(const QStringList& argomenti);
 
 // Where the read-only files are: ../share/ornelta beside the executable when that folder exists, else the
 // executable's folder itself. Ends with '/'.
@@ -51,11 +55,9 @@ QString CartellaFile(const QString& cartellaEseguibile);
 // Whether the running user may create files in the folder.
 bool CartellaScrivibile(const QString& cartella);
 
-// Makes the data folder ready before any window is created: creates it when missing (the per-user folder with
-// mode 0700, as the XDG base directory rules ask), checks that it can be written and, unless the run is portable,
-// puts the initial password store there when there is none. Gives the message for the user when the folder cannot
-// be used; nothing but the missing folders is created then.
+// Makes the data folder ready before any window is created: creates it and its missing parents when missing, each
+// for its owner alone (0700), or for the group too (02770) inside a folder that a group shares (setgid), whatever
+// the umask; checks that it can be written and, unless the run is portable, puts the initial password store there
+// when there is none. Gives the message for the user when the folder cannot be used, a name that cannot be written
+// as the file system's bytes included; nothing is left behind then, not even the folders it made.
 std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle);
-
-// The message shown when the data folder cannot be created or written.
-QString MessaggioCartellaDati(const QString& cartella);

@@ -3,6 +3,7 @@
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "app/Avvio.h"
+#include "common/CursoreAttesa.h"
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
@@ -102,6 +103,7 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
+    MostraAttesaDelleAltrePostazioni();
 }
 
 Programma::~Programma() {

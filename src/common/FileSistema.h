@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,7 +10,41 @@
 
 // Takes (F_RDLCK, F_WRLCK) or releases (F_UNLCK) an open-file-description lock on `length` bytes from `start`
 // (length 0: to the end of the file, however it grows), waiting for other holders; false with errno set.
+// A lock held by another program (another workstation) is first tried without waiting: only when it is really
+// held is the wait announced, so that the windows can show that the program is waiting, not frozen.
 bool BloccaByte(int fd, short tipo, off_t start, off_t length);
+
+// Told `true` right before a lock held by another program is waited for, and `false` once the wait is over
+// (the lock taken or failed). Empty by default; the windows set it at start-up.
+using AttesaBlocco = std::function<void(bool inizio)>;
+void ImpostaAttesaBlocco(AttesaBlocco avviso);
+const AttesaBlocco& AttesaBloccoImpostata();
+
+// Whether the file lives on a disk of this machine, whose page cache and attributes are the kernel's own and
+// always current. Anything else (a network file system, FUSE, an unknown type) may keep a length and data that
+// another workstation has already changed.
+bool SuDiscoLocale(int fd);
+
+// The file's length as the server has it, for a file that may not be on a local disk. A network client keeps
+// the length (and the data) it last saw: on GlusterFS for a second or two, even under a lock. A flush of the
+// descriptor goes to the server and its answer carries the current attributes, which the client's caches take
+// (and drop the pages they held when the file changed); a forced attribute read then asks for them. On a local
+// disk this is the plain length. nullopt (errno set) when the file cannot be measured.
+std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
+
+// The end of the file as the server sees it (where an append goes, and how many bookings there are): the larger
+// of `lunghezza` (as LunghezzaAggiornata gave it) and the first hole at or after it, which SEEK_HOLE asks of the
+// server itself where the file system can (FUSE passes it to GlusterFS's bricks, NFS 4.2 to its server). A file
+// system that cannot answer leaves `lunghezza`.
+off_t FineDelFile(int fd, off_t lunghezza);
+
+// Reads up to `size` bytes at `offset` (fewer only at the end of the file) and returns how many, -1 with errno set
+// on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a
+// while answer a length older than one it gave before (GlusterFS's metadata cache, for up to its second). Away from
+// a local disk the client's view is refreshed before each try, so that no page it kept from before another
+// workstation's write is mixed with pages read afresh, and a short read is tried again until it gets `atteso`, for
+// a little longer than such a cache lasts. Called under the caller's lock on those bytes.
+qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
 
 // Makes the names created or renamed in `cartella` durable; false when the folder cannot be flushed (some network
 // file systems do not allow it).
@@ -26,3 +61,6 @@ ModiNuovi ModiPerCartella(const struct stat& cartella);
 // The same from the folder's path; nullopt (errno set) when the folder cannot be examined.
 std::optional<ModiNuovi> ModiPerCartella(const QString& cartella);
 
+// Sets the mode of a file or folder the program has just made, whatever the umask; a file system that keeps no
+// modes (one that refuses every change of mode) is no failure. False with errno set.
+bool ImpostaModo(int fd, mode_t modo);

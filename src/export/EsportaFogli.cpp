@@ -1,163 +1,144 @@
 #include "export/EsportaFogli.h"
 
+#include "common/Cartella.h"
+#include "common/CartellaPrivata.h"
 #include "common/FileSistema.h"
+#include "common/FileTemporaneo.h"
+#include "common/MotivoErrore.h"
+#include "common/PuntiDiProva.h"
 
 #include "export/EsportaExcel.h"
 #include "export/EsportaXlsx.h"
 #include "export/TabellaEsportazione.h"
 
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include <QIODevice>
+#include <QRegularExpression>
 #include <cerrno>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString erroreDi(const QString& percorso, int codice) {
-    return QStringLiteral("%1: %2").arg(QFileInfo(percorso).fileName(), qt_error_string(codice));
-}
+const QByteArray kXls = QStringView(NomeFileEsportazione).toUtf8();
+const QByteArray kXlsx = QStringView(NomeFileEsportazioneXlsx).toUtf8();
 
-// A new file, or a second name of an existing one, beside a destination, under the destination's name with a
-// random ending; removed when the object ends unless it was moved into place.
-class Temporaneo final {
+// Writes straight into a descriptor and keeps the error number of a failed write.
+class UscitaDescrittore final : public QIODevice {
 public:
-    Temporaneo() = default;
-    Temporaneo(const Temporaneo&) = delete;
-    Temporaneo& operator=(const Temporaneo&) = delete;
-    ~Temporaneo() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_nome.isEmpty())
-            ::unlink(m_nome.constData());
-    }
+    explicit UscitaDescrittore(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int codice() const { return m_codice != 0 ? m_codice : EIO; }
 
-    // Creates an empty file, with the permissions of the destination when it exists and otherwise the usual ones
-    // of a new file (0666 less the umask).
-    bool crea(const QString& destinazione, QString* errore) {
-        struct stat st;
-        const bool esiste = ::stat(QFile::encodeName(destinazione).constData(), &st) == 0;
-        return prova(destinazione, errore, [&](const QByteArray& nome) {
-            m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0)
-                return false;
-            if (esiste && ::fchmod(m_fd, st.st_mode & 07777) != 0)
-                return false;
-            return true;
-        });
-    }
-
-    // Gives the existing file `origine` a second name.
-    bool collega(const QString& origine, QString* errore) {
-        const QByteArray o = QFile::encodeName(origine);
-        return prova(origine, errore,
-                     [&](const QByteArray& nome) { return ::link(o.constData(), nome.constData()) == 0; });
-    }
-
-    QString nome() const { return QFile::decodeName(m_nome); }
-    int fd() const { return m_fd; }
-
-    // Renames the file to `destinazione`, replacing what is there; false with errno set when that fails.
-    bool sposta(const QString& destinazione) {
-        if (::rename(m_nome.constData(), QFile::encodeName(destinazione).constData()) != 0)
-            return false;
-        m_nome.clear();
-        return true;
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dati, qint64 quanti) override {
+        qint64 fatti = 0;
+        while (fatti < quanti) {
+            const ssize_t n = ::write(m_fd, dati + fatti, static_cast<size_t>(quanti - fatti));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_codice = n < 0 ? errno : EIO;
+                return -1;
+            }
+            fatti += n;
+        }
+        return fatti;
     }
 
 private:
-    template <class Fn> bool prova(const QString& vicino, QString* errore, Fn&& crea) {
-        for (int tentativo = 0; tentativo < 100; ++tentativo) {
-            const QString nome =
-                vicino + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, u'0');
-            m_nome = QFile::encodeName(nome);
-            if (crea(m_nome))
-                return true;
-            const int codice = errno;
-            if (m_fd >= 0) {
-                ::close(m_fd);
-                m_fd = -1;
-                ::unlink(m_nome.constData());
-            }
-            m_nome.clear();
-            if (codice != EEXIST) {
-                if (errore)
-                    *errore = erroreDi(nome, codice);
-                return false;
-            }
-        }
-        if (errore)
-            *errore = erroreDi(vicino, EEXIST);
-        return false;
-    }
-
-    QByteArray m_nome;
-    int m_fd = -1;
+    int m_fd;
+    int m_codice = 0;
 };
 
-bool sincronizza(const Temporaneo& file, QString* errore) {
-    if (::fsync(file.fd()) == 0)
-        return true;
-    if (errore)
-        *errore = erroreDi(file.nome(), errno);
-    return false;
+// A file the export replaces keeps the mode its owner gave it; anything else (a new file, another account's, a
+// link) gets the mode of a new file.
+mode_t modoPer(const Cartella& dati, const QByteArray& nome, mode_t nuovo) {
+    struct stat st;
+    if (::fstatat(dati.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        return st.st_mode & 07777;
+    return nuovo;
+}
+
+// Temporaries of earlier versions of the program, written beside the two files under
+// "<file>.<number>.000…" and left there by a crash; one an hour old belongs to no export still running.
+void rimuoviTemporaneiVecchi(const Cartella& dati) {
+    static const QRegularExpression modello(QStringLiteral("^Prenotazioni_Tavoli\\.xlsx?\\.\\d{1,8}\\.0{48}$"));
+    const int lettura = ::openat(dati.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lettura < 0)
+        return;
+    DIR* dir = ::fdopendir(lettura);
+    if (!dir) {
+        ::close(lettura);
+        return;
+    }
+    const qint64 ora = QDateTime::currentSecsSinceEpoch();
+    while (const dirent* voce = ::readdir(dir)) {
+        struct stat st;
+        if (modello.match(QFile::decodeName(voce->d_name)).hasMatch() &&
+            ::fstatat(dati.fd(), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ora - st.st_mtime > 3600)
+            ::unlinkat(dati.fd(), voce->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
 
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
                   QString* errore, const AvanzamentoEsportazione& avanzamento) {
-    const QString xls = PercorsoEsportazione(programFolder);
-    const QString xlsx = PercorsoEsportazioneXlsx(programFolder);
-
-    Temporaneo nuovoXls;
-    if (!nuovoXls.crea(xls, errore))
-        return false;
-    {
-        QFile file;
-        if (!file.open(nuovoXls.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) ||
-            !ScriviExcel(tabella, file, avanzamento)) {
-            if (errore)
-                *errore = QStringLiteral("%1: %2").arg(QFileInfo(nuovoXls.nome()).fileName(), file.errorString());
-            return false;
-        }
-    }
-    if (!sincronizza(nuovoXls, errore))
-        return false;
-
-    Temporaneo nuovoXlsx;
-    if (!nuovoXlsx.crea(xlsx, errore))
-        return false;
-    // The workbook is written by name into the same file; the descriptor kept open flushes it afterwards.
-    if (!EsportaXlsx(tabella, nuovoXlsx.nome(), larghezze, errore, avanzamento) || !sincronizza(nuovoXlsx, errore))
-        return false;
-
-    // The previous .xls under a second name, so that it can be put back should the .xlsx fail to take its place.
-    const bool cera = QFileInfo::exists(xls);
-    Temporaneo vecchioXls;
-    const bool riserva = cera && vecchioXls.collega(xls, nullptr);
-
-    if (!nuovoXls.sposta(xls)) {
+    Cartella dati;
+    // Says which file (or folder) of the data folder failed and why.
+    auto fallito = [&](const char* cosa, const QByteArray& nome, int codice) {
         if (errore)
-            *errore = erroreDi(xls, errno);
+            *errore =
+                RigaErrore(QString::fromUtf8(cosa), nome.isEmpty() ? programFolder : dati.percorsoDi(nome), codice);
         return false;
-    }
-    if (!nuovoXlsx.sposta(xlsx)) {
+    };
+    constexpr char scrivere[] = "Impossibile scrivere il file";
+
+    if (!dati.apri(programFolder))
+        return fallito("Impossibile aprire la cartella", {}, errno);
+    RiordinaCartellaPrivata(dati);
+    rimuoviTemporaneiVecchi(dati);
+    Cartella privata;
+    if (!ApriCartellaPrivata(dati, privata, true)) {
         const int codice = errno;
-        if (riserva)
-            (void)vecchioXls.sposta(xls);
-        else if (!cera)
-            (void)QFile::remove(xls);
-        if (errore)
-            *errore = erroreDi(xlsx, codice);
-        (void)SincronizzaCartella(programFolder);
-        return false;
+        return fallito("Impossibile preparare la cartella", NomeCartellaPrivata(), codice);
     }
-    // The renames made durable; a folder that cannot be flushed (some network file systems) is no error, the files
-    // themselves having reached the disk.
-    (void)SincronizzaCartella(programFolder);
+    const mode_t nuovo = ModiPerCartella(dati.stato()).file;
+
+    FileTemporaneo xls;
+    if (!xls.crea(privata, kXls, modoPer(dati, kXls, nuovo)))
+        return fallito(scrivere, kXls, errno);
+    {
+        UscitaDescrittore uscita(xls.fd());
+        if (!ScriviExcel(tabella, uscita, avanzamento))
+            return fallito(scrivere, kXls, uscita.codice());
+    }
+    if (!xls.sincronizza())
+        return fallito(scrivere, kXls, errno);
+
+    FileTemporaneo xlsx;
+    if (!xlsx.crea(privata, kXlsx, modoPer(dati, kXlsx, nuovo)))
+        return fallito(scrivere, kXlsx, errno);
+    PuntoDiProva("libro creato", xlsx.nome());
+    // The library opens the workbook by its name, reached through the private folder's own descriptor; the sheet
+    // is read back and flushed through the descriptor kept of the file made here.
+    int codice = 0;
+    if (!EsportaXlsx(tabella, QFile::decodeName(privata.percorsoStabile(xlsx.nome())), larghezze, &codice, xlsx.fd(),
+                     avanzamento))
+        return fallito(scrivere, kXlsx, codice);
+    if (!xlsx.sincronizza())
+        return fallito(scrivere, kXlsx, errno);
+    PuntoDiProva("fogli scritti");
+
+    QByteArray rifiutato;
+    if (!SpostaInsieme(privata, dati, {{&xls, kXls}, {&xlsx, kXlsx}}, &rifiutato))
+        return fallito("Impossibile sostituire il file", rifiutato.isEmpty() ? kXls : rifiutato, errno);
     return true;
 }

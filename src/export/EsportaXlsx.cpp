@@ -2,11 +2,14 @@
 
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
+#include "common/NumeriC.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -64,6 +67,7 @@ public:
             p = q + 1;
         }
         togliNul();
+        aCapo();
         if (sottolineato)
             escape();
         return m_testo.c_str();
@@ -73,13 +77,32 @@ public:
         const QByteArray u = Trimmed(testo).toUtf8();
         m_testo.assign(u.constData(), static_cast<size_t>(u.size()));
         togliNul();
+        aCapo();
         escape();
         return m_testo.c_str();
     }
 
     bool vuoto() const { return m_testo.empty(); }
+    // The text holds a line break: its cell wraps, so that the break shows.
+    bool suPiuRighe() const { return m_piuRighe; }
 
 private:
+    // A line break stored as CR LF, or as a lone CR, becomes the LF that the format means by a line break: the
+    // library would write the CR as the escape _x000D_, which some readers show as it is and others drop.
+    void aCapo() {
+        if (std::memchr(m_testo.data(), '\r', m_testo.size())) {
+            std::string::size_type scritto = 0;
+            for (std::string::size_type i = 0; i < m_testo.size(); ++i) {
+                if (m_testo[i] != '\r')
+                    m_testo[scritto++] = m_testo[i];
+                else if (i + 1 >= m_testo.size() || m_testo[i + 1] != '\n')
+                    m_testo[scritto++] = '\n';
+            }
+            m_testo.resize(scritto);
+        }
+        m_piuRighe = std::memchr(m_testo.data(), '\n', m_testo.size()) != nullptr;
+    }
+
     // The library takes C strings: a NUL would cut the text short, so it is left out, as the .xls leaves it out.
     void togliNul() {
         if (std::memchr(m_testo.data(), 0, m_testo.size()))
@@ -108,10 +131,24 @@ private:
 
     std::string m_testo;
     std::string m_escape;
+    bool m_piuRighe = false;
 };
 
-QString erroreLxw(lxw_error e) {
-    return QString::fromUtf8(lxw_strerror(e));
+// The library reports a failed system call by its own code; the error number it leaves says why.
+int codiceDi(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return ENOMEM;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return errno != 0 ? errno : EIO;
+    default:
+        return EIO;
+    }
 }
 
 // Releases a workbook that will not be written. The library leaves the sheet's temporary file open when a workbook
@@ -135,14 +172,12 @@ quint32 le32(const unsigned char* p) {
 // libxlsxwriter does not notice when a write to its temporary files fails (a full disk, a file size limit): it
 // packs whatever reached them and reports success. So the sheet is read back from the finished file: it must
 // inflate whole to the size the archive records, end the way a sheet ends and hold every row that was written.
-bool verificaFoglio(const QString& percorso, qint64 righeAttese, QString* errore) {
-    auto guasto = [&](const char* perche) {
-        if (errore)
-            *errore = QStringLiteral("%1: %2").arg(QFileInfo(percorso).fileName(), QLatin1String(perche));
-        return false;
-    };
+bool verificaFoglio(const QString& percorso, int lettura, qint64 righeAttese) {
+    // What is wrong, for whoever reads this; the caller only learns that the file is incomplete.
+    auto guasto = [](const char* /*perche*/) { return false; };
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    if (lettura >= 0 ? !file.open(lettura, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                     : !file.open(QIODevice::ReadOnly))
         return guasto("cannot be read back");
 
     // The end of the central directory: the file has no comment, so it is the last 22 bytes.
@@ -247,15 +282,18 @@ QString PercorsoEsportazioneXlsx(const QString& programFolder) {
 }
 
 bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
-                 QString* errore, const AvanzamentoEsportazione& avanzamento) {
-    auto fallito = [&](const QString& perche) {
-        if (errore)
-            *errore = QStringLiteral("%1: %2").arg(QFileInfo(percorso).fileName(), perche);
+                 int* codice, int lettura, const AvanzamentoEsportazione& avanzamento) {
+    auto fallito = [&](int c) {
+        if (codice)
+            *codice = c;
         return false;
     };
+    // The library writes the widths and margins with printf: with the user's decimal comma they would be numbers
+    // no reader accepts.
+    const NumeriAllaC numeri;
     // The header takes the first of the sheet's rows.
     if (tabella.righe() >= LXW_ROW_MAX)
-        return fallito(QStringLiteral("more rows than a sheet holds"));
+        return fallito(EFBIG);
 
     const QByteArray nome = QFile::encodeName(percorso);
     QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
@@ -264,13 +302,15 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     // The program folder, known to be writable and with room for the file itself, rather than a system temporary
     // folder that may live in memory.
     opzioni.tmpdir = cartella.data();
+    errno = 0;
     lxw_workbook* libro = workbook_new_opt(nome.constData(), &opzioni);
     if (!libro)
-        return fallito(QStringLiteral("cannot create the workbook"));
+        return fallito(codiceDi(LXW_ERROR_CREATING_TMPFILE));
     lxw_worksheet* foglio = workbook_add_worksheet(libro, kNomeFoglio);
     if (!foglio) {
+        const int c = codiceDi(LXW_ERROR_CREATING_TMPFILE);
         abbandona(libro, nullptr);
-        return fallito(QStringLiteral("cannot create the sheet"));
+        return fallito(c);
     }
 
     // Text, so that what a user types later into any cell of these columns stays text too.
@@ -281,6 +321,9 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     lxw_format* titolo = workbook_add_format(libro);
     format_set_num_format_index(titolo, kFormatoTesto);
     format_set_bold(titolo);
+    lxw_format* testoSuPiuRighe = workbook_add_format(libro);
+    format_set_num_format_index(testoSuPiuRighe, kFormatoTesto);
+    format_set_text_wrap(testoSuPiuRighe);
 
     lxw_error e = LXW_NO_ERROR;
     for (int c = 0; c < TabellaEsportazione::NumeroColonne && !e; ++c)
@@ -310,7 +353,7 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
             if (cella.vuoto())
                 continue;
             e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga.riga() + 1), static_cast<lxw_col_t>(colonna),
-                                       t, testo);
+                                       t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
             scritta = true;
         }
         righeScritte += scritta;
@@ -318,16 +361,30 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     // Packing and reading back take a while and cannot say how far they are; asked to stop meanwhile, the work stops
     // once they are over.
     fermata = fermata || (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 0, 0));
-    if (e || fermata) {
+    if (fermata) {
         abbandona(libro, foglio);
-        return fallito(fermata ? QStringLiteral("writing stopped") : erroreLxw(e));
+        return fallito(ECANCELED);
     }
+    // The library does not look at the writes into the sheet's temporary file; what it has kept back is written now,
+    // and a write that failed (a full disk, a size limit) says why.
+    if (!e && foglio->optimize_tmpfile &&
+        (std::fflush(foglio->optimize_tmpfile) != 0 || std::ferror(foglio->optimize_tmpfile))) {
+        const int c = errno != 0 ? errno : EIO;
+        abbandona(libro, foglio);
+        return fallito(c);
+    }
+    if (e) {
+        const int c = codiceDi(e);
+        abbandona(libro, foglio);
+        return fallito(c);
+    }
+    errno = 0;
     e = workbook_close(libro);
     if (e)
-        return fallito(erroreLxw(e));
-    if (!verificaFoglio(percorso, righeScritte, errore))
-        return false;
+        return fallito(codiceDi(e));
+    if (!verificaFoglio(percorso, lettura, righeScritte))
+        return fallito(EIO);
     if (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 1, 0))
-        return fallito(QStringLiteral("writing stopped"));
+        return fallito(ECANCELED);
     return true;
 }

@@ -8,10 +8,13 @@
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
+#include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +30,7 @@ constexpr int kLarghezza = 862;
 constexpr int kAltezza = 560;
 constexpr int kAltezzaTesta = 72;
 constexpr int kAltezzaInfo = 36;
+constexpr int kAltezzaCartella = 24;
 
 // The grid, able to hand a cell still being typed into to the model before the file is written.
 class GrigliaRecords final : public QTableView {
@@ -118,7 +122,8 @@ void TfrmExpPrenotazioni::creaControlli() {
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     nameControl(grdRecords, QStringLiteral("Schede in archivio"));
     grdRecords->setModel(m_modello);
-    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20, kAltezza - kAltezzaTesta - kAltezzaInfo - 16);
+    grdRecords->setGeometry(10, kAltezzaTesta + 8, kLarghezza - 20,
+                            kAltezza - kAltezzaTesta - kAltezzaInfo - 16 - kAltezzaCartella);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -135,6 +140,13 @@ void TfrmExpPrenotazioni::creaControlli() {
     intestazione->setHighlightSections(false);
     for (int c = 0; c < ModelloEsportazione::NumeroColonne; ++c)
         intestazione->resizeSection(c, ModelloEsportazione::colonna(c).larghezza);
+
+    lblCartellaEsportazione = makeLabel(panContainer, QStringLiteral("lblCartellaEsportazione"), QString());
+    lblCartellaEsportazione->setGeometry(12, kAltezza - kAltezzaInfo - 6 - kAltezzaCartella, kLarghezza - 24,
+                                         kAltezzaCartella);
+    lblCartellaEsportazione->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblCartellaEsportazione->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mostraCartella(false);
 
     shpInfo = makeArea(panContainer, QStringLiteral("shpInfo"), QColor(0x6A, 0x5A, 0xCD),
                        QRect(0, kAltezza - kAltezzaInfo, kLarghezza, kAltezzaInfo));
@@ -159,6 +171,20 @@ void TfrmExpPrenotazioni::creaControlli() {
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
     installHelpKey(cmdGuida);
     connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
+}
+
+void TfrmExpPrenotazioni::mostraCartella(bool esportati) {
+    // The line stays after the export, unlike the hint bar, which the mouse rewrites.
+    const QString cartella = QDir::toNativeSeparators(QDir::cleanPath(m_servizi.programFolder));
+    const QString inizio = esportati ? QStringLiteral("Esportati ") + QStringView(NomeFileEsportazione) +
+                                           QStringLiteral(" e ") + QStringView(NomeFileEsportazioneXlsx) +
+                                           QStringLiteral(" nella cartella: ")
+                                     : QStringLiteral("I file esportati vanno nella cartella: ");
+    // A long path keeps its beginning and its end; the whole of it is in the tooltip.
+    const QFontMetrics fm = lblCartellaEsportazione->fontMetrics();
+    const int spazio = lblCartellaEsportazione->width() - fm.horizontalAdvance(inizio) - 4;
+    lblCartellaEsportazione->setText(inizio + fm.elidedText(cartella, Qt::ElideMiddle, qMax(spazio, 0)));
+    lblCartellaEsportazione->setToolTip(cartella);
 }
 
 void TfrmExpPrenotazioni::showEvent(QShowEvent* event) {
@@ -205,12 +231,13 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     // The rows are only read while the files are written, on the work's own thread; the progress dialog keeps the
     // grid from being typed into meanwhile. Stopped, the export leaves the previous files as they were.
     bool ok = false;
+    QString errore;
     const TabellaEsportazione& tabella = m_modello->tabella();
     const qint64 righe = tabella.righe();
     LavoroConAvanzamento scrittura(this, testiPassi());
     scrittura.esegui(
         [&](LavoroConAvanzamento::Avanzamento& avanzamento) {
-            ok = EsportaFogli(tabella, m_servizi.programFolder, larghezze, nullptr,
+            ok = EsportaFogli(tabella, m_servizi.programFolder, larghezze, &errore,
                               [&](FaseEsportazione fase, qint64 fatte, qint64) {
                                   // One bar for the rows of both files, then the packing, which cannot count.
                                   const qint64 prima = fase == FaseEsportazione::FileXlsx ? righe : 0;
@@ -222,11 +249,14 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     if (scrittura.annullato() && !ok)
         return;
     if (!ok) {
+        // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
                                           QStringLiteral("\n\r\n\r") +
-                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto."));
+                                          QStringLiteral("Accertarsi che il file di Excel non sia già aperto.") +
+                                          QStringLiteral("\n\r\n\r") + errore);
         return;
     }
+    mostraCartella(true);
     // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its
     // format.
     if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +

@@ -30,6 +30,7 @@ public:
     QToolButton* cmdGuida = nullptr;
     QToolButton* cmdEsci = nullptr;
     QTableView* grdRecords = nullptr;
+    QLabel* lblCartellaEsportazione = nullptr; // where the two files go, and after an export where they went
 
     ModelloEsportazione* modello() const { return m_modello; }
 
@@ -45,6 +46,7 @@ protected:
 private:
     TfrmExpPrenotazioni(Servizi& servizi, std::function<QString()> percorsoArchivio, QWidget* owner);
     void creaControlli();
+    void mostraCartella(bool esportati);
 
     Servizi& m_servizi;
     std::function<QString()> m_percorsoArchivio;

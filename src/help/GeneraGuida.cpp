@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QGuiApplication app(argc, argv);
+    // The build's own locale must not reach the file: numbers in the C library's "C" form, as in the program.
+    std::setlocale(LC_NUMERIC, "C");
     const QString path = QFile::decodeName(argv[1]);
     if (!ScriviGuidaPdf(path) || QFileInfo(path).size() == 0) {
         std::fprintf(stderr, "impossibile scrivere %s\n", argv[1]);

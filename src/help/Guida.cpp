@@ -41,7 +41,8 @@ TfrmGuida::TfrmGuida(Servizi& servizi, QWidget* owner) : FinestraCollegamento(se
 
 void TfrmGuida::imposta(ArgomentoGuida argomento) {
     lblTitolo->setText(TitoloGuida(argomento));
-    txtGuida->setPlainText(TestoGuida(argomento));
+    // The overview names the data folder of this very run.
+    txtGuida->setPlainText(TestoGuida(argomento, m_servizi.programFolder));
 }
 
 void TfrmGuida::mostra(Servizi& servizi, QWidget* owner, ArgomentoGuida argomento) {

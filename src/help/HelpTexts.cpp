@@ -1,12 +1,42 @@
 #include "help/HelpTexts.h"
 
 #include "access/PasswordIniziale.h"
+#include "help/TastiRapidi.h"
+
+#include <QDir>
 
 namespace {
 
-// The main menu's overview; the register and the calendar topics are slices of it.
-QStringList panoramica(bool soloPranzoCena) {
-    return {
+// Where the data live, for each way of starting the program.
+QString paragrafoCartellaDati() {
+    return QStringLiteral(
+        "Gli archivi annuali (un file per anno, ad esempio 2024.tav), la password e i file esportati "
+        "si trovano nella cartella dei dati. Con il programma installato, la cartella dei dati è "
+        "~/.local/share/ornelta, cioè la cartella .local/share/ornelta nella cartella personale "
+        "dell'utente ($XDG_DATA_HOME/ornelta se la variabile XDG_DATA_HOME è impostata). Avviando il "
+        "programma con l'opzione --cartella CARTELLA, oppure con la variabile d'ambiente "
+        "ORNELTA_CARTELLA, la cartella dei dati è quella indicata, ad esempio una cartella condivisa in "
+        "rete dalle postazioni di lavoro. Avviato da una cartella propria in cui può scrivere, come una "
+        "chiavetta USB su cui è stato copiato, il programma tiene i dati nella sua stessa cartella.");
+}
+
+// One paragraph per group of windows: "Tasti rapidi nel registro delle prenotazioni: Ctrl+N nuova scheda; ...".
+QStringList paragrafiTasti() {
+    QStringList paragrafi{QStringLiteral("Tasti rapidi. ") + TastiDeiCampi()};
+    for (const GruppoTasti& gruppo : TastiRapidi()) {
+        QStringList voci;
+        for (const TastoRapido& t : gruppo.tasti)
+            voci << NomeTasti(t.tasti) + u' ' + t.comando;
+        paragrafi << QStringLiteral("Tasti rapidi ") + gruppo.dove + QStringLiteral(": ") +
+                         voci.join(QStringLiteral("; ")) + u'.';
+    }
+    return paragrafi;
+}
+
+// The main menu's overview; the register and the calendar topics are slices of it. With the data folder of the
+// running program, the overview names it too.
+QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QString()) {
+    QStringList paragrafi{
         // 1
         QStringLiteral("Ornelta è un sistema semplice e accurato per la prenotazione dei tavoli nei ristoranti, "
                        "per colazioni, pranzi e cene: gestisce un numero qualsiasi di tavoli di qualunque "
@@ -73,23 +103,51 @@ QStringList panoramica(bool soloPranzoCena) {
         QStringLiteral("Ogni archivio può essere esportato in pochi clic in un file di Microsoft Excel, che si apre "
                        "con qualsiasi applicazione in grado di gestire il formato XLS (ad esempio Open Office, "
                        "Libre Office o Microsoft Office)."),
+        // where the export goes
+        QStringLiteral("L'esportazione scrive due file nella cartella dei dati: Prenotazioni_Tavoli.xlsx, che il "
+                       "programma propone di aprire subito, e Prenotazioni_Tavoli.xls, per i programmi meno recenti. "
+                       "Entrambi vengono sostituiti a ogni esportazione: per conservarli, salvarli con un altro nome "
+                       "o in un'altra cartella. La finestra di esportazione indica la cartella in cui li ha scritti."),
         // 16
         QStringLiteral("Il programma può essere utilizzato in una rete locale per condividere gli archivi tra più "
                        "postazioni di lavoro."),
         // 17
         QStringLiteral("L'accesso è protetto da una password che si può cambiare tutte le volte che si desidera. "
                        "Al primo accesso occorre digitare la password \"") +
-            PasswordIniziale() + QStringLiteral("\" (senza le virgolette)."),
-        // 18
-        QStringLiteral("Il programma funziona anche da una chiavetta USB: basta copiare sulla chiavetta la cartella "
-                       "del programma e fare doppio clic sull'icona dell'applicazione. Copiare la cartella su un "
-                       "dispositivo esterno è anche il modo più rapido per fare una copia di sicurezza di tutti gli "
-                       "archivi."),
+            PasswordIniziale() +
+            QStringLiteral("\" (senza le virgolette). Finché resta in uso, la finestra di accesso la ricorda e il "
+                           "menu principale invita a cambiarla."),
+        paragrafoCartellaDati(),
+        // the daily copies
+        QStringLiteral("Ogni giorno, prima di modificare per la prima volta l'archivio di un anno, il programma ne "
+                       "salva una copia nella sottocartella backup della cartella dei dati, con l'anno e la data nel "
+                       "nome: ad esempio backup/2024_2024-03-07.tav è l'archivio del 2024 com'era prima delle "
+                       "modifiche del 7 marzo 2024. Vengono conservate le copie più recenti, fino a 30 per ogni "
+                       "anno e 4 GB in tutto; la copia non viene fatta, e il programma lo segnala, quando "
+                       "riempirebbe il disco."),
+        // restoring one
+        QStringLiteral("Per ripristinare una copia: chiudere il programma su tutte le postazioni che usano la "
+                       "cartella dei dati, mettere da parte l'archivio attuale (ad esempio rinominando 2024.tav in "
+                       "2024-prima.tav) e copiare nella cartella dei dati la copia scelta con il nome dell'archivio "
+                       "dell'anno (2024.tav). Le prenotazioni salvate dopo la copia non saranno più nell'archivio."),
+        // a whole backup
+        QStringLiteral("Per fare una copia di sicurezza di tutti gli archivi basta copiare, a programma chiuso, "
+                       "l'intera cartella dei dati su un dispositivo esterno."),
         // 19
         QStringLiteral("Ornelta è lo strumento ideale per i gestori di ristoranti che vogliono organizzare "
                        "rapidamente le prenotazioni dei tavoli sul proprio computer e sapere sempre quanti clienti "
                        "serviranno in una data o in un periodo; imparare a usarlo non richiede praticamente tempo."),
     };
+    // The keys come before the closing words.
+    const QStringList tasti = paragrafiTasti();
+    for (qsizetype i = 0; i < tasti.size(); ++i)
+        paragrafi.insert(paragrafi.size() - 1, tasti[i]);
+    if (!cartellaDati.isEmpty()) {
+        const qsizetype dopo = paragrafi.indexOf(paragrafoCartellaDati()) + 1;
+        paragrafi.insert(dopo, QStringLiteral("In questo momento la cartella dei dati è ") +
+                                   QDir::toNativeSeparators(QDir::cleanPath(cartellaDati)) + u'.');
+    }
+    return paragrafi;
 }
 
 QStringList esportazione() {
@@ -98,8 +156,9 @@ QStringList esportazione() {
                        "lavoro di Microsoft Excel, che si apre con qualsiasi software in grado di gestire il formato "
                        "XLS (ad esempio Open Office o Microsoft Office)."),
         QStringLiteral("Dopo aver aperto la finestra con la griglia dei dati, basta fare clic sull'icona di Excel: "
-                       "viene scritto subito un file XLS con le prenotazioni dell'archivio, che si può aprire "
-                       "immediatamente rispondendo sì alla domanda che compare."),
+                       "vengono scritti subito, nella cartella dei dati indicata dalla finestra, i file "
+                       "Prenotazioni_Tavoli.xlsx e Prenotazioni_Tavoli.xls con le prenotazioni dell'archivio; il primo "
+                       "si può aprire immediatamente rispondendo sì alla domanda che compare."),
         QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco con il nome desiderato."),
     };
 }
@@ -121,10 +180,10 @@ QString TitoloGuida(ArgomentoGuida argomento) {
     return {};
 }
 
-QStringList ParagrafiGuida(ArgomentoGuida argomento) {
+QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati) {
     switch (argomento) {
     case ArgomentoGuida::Avvio:
-        return panoramica(false);
+        return panoramica(false, cartellaDati);
     case ArgomentoGuida::Prenotazioni:
         return panoramica(false).mid(1, 8);
     case ArgomentoGuida::Esportazione:
@@ -137,8 +196,8 @@ QStringList ParagrafiGuida(ArgomentoGuida argomento) {
     return {};
 }
 
-QString TestoGuida(ArgomentoGuida argomento) {
-    return ParagrafiGuida(argomento).join(QStringLiteral("\r\n\r\n"));
+QString TestoGuida(ArgomentoGuida argomento, const QString& cartellaDati) {
+    return ParagrafiGuida(argomento, cartellaDati).join(QStringLiteral("\r\n\r\n"));
 }
 
 const QList<ArgomentoGuida>& ArgomentiGuida() {

@@ -14,9 +14,11 @@ enum class ArgomentoGuida {
 };
 
 QString TitoloGuida(ArgomentoGuida argomento);
-QStringList ParagrafiGuida(ArgomentoGuida argomento);
+// With `cartellaDati`, the data folder of the running program, the overview also says which folder that is; the
+// guide, written at build time, only says where it is for each way of starting the program.
+QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati = QString());
 // The paragraphs joined by CR LF CR LF.
-QString TestoGuida(ArgomentoGuida argomento);
+QString TestoGuida(ArgomentoGuida argomento, const QString& cartellaDati = QString());
 
 // Every topic, in the order of the enumeration.
 const QList<ArgomentoGuida>& ArgomentiGuida();

@@ -1,5 +1,6 @@
 target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/HelpTexts.h ${CMAKE_CURRENT_LIST_DIR}/HelpTexts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TastiRapidi.h ${CMAKE_CURRENT_LIST_DIR}/TastiRapidi.cpp
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Collegamento.h ${CMAKE_CURRENT_LIST_DIR}/Collegamento.cpp

@@ -1,9 +1,11 @@
 #include "register/Archivio.h"
 
+#include "common/CartellaDati.h"
 #include "common/FileSistema.h"
 #include "common/Helpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,29 +41,13 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
     return true;
 }
 
-qint64 readFull(int fd, char* data, size_t size, off_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<qint64>(done);
-}
-
 // Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
 // its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
 // most one buffer: a writer waits at most that long, and a reader at most one record's write.
-qint64 readLocked(int fd, char* data, size_t size, off_t offset) {
+qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
         return -1;
-    const qint64 got = readFull(fd, data, size, offset);
+    const qint64 got = LeggiAggiornato(fd, data, size, offset, locale, atteso);
     unlockRange(fd, offset, static_cast<off_t>(size));
     return got;
 }
@@ -100,17 +86,26 @@ bool TArchivio::Apri(const QString& path) {
         return false;
     }
     // Another workstation may create the file between the two opens: then the second open finds it and the
-    // first is tried again. A name that keeps failing both ways (a dangling link) is a failure, not a loop.
+    // first is tried again. A link at the archive's name is never followed: in a folder other accounts may write,
+    // it could point a save at any file of the user's.
     for (int attempt = 0;; ++attempt) {
         if (attempt == 3)
             return fail(QStringLiteral("apertura"), ELOOP);
-        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC);
+        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (m_fd >= 0)
             break;
+        // A new year goes only into the data folder the program started on, never into the bare mount point that
+        // an unmounted share leaves behind.
+        if (errno == ENOENT && CartellaDatiCambiata(QFileInfo(path).absolutePath()))
+            return fail(QStringLiteral("la cartella dei dati non è più quella dell'avvio"), ENODEV);
         if (errno != ENOENT)
             return fail(QStringLiteral("apertura"), errno);
-        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd >= 0) {
+            // Nothing for other accounts (the group may read and write in a folder shared by a group), whatever the
+            // umask; where the mode cannot be set the file stays its owner's alone.
+            const auto modi = ModiPerCartella(QFileInfo(path).absolutePath());
+            (void)ImpostaModo(m_fd, modi ? modi->file : 0600);
             // A new archive must still exist after a power cut, like the records written into it.
             if (!syncFolderOf(path)) {
                 const int err = errno;
@@ -136,6 +131,7 @@ bool TArchivio::Apri(const QString& path) {
         return fail(QStringLiteral("apertura"), EISDIR);
     }
     m_numero = st.st_size / TScheda::Dimensione;
+    m_locale = SuDiscoLocale(m_fd);
     return true;
 }
 
@@ -144,13 +140,20 @@ std::optional<qint64> TArchivio::NumeroSchede() {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
     }
-    struct stat st;
-    if (fstat(m_fd, &st) != 0) {
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza) {
         fail(QStringLiteral("lettura della dimensione"), errno);
         return std::nullopt;
     }
-    m_numero = st.st_size / TScheda::Dimensione;
+    m_numero = *lunghezza / TScheda::Dimensione;
     return m_numero;
+}
+
+std::optional<off_t> TArchivio::lunghezzaSulServer() {
+    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    if (!lunghezza || m_locale)
+        return lunghezza;
+    return FineDelFile(m_fd, *lunghezza);
 }
 
 bool TArchivio::Fine() {
@@ -172,7 +175,8 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     // The caller's record changes only once the whole record has been read.
     TScheda read;
-    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione);
+    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale,
+                                  TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     if (got != TScheda::Dimensione)
@@ -186,8 +190,9 @@ bool TArchivio::Leggi(qint64 p, TScheda& out) {
 bool TArchivio::fillBuffer() {
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
-    const qint64 got =
-        readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione, m_posizione * TScheda::Dimensione);
+    const qint64 noti = std::clamp<qint64>(m_numero - m_posizione, 0, kRecordsPerBuffer);
+    const qint64 got = readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
+                                  m_posizione * TScheda::Dimensione, m_locale, noti * TScheda::Dimensione);
     if (got < 0)
         return fail(QStringLiteral("lettura"), errno);
     m_bufferFirst = m_posizione;
@@ -224,14 +229,20 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
 bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
-    const auto n = NumeroSchede();
-    if (!n)
-        return false;
-    if (p < 1 || p > *n)
+    if (p < 1)
         return fail(QStringLiteral("posizione non valida"), ERANGE);
     const off_t offset = (p - 1) * TScheda::Dimensione;
     if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
         return fail(QStringLiteral("blocco della scheda"), errno);
+    // Measured under the lock, as the server has the file: the booking at p is whole and this write lands on it.
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza || p > *lunghezza / TScheda::Dimensione) {
+        const int err = lunghezza ? ERANGE : errno;
+        unlockRange(m_fd, offset, TScheda::Dimensione);
+        return fail(lunghezza ? QStringLiteral("posizione non valida") : QStringLiteral("lettura della dimensione"),
+                    err);
+    }
+    m_numero = *lunghezza / TScheda::Dimensione;
     const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
@@ -248,15 +259,18 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
         return std::nullopt;
     }
     // The whole file is locked before its end is measured, so that two workstations never append at one place.
+    // The end is the one the server sees: a network client may still hold the length it saw before another
+    // workstation's append, and writing there would overwrite that booking.
     if (!BloccaByte(m_fd, F_WRLCK, 0, 0)) {
         fail(QStringLiteral("blocco dell'archivio"), errno);
         return std::nullopt;
     }
-    struct stat st;
-    bool ok = fstat(m_fd, &st) == 0;
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    bool ok = lunghezza.has_value();
     qint64 position = 0;
     if (ok) {
-        const qint64 count = st.st_size / TScheda::Dimensione;
+        // A trailing fragment shorter than a record is not a record: the new one is written over it.
+        const qint64 count = *lunghezza / TScheda::Dimensione;
         position = count + 1;
         ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 // Access to one yearly archive for the span of one user action: open, read or write, close.
 // Every failure is reported by the operation's result; errore() says why.
@@ -43,12 +44,15 @@ public:
 
 private:
     bool fail(const QString& what, int err);
+    // The file's length as the server has it (see LunghezzaAggiornata and FineDelFile).
+    std::optional<off_t> lunghezzaSulServer();
     bool fillBuffer();
 
     int m_fd = -1;
     QString m_path;
     qint64 m_posizione = 0;
-    qint64 m_numero = 0; // last measured record count
+    qint64 m_numero = 0;  // last measured record count
+    bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
     QString m_errore;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record

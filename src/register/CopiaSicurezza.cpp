@@ -1,48 +1,37 @@
 #include "register/CopiaSicurezza.h"
 
+#include "common/Cartella.h"
+#include "common/CartellaPrivata.h"
 #include "common/FileSistema.h"
+#include "common/FileTemporaneo.h"
+#include "common/MotivoErrore.h"
+#include "common/PuntiDiProva.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kBlocco = 1 << 20;
-
-QString motivo(int err) {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("il disco è pieno");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("mancano i privilegi di accesso");
-    case EROFS:
-        return QStringLiteral("il disco è di sola lettura");
-    case EFBIG:
-        return QStringLiteral("il file supera la dimensione massima consentita");
-    case EEXIST:
-    case ENOTDIR:
-        return QStringLiteral("al suo posto c'è un file");
-    case EIO:
-        return QStringLiteral("errore di lettura o scrittura sul disco");
-    default:
-        return QStringLiteral("errore di sistema ") + QString::number(err) + QStringLiteral(": ") +
-               QString::fromLocal8Bit(std::strerror(err));
-    }
-}
+constexpr char kCartella[] = "backup";
+// A temporary copy of an earlier version, written under a hidden name in backup/ itself: one an hour old belongs
+// to no copy still being written.
+constexpr qint64 kEtaTemporaneiVecchi = 3600;
 
 EsitoCopia fallita(const QString& cosa, const QString& percorso, int err) {
     EsitoCopia e;
-    e.errore = cosa + u' ' + QDir::toNativeSeparators(percorso) + QStringLiteral(": ") + motivo(err) + u'.';
+    e.errore = RigaErrore(cosa, percorso, err);
     return e;
 }
 
@@ -56,16 +45,25 @@ public:
     Descrittore(const Descrittore&) = delete;
     Descrittore& operator=(const Descrittore&) = delete;
     int get() const { return m_fd; }
-    // Closes now, so that a failure to close (a network disk reports late write errors there) is seen.
-    bool chiudi() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
 };
+
+enum class StatoCopia { Fatta, Mancante, Altro };
+
+// Today's copy: a file (made), nothing, or something else at its name (a link, a folder), which is never used.
+StatoCopia statoCopia(const Cartella& copie, const QByteArray& nome, int& codice) {
+    struct stat st;
+    if (::fstatat(copie.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        codice = errno;
+        return codice == ENOENT ? StatoCopia::Mancante : StatoCopia::Altro;
+    }
+    if (S_ISREG(st.st_mode))
+        return StatoCopia::Fatta;
+    codice = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    return StatoCopia::Altro;
+}
 
 bool scriviTutto(int fd, const char* dati, size_t quanti) {
     while (quanti > 0) {
@@ -81,36 +79,96 @@ bool scriviTutto(int fd, const char* dati, size_t quanti) {
     return true;
 }
 
-// Copies the whole of `da` into `a`; errno tells why when it fails.
-bool copia(int da, int a) {
+// Copies the first `lunghezza` bytes of `da` (the archive's length as the server has it) into `a`, reading past
+// what a network client may still believe the end is; errno tells why when it fails.
+bool copia(int da, int a, off_t lunghezza, bool locale) {
     const std::unique_ptr<char[]> blocco(new char[kBlocco]);
-    for (;;) {
-        const ssize_t n = ::read(da, blocco.get(), kBlocco);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (off_t fatto = 0; fatto < lunghezza;) {
+        const auto quanti = static_cast<size_t>(std::min<off_t>(kBlocco, lunghezza - fatto));
+        const qint64 letti = LeggiAggiornato(da, blocco.get(), quanti, fatto, locale, static_cast<qint64>(quanti));
+        if (letti < 0)
+            return false;
+        if (letti != static_cast<qint64>(quanti)) {
+            errno = EIO;
             return false;
         }
-        if (n == 0)
-            return true;
-        if (!scriviTutto(a, blocco.get(), static_cast<size_t>(n)))
+        if (!scriviTutto(a, blocco.get(), quanti))
             return false;
+        fatto += static_cast<off_t>(quanti);
+    }
+    return true;
+}
+
+struct Voce {
+    QByteArray nome;
+    QString anno;
+    QString giorno; // yyyy-mm-dd, which sorts as the days do
+    qint64 dimensione;
+};
+
+// The names in backup/ that match, with their file's status (links and folders left out).
+template <class Fn> void perOgniFile(const Cartella& cartella, const QRegularExpression& modello, Fn&& fn) {
+    const int lettura = ::openat(cartella.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lettura < 0)
+        return;
+    DIR* dir = ::fdopendir(lettura);
+    if (!dir) {
+        ::close(lettura);
+        return;
+    }
+    while (const dirent* voce = ::readdir(dir)) {
+        const QRegularExpressionMatch m = modello.match(QFile::decodeName(voce->d_name));
+        struct stat st;
+        if (m.hasMatch() && ::fstatat(cartella.fd(), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            fn(QByteArray(voce->d_name), m, st);
+    }
+    ::closedir(dir);
+}
+
+void rimuoviTemporaneiVecchi(const Cartella& copie) {
+    static const QRegularExpression modello(QStringLiteral("^\\.\\d{4}_\\d{4}-\\d{2}-\\d{2}\\.tav\\.[A-Za-z0-9]{6}$"));
+    const qint64 ora = QDateTime::currentSecsSinceEpoch();
+    perOgniFile(copie, modello, [&](const QByteArray& nome, const QRegularExpressionMatch&, const struct stat& st) {
+        if (ora - st.st_mtime > kEtaTemporaneiVecchi)
+            ::unlinkat(copie.fd(), nome.constData(), 0);
+    });
+}
+
+// Keeps the 30 most recent copies of each year, then removes the oldest copies of every year while all of them
+// together exceed the total allowed; the copy just made always stays. A copy that cannot be removed stays; the next
+// copy tries again.
+void sfoltisci(const Cartella& copie, const QByteArray& appenaFatta, const LimitiCopie& limiti) {
+    static const QRegularExpression modello(QStringLiteral("^(\\d{4})_(\\d{4}-\\d{2}-\\d{2})\\.tav$"));
+    QList<Voce> voci;
+    perOgniFile(copie, modello, [&](const QByteArray& nome, const QRegularExpressionMatch& m, const struct stat& st) {
+        voci.append({nome, m.captured(1), m.captured(2), static_cast<qint64>(st.st_size)});
+    });
+    // Newest first; within a year the 30 newest stay.
+    std::sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
+        return a.giorno != b.giorno ? a.giorno > b.giorno : a.anno > b.anno;
+    });
+    QHash<QString, int> perAnno;
+    QList<Voce> restano;
+    qint64 totale = 0;
+    for (const Voce& v : voci) {
+        if (++perAnno[v.anno] > CopieConservate) {
+            ::unlinkat(copie.fd(), v.nome.constData(), 0);
+            continue;
+        }
+        restano.append(v);
+        totale += v.dimensione;
+    }
+    for (qsizetype i = restano.size() - 1; i >= 0 && totale > limiti.totale; --i) {
+        const Voce& v = restano.at(i);
+        if (v.nome != appenaFatta && ::unlinkat(copie.fd(), v.nome.constData(), 0) == 0)
+            totale -= v.dimensione;
     }
 }
 
-// Removes the copies of the archive's year beyond the most recent ones. A copy that cannot be removed stays; the
-// next day's call tries again.
-void sfoltisci(const QString& cartella, const QString& anno) {
-    const QRegularExpression nome(u'^' + QRegularExpression::escape(anno) +
-                                  QStringLiteral("_\\d{4}-\\d{2}-\\d{2}\\.tav$"));
-    QStringList copie;
-    for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
-        if (nome.match(f).hasMatch())
-            copie << f;
-    // The ISO date in the name sorts as the days do.
-    std::sort(copie.begin(), copie.end(), std::greater<>());
-    for (qsizetype i = CopieConservate; i < copie.size(); ++i)
-        QFile::remove(cartella + copie.at(i));
+QString megabyte(qint64 byte, bool perEccesso) {
+    constexpr qint64 kMB = 1024 * 1024;
+    return QString::number(perEccesso ? (byte + kMB - 1) / kMB : byte / kMB) + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -124,41 +182,107 @@ QString PercorsoCopia(const QString& percorsoArchivio, const QDate& giorno) {
            giorno.toString(Qt::ISODate) + QStringLiteral(".tav");
 }
 
-EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi) {
-    const QString cartella = CartellaCopie(percorsoArchivio);
+EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, const LimitiCopie& limiti) {
+    const QFileInfo info(percorsoArchivio);
     const QString finale = PercorsoCopia(percorsoArchivio, oggi);
-    if (QFileInfo::exists(finale))
-        return {};
+    const QByteArray nomeCopia = QFile::encodeName(QFileInfo(finale).fileName());
+    const QString scrivere = QStringLiteral("Impossibile scrivere la copia");
 
-    Descrittore archivio(::open(QFile::encodeName(percorsoArchivio).constData(), O_RDONLY | O_CLOEXEC));
+    // A folder that does not exist holds no archive to copy (the save itself will say that it cannot reach it).
+    Cartella dati;
+    if (!dati.apri(info.absolutePath()))
+        return errno == ENOENT ? EsitoCopia{}
+                               : fallita(QStringLiteral("Impossibile aprire la cartella"), info.absolutePath(), errno);
+    int codice = 0;
+    {
+        // Most saves find the day's copy made.
+        Cartella copie;
+        if (copie.apriSotto(dati, kCartella)) {
+            switch (statoCopia(copie, nomeCopia, codice)) {
+            case StatoCopia::Fatta:
+                return {};
+            case StatoCopia::Altro:
+                return fallita(scrivere, finale, codice);
+            case StatoCopia::Mancante:
+                break;
+            }
+        } else if (errno != ENOENT) {
+            codice = errno;
+            return fallita(QStringLiteral("Impossibile usare la cartella"), CartellaCopie(percorsoArchivio), codice);
+        }
+    }
+
+    Descrittore archivio(::openat(dati.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_CLOEXEC));
     if (archivio.get() < 0)
         return errno == ENOENT ? EsitoCopia{}
                                : fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
+    PuntoDiProva("copia: prima del blocco");
     struct stat st;
     if (!BloccaByte(archivio.get(), F_RDLCK, 0, 0) || ::fstat(archivio.get(), &st) != 0)
         return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
+    // On a network folder the client may still hold an older length than the server's: the copy takes the server's,
+    // so that another workstation's latest bookings are in it.
+    const bool locale = SuDiscoLocale(archivio.get());
+    std::optional<off_t> lunghezza = LunghezzaAggiornata(archivio.get(), locale);
+    if (!lunghezza)
+        return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
+    if (!locale)
+        lunghezza = FineDelFile(archivio.get(), *lunghezza);
 
-    const QByteArray nomeCartella = QFile::encodeName(cartella);
-    if (::mkdir(nomeCartella.constData(), 0777) != 0 && errno != EEXIST)
-        return fallita(QStringLiteral("Impossibile creare la cartella"), cartella, errno);
-    if (!QFileInfo(cartella).isDir())
-        return fallita(QStringLiteral("Impossibile creare la cartella"), cartella, ENOTDIR);
-
-    QByteArray modello = QFile::encodeName(cartella + u'.' + QFileInfo(finale).fileName()) + ".XXXXXX";
-    Descrittore temporanea(::mkostemp(modello.data(), O_CLOEXEC));
-    if (temporanea.get() < 0)
-        return fallita(QStringLiteral("Impossibile scrivere la copia"), finale, errno);
-    // The copy may be read by whoever may read the archive.
-    const bool scritta = ::fchmod(temporanea.get(), st.st_mode & 0666) == 0 &&
-                         copia(archivio.get(), temporanea.get()) && ::fsync(temporanea.get()) == 0;
-    const int errScrittura = errno;
-    if (!scritta || !temporanea.chiudi() || ::rename(modello.constData(), QFile::encodeName(finale).constData()) != 0) {
-        const int err = scritta ? errno : errScrittura;
-        ::unlink(modello.constData());
-        return fallita(QStringLiteral("Impossibile scrivere la copia"), finale, err);
+    const ModiNuovi modi = ModiPerCartella(dati.stato());
+    Cartella copie;
+    if (!copie.apriSotto(dati, kCartella, modi.cartella)) {
+        codice = errno;
+        return fallita(QStringLiteral("Impossibile creare la cartella"), CartellaCopie(percorsoArchivio), codice);
     }
-    (void)SincronizzaCartella(cartella);
-    sfoltisci(cartella, QFileInfo(percorsoArchivio).completeBaseName());
+    // Another workstation may have made it since the look above; under the lock no write can follow it unseen.
+    switch (statoCopia(copie, nomeCopia, codice)) {
+    case StatoCopia::Fatta:
+        return {};
+    case StatoCopia::Altro:
+        return fallita(scrivere, finale, codice);
+    case StatoCopia::Mancante:
+        break;
+    }
+
+    struct statvfs disco;
+    if (::fstatvfs(copie.fd(), &disco) == 0) {
+        const qint64 libero = static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize);
+        const qint64 serve = 2 * static_cast<qint64>(*lunghezza) + limiti.margine;
+        if (libero < serve) {
+            EsitoCopia e;
+            e.errore = QStringLiteral("Copia ") + QDir::toNativeSeparators(finale) +
+                       QStringLiteral(" non eseguita per non riempire il disco: ci sono ") + megabyte(libero, false) +
+                       QStringLiteral(" liberi e ne servono ") + megabyte(serve, true) +
+                       QStringLiteral(", per la copia e per i salvataggi che la seguono.");
+            return e;
+        }
+    }
+
+    RiordinaCartellaPrivata(dati);
+    rimuoviTemporaneiVecchi(copie);
+    Cartella privata;
+    if (!ApriCartellaPrivata(dati, privata, true)) {
+        codice = errno;
+        return fallita(QStringLiteral("Impossibile preparare la cartella"), dati.percorsoDi(NomeCartellaPrivata()),
+                       codice);
+    }
+    // No more open than the archive, and nothing for other accounts.
+    FileTemporaneo temporanea;
+    if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file) ||
+        !copia(archivio.get(), temporanea.fd(), *lunghezza, locale) || !temporanea.sincronizza())
+        return fallita(scrivere, finale, errno);
+    PuntoDiProva("copia scritta");
+    if (!temporanea.pubblica(copie, nomeCopia)) {
+        // Another workstation's copy, complete, took the name first: it is the day's copy.
+        if (errno == EEXIST) {
+            const StatoCopia stato = statoCopia(copie, nomeCopia, codice);
+            return stato == StatoCopia::Fatta ? EsitoCopia{} : fallita(scrivere, finale, codice);
+        }
+        return fallita(scrivere, finale, errno);
+    }
+    (void)copie.sincronizza();
+    sfoltisci(copie, nomeCopia, limiti);
     EsitoCopia fatta;
     fatta.copiata = true;
     return fatta;

@@ -3,6 +3,7 @@
 #include "register/Prenotazioni.h"
 
 #include "common/Finestre.h"
+#include "common/CartellaDati.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
@@ -138,10 +139,14 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
 }
 
 void TfrmPrenotazioni::accessoNegato(bool errorBox) {
+    // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
+    // such: the archive refused to make a new year there.
+    const QString testo =
+        CartellaDatiCambiata(m_servizi.programFolder) ? MessaggioCartellaCambiata(m_servizi.programFolder) : kAccesso;
     if (errorBox)
-        m_servizi.dialogs.error(this, kAccesso);
+        m_servizi.dialogs.error(this, testo);
     else
-        m_servizi.dialogs.warning(this, kAccesso);
+        m_servizi.dialogs.warning(this, testo);
 }
 
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {

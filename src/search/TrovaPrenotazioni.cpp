@@ -1,6 +1,7 @@
 #include "search/TrovaPrenotazioni.h"
 
 #include "common/Finestre.h"
+#include "common/CartellaDati.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
 #include "common/Helpers.h"
@@ -306,7 +307,9 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     if (!esito) {
         // Nothing is being searched any more once the box shows.
         lblAttendere->hide();
-        m_servizi.dialogs.plain(this, messaggioAccesso());
+        m_servizi.dialogs.plain(this, CartellaDatiCambiata(m_servizi.programFolder)
+                                          ? MessaggioCartellaCambiata(m_servizi.programFolder)
+                                          : messaggioAccesso());
         return;
     }
     lstRecords->setLines(std::move(esito->righe));

@@ -1,4 +1,5 @@
 #include "access/CambiaPassword.h"
+#include "access/Crypt.h"
 #include "access/Password.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
@@ -100,6 +101,66 @@ private Q_SLOTS:
         QCOMPARE(a.login->windowTitle(), QStringLiteral(" Ornelta - Autenticazione"));
         QCOMPARE(a.login->size(), QSize(388, 405));
         QVERIFY(!(a.login->windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    // While the store holds the initial password, the login says what it is on a line under the field, and the
+    // main menu reminds to change it; with any other password, or none, neither shows.
+    void initialPasswordShown_data() {
+        QTest::addColumn<QByteArray>("store"); // the value stored: a password to hash, or "=..." written as it is
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("initial");
+        QTest::newRow("the initial password") << QByteArray("pergolamirtosa") << "pergolamirtosa" << true;
+        QTest::newRow("the initial password set again in capitals")
+            << QByteArray("PERGOLAMIRTOSA") << "pergolamirtosa" << true;
+        QTest::newRow("its former enciphered form")
+            << QByteArray("=") + Encrypt(QStringLiteral("PERGOLAMIRTOSA")).toLatin1() << "pergolamirtosa" << true;
+        QTest::newRow("another password") << QByteArray("terrazza") << "terrazza" << false;
+        QTest::newRow("no store") << QByteArray() << QString() << false;
+    }
+    void initialPasswordShown() {
+        QFETCH(QByteArray, store);
+        QFETCH(QString, typed);
+        QFETCH(bool, initial);
+        Access a{QString()};
+        const QString folder = a.t.servizi.programFolder;
+        if (store.startsWith('=')) {
+            QFile f(PasswordStore::path(folder));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Accesso]\r\nValore" + store + "\r\n");
+        } else if (!store.isEmpty()) {
+            QVERIFY(PasswordStore::change(folder, QString::fromUtf8(store)));
+        }
+        // Shown again on that store: the window looks at it each time it is shown.
+        a.login->hide();
+        a.login->show();
+        auto* riga = a.in<QLabel>(a.login.get(), "lblPasswordIniziale");
+        QCOMPARE(riga->isVisible(), initial);
+        QCOMPARE(riga->text(), QStringLiteral("Al primo accesso la password è: pergolamirtosa"));
+        if (typed.isNull())
+            return;
+        a.type(a.password(), typed);
+        QTest::keyClick(a.password(), Qt::Key_Return);
+        QVERIFY(a.avvio->isVisible());
+        auto* promemoria = a.in<QLabel>(a.avvio.get(), "lblPromemoriaPassword");
+        QCOMPARE(promemoria->isVisible(), initial);
+        QVERIFY(promemoria->text().contains(QStringLiteral("\"Cambia password\"")));
+    }
+
+    // After the initial password is changed, the login no longer shows it, and the main menu no longer reminds.
+    void initialPasswordGoneAfterTheChange() {
+        Access a;
+        QVERIFY(a.in<QLabel>(a.login.get(), "lblPasswordIniziale")->isVisible());
+        a.openChange();
+        a.type(a.oldField(), QStringLiteral("pergolamirtosa"));
+        a.type(a.newField(), QStringLiteral("terrazza"));
+        a.type(a.confirm(), QStringLiteral("terrazza"));
+        QTest::mouseClick(a.changeOK(), Qt::LeftButton);
+        QVERIFY(a.login->isVisible());
+        QVERIFY(!a.in<QLabel>(a.login.get(), "lblPasswordIniziale")->isVisible());
+        a.type(a.password(), QStringLiteral("terrazza"));
+        QTest::keyClick(a.password(), Qt::Key_Return);
+        QVERIFY(a.avvio->isVisible());
+        QVERIFY(!a.in<QLabel>(a.avvio.get(), "lblPromemoriaPassword")->isVisible());
     }
 
     void login_data() {

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void storeMode();
     void failedWriteKeepsOldPassword();
     void unwritableFolderKeepsOldPassword();
+    void linkAtTheStoreIsReplacedNotFollowed();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -287,6 +288,13 @@ void TestPasswordStore::hostileStores_data() {
                                          << Esito::ErroreLettura;
     QTest::newRow("memory above the ceiling")
         << QByteArray("hash") << QByteArray("$m=65536,") << QByteArray("$m=1048577,") << Esito::ErroreLettura;
+    // Time and memory each within its ceiling, their product not: the work of one check is bounded too.
+    QTest::newRow("both at their ceiling")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=32,") << Esito::ErroreLettura;
+    QTest::newRow("1 GiB and three passes")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=3,") << Esito::ErroreLettura;
+    QTest::newRow("eight passes over our memory: within the product")
+        << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=8,") << Esito::NonCorrisponde;
     // Costs other than ours but within reach are checked (and do not match, the hash being ours at t=2).
     QTest::newRow("three passes") << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=3,")
                                   << Esito::NonCorrisponde;
@@ -377,6 +385,19 @@ void TestPasswordStore::unwritableFolderKeepsOldPassword() {
     });
     QCOMPARE(result, 0);
     QCOMPARE(contents(PasswordStore::path(programFolder)), before);
+}
+
+// A link another account put at the store's name is replaced by the new store, never written through: the file
+// it points at stays as it was.
+void TestPasswordStore::linkAtTheStoreIsReplacedNotFollowed() {
+    const QString altrove = m_dir->filePath(QStringLiteral("altrove.ini"));
+    const QByteArray suo("[Accesso]\nValore=4A21\n; a file of the user's\n");
+    QVERIFY(writeFile(altrove, suo));
+    QVERIFY(QFile::link(altrove, store()));
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Giardino")));
+    QCOMPARE(contents(altrove), suo);
+    QVERIFY(!QFileInfo(store()).isSymLink());
+    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("giardino")), Esito::Corrisponde);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordStore)

@@ -13,5 +13,7 @@ add_test(NAME pacchetto_deb
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 set_tests_properties(pacchetto_deb PROPERTIES FIXTURES_SETUP pacchetto TIMEOUT 300)
 set_tests_properties(tst_pacchetto PROPERTIES FIXTURES_REQUIRED pacchetto)
-target_compile_definitions(tst_pacchetto PRIVATE ORNELTA_DEB="${ORNELTA_DEB}")
-add_dependencies(tst_pacchetto ornelta ornelta_guida_pdf)
+target_compile_definitions(tst_pacchetto PRIVATE ORNELTA_DEB="${ORNELTA_DEB}"
+    ORNELTA_PASSWORD="${ORNELTA_PASSWORD_INIZIALE}")
+target_sources(tst_pacchetto PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Dipendenze.h ${CMAKE_CURRENT_LIST_DIR}/Dipendenze.cpp)
+add_dependencies(tst_pacchetto ornelta ornelta_guida_pdf ornelta_documenti)

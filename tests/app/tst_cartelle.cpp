@@ -4,10 +4,12 @@
 #include "support/Faults.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Cartelle::Azione)
 Q_DECLARE_METATYPE(TipoAvvio)
@@ -26,6 +28,19 @@ bool pronta(const Cartelle& c) {
     if (messaggio)
         qWarning("%s", qPrintable(*messaggio));
     return !messaggio;
+}
+
+// Every name under the folder, with its size.
+QStringList albero(const QString& radice) {
+    QStringList voci;
+    QDirIterator it(radice, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        voci << f.filePath() + u' ' + QString::number(f.size());
+    }
+    voci.sort();
+    return voci;
 }
 
 int modo(const QString& percorso) {
@@ -96,6 +111,22 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"), QStringLiteral("/mnt/nas")}
             << con(QStringLiteral("ORNELTA_CARTELLA=/srv/ornelta")) << bin << false << TipoAvvio::Indicato
             << QStringLiteral("/mnt/nas/") << share;
+        // A name that reached the program without a shell (a menu entry, a quoted "~/x") starts from the home folder.
+        QTest::newRow("--cartella ~/x") << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"),
+                                                       QStringLiteral("~/nas/../dati")}
+                                        << home << bin << false << TipoAvvio::Indicato
+                                        << QStringLiteral("/home/anna/dati/") << share;
+        QTest::newRow("--cartella ~") << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella=~")} << home
+                                      << bin << false << TipoAvvio::Indicato << QStringLiteral("/home/anna/") << share;
+        QTest::newRow("ORNELTA_CARTELLA=~/x")
+            << solo << con(QStringLiteral("ORNELTA_CARTELLA=~/ornelta")) << bin << false << TipoAvvio::Indicato
+            << QStringLiteral("/home/anna/ornelta/") << share;
+        QTest::newRow("~root/x is root's home")
+            << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"), QStringLiteral("~root/x")} << home
+            << bin << false << TipoAvvio::Indicato << QStringLiteral("/root/x/") << share;
+        QTest::newRow("a ~ inside the name is a plain character")
+            << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"), QStringLiteral("a/~/b")} << home
+            << bin << false << TipoAvvio::Indicato << QStringLiteral("{cwd}/a/~/b/") << share;
         QTest::newRow("an empty ORNELTA_CARTELLA is no choice")
             << solo << con(QStringLiteral("ORNELTA_CARTELLA=")) << bin << false << TipoAvvio::Installato << utente
             << share;
@@ -141,6 +172,14 @@ private Q_SLOTS:
         QTest::newRow("an argument of no option")
             << QStringList{QStringLiteral("ornelta"), QStringLiteral("2024.tav")} << home << Cartelle::Azione::Errore
             << QStringLiteral("argomento non previsto: 2024.tav");
+        QTest::newRow("~/x with no HOME")
+            << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"), QStringLiteral("~/x")}
+            << QStringList() << Cartelle::Azione::Errore
+            << QStringLiteral("la cartella personale dell'utente non è nota");
+        QTest::newRow("~nessuno/x, a user that does not exist")
+            << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella"),
+                           QStringLiteral("~utente-che-non-esiste/x")}
+            << home << Cartelle::Azione::Errore << QStringLiteral("~utente-che-non-esiste/x non si può stabilire");
         QTest::newRow("installed with neither HOME nor XDG_DATA_HOME")
             << QStringList{QStringLiteral("ornelta")} << QStringList() << Cartelle::Azione::Errore
             << QStringLiteral("HOME e XDG_DATA_HOME non sono impostate");
@@ -157,28 +196,53 @@ private Q_SLOTS:
         QVERIFY(c.dati.isEmpty());
     }
 
-    // Before the window system starts, only a request for the help or the version counts; the toolkit's own options
-    // are still among the arguments and are neither an error nor taken for a cluster of letters.
+    // Before the window system starts, the command line alone: the help, the version and every mistake are
+    // answered then, with the toolkit's own options still among the arguments and known as such.
     void primaDelToolkit_data() {
-        QTest::addColumn<QStringList>("argomenti");
-        QTest::addColumn<QString>("inizio"); // empty: start normally
-        QTest::newRow("toolkit options") << QStringList{QStringLiteral("ornelta"), QStringLiteral("-platform"),
-                                                        QStringLiteral("offscreen"), QStringLiteral("-stylesheet"),
-                                                        QStringLiteral("s.qss")}
-                                         << QString();
-        QTest::newRow("-help among them") << QStringList{QStringLiteral("ornelta"), QStringLiteral("-platform"),
-                                                         QStringLiteral("offscreen"), QStringLiteral("-help")}
-                                          << QStringLiteral("Uso: ornelta");
-        QTest::newRow("--version") << QStringList{QStringLiteral("ornelta"), QStringLiteral("--version")}
-                                   << QStringLiteral("Ornelta ");
+        QTest::addColumn<QStringList>("argomenti"); // after "ornelta"
+        QTest::addColumn<Cartelle::Azione>("azione");
+        QTest::addColumn<QString>("inizio");
+        const auto a = [](std::initializer_list<const char*> parti) {
+            QStringList l;
+            for (const char* p : parti)
+                l << QString::fromUtf8(p);
+            return l;
+        };
+        QTest::newRow("toolkit options") << a({"-platform", "offscreen", "-stylesheet", "s.qss", "--style=fusion",
+                                               "-reverse", "-qwindowgeometry", "800x600", "--cartella", "/srv/x"})
+                                         << Cartelle::Azione::Avvia << QString();
+        QTest::newRow("-help among them")
+            << a({"-platform", "offscreen", "-help"}) << Cartelle::Azione::Aiuto << QStringLiteral("Uso: ornelta");
+        QTest::newRow("--version") << a({"--version"}) << Cartelle::Azione::Versione << QStringLiteral("Ornelta ");
+        QTest::newRow("an unknown option")
+            << a({"-platform", "offscreen", "--cartela", "x"}) << Cartelle::Azione::Errore
+            << QStringLiteral("ornelta: opzione non riconosciuta: cartela.\n");
+        QTest::newRow("--cartella without its folder")
+            << a({"--cartella"}) << Cartelle::Azione::Errore << QStringLiteral("ornelta: manca il nome della cartella");
+        QTest::newRow("a toolkit option without its value")
+            << a({"--cartella", "/srv/x", "-platform"}) << Cartelle::Azione::Errore
+            << QStringLiteral("ornelta: manca il valore dopo -platform.");
+        QTest::newRow("an argument of no option") << a({"2024.tav"}) << Cartelle::Azione::Errore
+                                                  << QStringLiteral("ornelta: argomento non previsto: 2024.tav.");
     }
     void primaDelToolkit() {
         QFETCH(QStringList, argomenti);
+        QFETCH(Cartelle::Azione, azione);
         QFETCH(QString, inizio);
-        const std::optional<QString> testo = AiutoOVersione(argomenti);
-        QCOMPARE(testo.has_value(), !inizio.isEmpty());
-        if (testo)
-            QVERIFY(testo->startsWith(inizio));
+        const Cartelle c = LeggiRigaDiComando(QStringList{QStringLiteral("ornelta")} + argomenti);
+        QCOMPARE(c.azione, azione);
+        QVERIFY2(c.testo.startsWith(inizio), qPrintable(c.testo));
+        QCOMPARE(c.testo.isEmpty(), azione == Cartelle::Azione::Avvia);
+    }
+
+    // The help tells a new user the first password (the build's setting) and where the data and their copies are.
+    void aiutoNominaLaPrimaPassword() {
+        const QString aiuto = LeggiRigaDiComando({QStringLiteral("ornelta"), QStringLiteral("--help")}).testo;
+        for (const QString& parte :
+             QStringList{QString(u'"' + PasswordIniziale() + u'"'), QStringLiteral("~/.local/share/ornelta"),
+                         QStringLiteral("ORNELTA_CARTELLA"), QStringLiteral("sottocartella backup"),
+                         QStringLiteral("man ornelta")})
+            QVERIFY2(aiuto.contains(parte), qPrintable(parte));
     }
 
     // The first start of an installed program: the per-user folder and its missing parents are made for the user
@@ -214,7 +278,87 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QStringLiteral("/nessuna")));
     }
 
-    // A folder that cannot be used is reported by name, and nothing is written into it or in its place.
+    // The folders the program makes give nothing to other accounts, whatever the umask: 0700, or 02770 with the
+    // folder's group inside a folder that a group shares (setgid). A folder that already exists keeps its mode.
+    void modiDelleCartelleNuove_data() {
+        QTest::addColumn<QString>("genitore"); // made by the test, under {tmp}
+        QTest::addColumn<int>("modoGenitore");
+        QTest::addColumn<QStringList>("argomenti"); // {gen}: the parent folder
+        QTest::addColumn<QStringList>("nuove");     // the folders the program makes, under {gen}
+        QTest::addColumn<int>("modoNuove");
+        QTest::addColumn<bool>("delGruppo"); // the new folders have the parent's group
+        const QStringList installato{QStringLiteral("ornelta")};
+        const QStringList indicata{QStringLiteral("ornelta"), QStringLiteral("--cartella"),
+                                   QStringLiteral("{gen}/nas/ornelta")};
+        const QStringList nas{QStringLiteral("nas"), QStringLiteral("nas/ornelta")};
+        const QStringList xdg{QStringLiteral(".local"), QStringLiteral(".local/share"),
+                              QStringLiteral(".local/share/ornelta")};
+        QTest::newRow("--cartella in a private folder")
+            << QStringLiteral("privata") << 0755 << indicata << nas << 0700 << false;
+        QTest::newRow("--cartella in a group's folder")
+            << QStringLiteral("gruppo") << 02770 << indicata << nas << 02770 << true;
+        QTest::newRow("installed, in the home folder")
+            << QStringLiteral("utente") << 0755 << installato << xdg << 0700 << false;
+        QTest::newRow("installed, in a home folder shared by a group")
+            << QStringLiteral("utentecomune") << 02770 << installato << xdg << 02770 << true;
+    }
+    void modiDelleCartelleNuove() {
+        QFETCH(QString, genitore);
+        QFETCH(int, modoGenitore);
+        QFETCH(QStringList, argomenti);
+        QFETCH(QStringList, nuove);
+        QFETCH(int, modoNuove);
+        QFETCH(bool, delGruppo);
+        const QString gen = tmp() + u'/' + genitore;
+        QVERIFY(QDir().mkpath(gen));
+        // As root, a group the test itself is not in shows that the group comes from the parent.
+        const gid_t gruppo = geteuid() == 0 ? 100 : getegid();
+        QVERIFY(chown(QFile::encodeName(gen).constData(), geteuid(), gruppo) == 0);
+        QVERIFY(chmod(QFile::encodeName(gen).constData(), mode_t(modoGenitore)) == 0);
+        for (QString& a : argomenti)
+            a.replace(QLatin1String("{gen}"), gen);
+        const Cartelle c = DecidiCartelle(argomenti, ambiente({QStringLiteral("HOME=") + gen}),
+                                          tmp() + QStringLiteral("/radice/usr/bin"), false);
+
+        // The umask of most desktops, which would leave 0755.
+        const mode_t prima = umask(022);
+        const bool ok = pronta(c);
+        umask(prima);
+        QVERIFY(ok);
+        for (const QString& n : nuove) {
+            const QString cartella = gen + u'/' + n;
+            QCOMPARE(modo(cartella), modoNuove);
+            struct stat st;
+            QVERIFY(stat(QFile::encodeName(cartella).constData(), &st) == 0);
+            QCOMPARE(st.st_gid, delGruppo ? gruppo : getegid());
+        }
+        QCOMPARE(modo(gen), modoGenitore);
+        QCOMPARE(PasswordStore::verify(c.dati, PasswordIniziale()), PasswordStore::Esito::Corrisponde);
+    }
+
+    // A folder on the way that the user may pass through but not list (a home folder of mode 0711, a share's mount
+    // point) does not stop the data folder being made beyond it.
+    void oltreUnaCartellaNonElencabile() {
+        const QString passaggio = tmp() + QStringLiteral("/passaggio");
+        const QString propria = passaggio + QStringLiteral("/propria");
+        QVERIFY(QDir().mkpath(propria));
+        QVERIFY(chown(QFile::encodeName(propria).constData(), 65534, 65534) == 0);
+        QVERIFY(chmod(QFile::encodeName(passaggio).constData(), 0711) == 0);
+        QVERIFY(chmod(QFile::encodeName(tmp()).constData(), 0711) == 0);
+        const Cartelle c = DecidiCartelle(
+            {QStringLiteral("ornelta"), QStringLiteral("--cartella"), propria + QStringLiteral("/ornelta")},
+            QProcessEnvironment(), tmp() + QStringLiteral("/radice/usr/bin"), false);
+        const int esito = runInChild([&] {
+            if (geteuid() == 0 && !dropPrivileges())
+                return 10;
+            return PreparaCartellaDati(c) ? 11 : 0;
+        });
+        QCOMPARE(esito, 0);
+        QVERIFY(QFileInfo::exists(propria + QStringLiteral("/ornelta/unins000.dll")));
+    }
+
+    // A folder that cannot be used is reported by name, and nothing is left behind: nothing written into it or in
+    // its place, and none of the folders made on the way to it.
     void cartellaInutilizzabile_data() {
         QTest::addColumn<QString>("cartella");
         QTest::addColumn<bool>("comeUtente"); // as an unprivileged user, whom permission bits stop
@@ -222,6 +366,13 @@ private Q_SLOTS:
         QTest::newRow("a file in place of a parent") << QStringLiteral("{tmp}/file/ornelta") << false;
         QTest::newRow("a parent the user cannot write") << QStringLiteral("{tmp}/chiusa/ornelta") << true;
         QTest::newRow("an existing folder the user cannot write") << QStringLiteral("{tmp}/chiusa") << true;
+        QTest::newRow("a name too long, below folders to make")
+            << QStringLiteral("{tmp}/nuova/sotto/") + QString(300, u'x') << false;
+        QTest::newRow("a path too long, every name in it fine")
+            << QStringLiteral("{tmp}/lunga") + QString(QStringLiteral("/") + QString(250, u'y')).repeated(18) << false;
+        // What a byte that is not UTF-8 ("caf\xE9") becomes: another folder, which would get a fresh store.
+        QTest::newRow("a name with a byte that is not UTF-8")
+            << QStringLiteral("{tmp}/nuova/caf") + QChar(QChar::ReplacementCharacter) << false;
     }
     void cartellaInutilizzabile() {
         QFETCH(QString, cartella);
@@ -231,6 +382,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QVERIFY(makeReadOnlyFolderForNobody(tmp() + QStringLiteral("/chiusa")));
+        const QStringList prima = albero(tmp());
 
         const Cartelle c = DecidiCartelle({QStringLiteral("ornelta"), QStringLiteral("--cartella"), cartella},
                                           QProcessEnvironment(), tmp() + QStringLiteral("/radice/usr/bin"), false);
@@ -243,8 +395,7 @@ private Q_SLOTS:
             return !messaggio ? 11 : *messaggio != atteso ? 12 : 0;
         });
         QCOMPARE(esito, 0);
-        QCOMPARE(QFileInfo(tmp() + QStringLiteral("/file")).size(), 0);
-        QVERIFY(QDir(tmp() + QStringLiteral("/chiusa")).isEmpty());
+        QCOMPARE(albero(tmp()), prima);
     }
 };
 

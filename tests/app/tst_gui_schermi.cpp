@@ -2,6 +2,8 @@
 // wide screen, named for a screen reader, and sharp at a device pixel ratio of 2.
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
+#include "access/PasswordIniziale.h"
+#include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Programma.h"
 #include "common/LineList.h"
@@ -38,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -311,6 +314,15 @@ void nitide(QWidget* finestra, QStringList& errori) {
 
 // ---- The windows, in the states worth looking at ----
 
+// A store holding the initial password, hashed once for every row.
+QString storeIniziale() {
+    static QTemporaryDir cartella;
+    static const bool fatto = PasswordStore::change(cartella.path() + u'/', PasswordIniziale());
+    if (!fatto)
+        qFatal("the store could not be written");
+    return PasswordStore::path(cartella.path() + u'/');
+}
+
 // The long-lived windows on test services, with a booking of today in the archive of 2024, and the modal window
 // of the row when there is one.
 struct Banco {
@@ -321,6 +333,9 @@ struct Banco {
     QScreen* su = nullptr;
 
     explicit Banco(QScreen* schermo) : su(schermo) {
+        // The store of a new installation, so that the login and the main menu show their lines about it.
+        if (!QFile::copy(storeIniziale(), t.path(QStringLiteral("unins000.dll"))))
+            qFatal("the store could not be copied");
         TArchivio a;
         if (!a.Apri(t.path(QStringLiteral("2024.tav"))) || !a.Accoda(prenotazione()) || !a.Chiudi())
             qFatal("the archive could not be written");

@@ -9,7 +9,7 @@ namespace {
 QProcessEnvironment ambienteDi(const QString& casa, bool schermo) {
     QProcessEnvironment a;
     a.insert(QStringLiteral("HOME"), casa);
-    a.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    a.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
     a.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     if (schermo)
         a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -23,7 +23,8 @@ class TestProgrammaReale final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // --help and --version answer on a terminal with no window system at all; a wrong argument is refused.
+    // --help and --version answer on a terminal with no window system at all; a wrong argument is refused in
+    // Italian on the standard error with exit code 2, with or without a display.
     void rigaDiComando_data() {
         QTest::addColumn<QStringList>("argomenti");
         QTest::addColumn<bool>("schermo");
@@ -33,8 +34,16 @@ private Q_SLOTS:
                                 << QByteArray("Uso: ornelta [--cartella CARTELLA]\n");
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << false << 0
                                    << QByteArray("Ornelta " ORNELTA_VERSIONE_ATTESA "\n");
-        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--cartela"), QStringLiteral("/tmp")} << true
-                                           << 2 << QByteArray("ornelta: opzione non riconosciuta: cartela.\n");
+        for (const bool schermo : {true, false}) {
+            const char* dove = schermo ? "with a display" : "without a display";
+            QTest::addRow("an unknown option, %s", dove)
+                << QStringList{QStringLiteral("--cartela"), QStringLiteral("/tmp")} << schermo << 2
+                << QByteArray(
+                       "ornelta: opzione non riconosciuta: cartela.\nUsare --help per l'elenco delle opzioni.\n");
+            QTest::addRow("--cartella without its folder, %s", dove)
+                << QStringList{QStringLiteral("--cartella")} << schermo << 2
+                << QByteArray("ornelta: manca il nome della cartella dopo --cartella.\n");
+        }
     }
     void rigaDiComando() {
         QFETCH(QStringList, argomenti);
@@ -42,13 +51,17 @@ private Q_SLOTS:
         QFETCH(int, codice);
         QFETCH(QByteArray, inizio);
         QTemporaryDir casa;
-        const auto p = avviaProcesso({QStringLiteral(ORNELTA_PROGRAMMA), argomenti, ambienteDi(casa.path(), schermo)});
-        QVERIFY(p);
-        QVERIFY(p->waitForFinished(60000));
-        const QByteArray uscita = p->readAll();
-        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p->exitCode(), codice);
-        QVERIFY2(uscita.contains(inizio), uscita.constData());
+        QProcess p;
+        p.setProcessEnvironment(ambienteDi(casa.path(), schermo));
+        p.start(QStringLiteral(ORNELTA_PROGRAMMA), argomenti);
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray uscita = p.readAllStandardOutput();
+        const QByteArray errore = p.readAllStandardError();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, errore.constData());
+        QCOMPARE(p.exitCode(), codice);
+        // The answer on standard output, a mistake on the standard error, and nothing else there.
+        QVERIFY2((codice == 0 ? uscita : errore).startsWith(inizio), QByteArray(uscita + errore).constData());
+        QVERIFY2((codice == 0 ? errore : uscita).isEmpty(), QByteArray(uscita + errore).constData());
     }
 
     // A data folder that cannot be used: the program names it, shows its box and waits, alive; nothing with the
@@ -88,6 +101,31 @@ private Q_SLOTS:
         QVERIFY2(visto && inEsecuzione, comeEFinito(*p, uscita).constData());
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("file"))).size(), 0);
         QVERIFY(QDir(dir.filePath(QStringLiteral("vuota"))).isEmpty());
+    }
+
+    // A folder named with a byte that is not UTF-8 cannot be written under its own name: the program refuses it
+    // with the message for an unusable folder, and makes no folder under another name (with a fresh store in it).
+    void cartellaConUnByteNonUtf8() {
+        QTemporaryDir dir;
+        const QString casa = dir.filePath(QStringLiteral("casa"));
+        QVERIFY(QDir().mkpath(casa));
+        // The shell puts the byte 0xE9 ("é" in Latin-1) into the argument, which a QString could not carry.
+        const auto p = avviaProcesso(
+            {QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --cartella \"$1/caf$(printf '\\351')/dati\""),
+              QStringLiteral(ORNELTA_PROGRAMMA), dir.path()},
+             ambienteDi(casa, true)});
+        QVERIFY(p);
+        QByteArray uscita;
+        const QByteArray messaggio = "ornelta: Attenzione: non è possibile usare la cartella dei dati\n\n" +
+                                     QFile::encodeName(dir.path()) + "/caf";
+        const bool visto = attendiProcesso(
+            *p, uscita, [&](const QByteArray& u) { return u.contains(messaggio); }, 60000);
+        terminaProcesso(*p);
+        QVERIFY2(visto, comeEFinito(*p, uscita).constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("casa")});
+        QVERIFY(QDir(casa).isEmpty());
     }
 };
 

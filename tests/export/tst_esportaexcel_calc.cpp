@@ -6,6 +6,7 @@
 #include "register/Archivio.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -103,8 +104,10 @@ QList<QList<Cella>> leggiFoglio(const QString& path, int colonne, QString* error
     return righe;
 }
 
-// Runs a converter and waits for it; empty when it went well, else what went wrong with its output.
-QString esegui(const QString& programma, const QStringList& argomenti, const QProcessEnvironment& env) {
+// Runs a converter and waits for it; empty when it went well, else what went wrong with its output, which `log`
+// receives in any case.
+QString esegui(const QString& programma, const QStringList& argomenti, const QProcessEnvironment& env,
+               QString* registro = nullptr) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -117,6 +120,8 @@ QString esegui(const QString& programma, const QStringList& argomenti, const QPr
         return programma + QStringLiteral(" did not finish within four minutes");
     }
     const QString log = QString::fromLocal8Bit(p.readAll());
+    if (registro)
+        *registro = log;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return programma + QStringLiteral(" failed: ") + log;
     return {};
@@ -146,6 +151,56 @@ QMap<QPair<int, int>, Cella> leggiGnumeric(const QByteArray& xml, QString* error
     return celle;
 }
 
+// The width of each of the first `colonne` columns of a flat OpenDocument sheet, in points.
+QList<double> larghezzeLibreOffice(const QString& path, int colonne) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&f);
+    QHash<QString, double> stili; // column style -> width in points
+    QString stile;
+    QList<double> larghezze;
+    while (!xml.atEnd() && larghezze.size() < colonne) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.qualifiedName() == QLatin1String("style:style")) {
+            stile = a.value(QLatin1String("style:name")).toString();
+        } else if (xml.qualifiedName() == QLatin1String("style:table-column-properties")) {
+            const QString w = a.value(QLatin1String("style:column-width")).toString();
+            if (w.endsWith(QLatin1String("cm")))
+                stili.insert(stile, w.chopped(2).toDouble() / 2.54 * 72);
+            else if (w.endsWith(QLatin1String("in")))
+                stili.insert(stile, w.chopped(2).toDouble() * 72);
+        } else if (xml.qualifiedName() == QLatin1String("table:table-column")) {
+            const int n = qMax(1, a.value(QLatin1String("table:number-columns-repeated")).toInt());
+            for (int i = 0; i < n && larghezze.size() < colonne; ++i)
+                larghezze << stili.value(a.value(QLatin1String("table:style-name")).toString(), -1);
+        }
+    }
+    return larghezze;
+}
+
+// The same from a Gnumeric workbook's first sheet, its columns listed with a count of equal neighbours; -1 for a
+// column of the default width.
+QList<double> larghezzeGnumeric(const QByteArray& xml, int colonne) {
+    QXmlStreamReader r(xml);
+    QList<double> larghezze(colonne, -1);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("Cols"))
+            break;
+        if (!r.isStartElement() || r.name() != QLatin1String("ColInfo"))
+            continue;
+        const auto a = r.attributes();
+        const int n = qMax(1, a.value(QLatin1String("Count")).toInt());
+        for (int i = 0; i < n; ++i)
+            if (const int c = a.value(QLatin1String("No")).toInt() + i; c < colonne)
+                larghezze[c] = a.value(QLatin1String("Unit")).toDouble();
+    }
+    return larghezze;
+}
+
 // A text no format carries whole, and what each program was measured to read of it.
 struct Strana {
     int colonna;
@@ -159,17 +214,22 @@ struct Strana {
 // control characters (written as U+FFFD) nor the five bytes Windows-1252 leaves undefined (their references read as
 // U+FFFD). The workbook carries the tab, U+0081, DEL and a text that looks like one of the format's _xHHHH_ escapes;
 // the other control characters are such escapes, which LibreOffice decodes and then drops, and Gnumeric does not decode
-// at all (nor the escaped underscore). Both readers keep one line break for CR LF, Gnumeric with the CR spelled out.
+// at all (nor the escaped underscore). A stored line break, CR LF or a lone CR or LF, is one clean line break in
+// the workbook for both readers.
 const QList<Strana> kStrane = {
     {0, QStringLiteral("a\tb"), QStringLiteral("a b"), QStringLiteral("a\tb"), QStringLiteral("a\tb")},
     {2, QStringLiteral("uno\r\ndue"), QStringLiteral("uno\ndue"), QStringLiteral("uno\ndue"),
-     QStringLiteral("uno_x000D_\ndue")},
+     QStringLiteral("uno\ndue")},
     {3, QStringLiteral("x_x0041_y"), QStringLiteral("x_x0041_y"), QStringLiteral("x_x0041_y"),
      QStringLiteral("x_x005F_x0041_y")},
     {4, QStringLiteral("a\u0001b"), QStringLiteral("a\uFFFDb"), QStringLiteral("ab"), QStringLiteral("a_x0001_b")},
     {6, QStringLiteral("a\u0081b"), QStringLiteral("a\uFFFDb"), QStringLiteral("a\u0081b"), QStringLiteral("a\u0081b")},
     {7, QStringLiteral("a\u0000b"), QStringLiteral("ab"), QStringLiteral("ab"), QStringLiteral("ab")},
     {8, QStringLiteral("a\u007Fb"), QStringLiteral("a\u007Fb"), QStringLiteral("a\u007Fb"), QStringLiteral("ab")},
+    {10, QStringLiteral("uno\rdue"), QStringLiteral("uno\ndue"), QStringLiteral("uno\ndue"),
+     QStringLiteral("uno\ndue")},
+    {11, QStringLiteral("uno\ndue"), QStringLiteral("uno\ndue"), QStringLiteral("uno\ndue"),
+     QStringLiteral("uno\ndue")},
     {9, QStringLiteral("a\u000Bb"), QStringLiteral("a\uFFFDb"), QStringLiteral("ab"), QStringLiteral("a_x000B_b")},
     {15, QStringLiteral("dopo"), QStringLiteral("dopo"), QStringLiteral("dopo"), QStringLiteral("dopo")},
 };
@@ -202,6 +262,10 @@ private:
     void confronta(const QList<QList<Cella>>& righe, const QString& stringa, const QStringList& strana);
 
     QTemporaryDir m_dir;
+    // Each column's width in the grid, in pixels; whatever the locale, the workbook carries them to the readers.
+    void confrontaLarghezze(const QList<double>& lette, double puntiPerPixel);
+
+    LarghezzeColonne m_larghezze = {150, 150, 180, 250, 200, 120, 200, 250, 300, 300, 300, 250, 250, 300, 150, 150};
     QList<QStringList> m_attese; // the grid's text of each row, in the sheet's order
     int m_strana = -1;           // the row of texts no format carries whole
 };
@@ -249,9 +313,8 @@ void TestEsportaExcelCalc::initTestCase() {
     // Windows-1252 has no Cyrillic nor Ł: only typing into the grid brings them, and the files must still carry them.
     tabella.modifica(1, 3, m_attese[1][3]);
     tabella.modifica(2, 12, m_attese[2][12]);
-    const LarghezzeColonne larghezze = {150, 150, 180, 250, 200, 120, 200, 250, 300, 300, 300, 250, 250, 300, 150, 150};
     QString errore;
-    QVERIFY2(EsportaFogli(tabella, m_dir.path() + u'/', larghezze, &errore), qPrintable(errore));
+    QVERIFY2(EsportaFogli(tabella, m_dir.path() + u'/', m_larghezze, &errore), qPrintable(errore));
 }
 
 void TestEsportaExcelCalc::confronta(const QList<QList<Cella>>& righe, const QString& stringa,
@@ -266,10 +329,20 @@ void TestEsportaExcelCalc::confronta(const QList<QList<Cella>>& righe, const QSt
             const QString dove = quale(r + 2, c);
             const QString attesa = r == m_strana ? strana[c] : m_attese[r][c];
             QVERIFY2(!cella.formula, qPrintable(dove));
-            QVERIFY2(cella.testo == attesa, qPrintable(dove + QStringLiteral(": ") + cella.testo));
+            QVERIFY2(cella.testo == attesa, qPrintable(dove + QStringLiteral(": ") +
+                                                       QString::fromLatin1(cella.testo.toUtf8().toPercentEncoding())));
             if (!attesa.isEmpty())
                 QVERIFY2(cella.tipo == stringa, qPrintable(dove + u' ' + cella.tipo));
         }
+    }
+}
+
+void TestEsportaExcelCalc::confrontaLarghezze(const QList<double>& lette, double puntiPerPixel) {
+    QCOMPARE(lette.size(), TabellaEsportazione::NumeroColonne);
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
+        const double attesa = m_larghezze[static_cast<size_t>(c)] * puntiPerPixel;
+        QVERIFY2(qAbs(lette[c] - attesa) <= 0.5,
+                 qPrintable(QStringLiteral("column %1: %2 pt, expected %3").arg(c + 1).arg(lette[c]).arg(attesa)));
     }
 }
 
@@ -314,6 +387,8 @@ void TestEsportaExcelCalc::xlsxInLibreOffice() {
     const auto righe = leggiFoglio(fods, 16, &errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     confronta(righe, QStringLiteral("string"), rigaStrana(&Strana::xlsxCalc));
+    // LibreOffice, measured: a point per pixel of the grid (its Calibri stand-in has 7-point digits).
+    confrontaLarghezze(larghezzeLibreOffice(fods, TabellaEsportazione::NumeroColonne), 1.0);
 }
 
 void TestEsportaExcelCalc::xlsxInGnumeric() {
@@ -323,13 +398,22 @@ void TestEsportaExcelCalc::xlsxInGnumeric() {
     const QString gnumeric = m_dir.filePath(QStringLiteral("Libro.gnumeric"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_dir.path());
-    QString errore = esegui(ssconvert, {m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), gnumeric}, env);
+    // Under the Italian locale, where a number written with a comma is no number to Gnumeric.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+    QString registro;
+    QString errore =
+        esegui(ssconvert, {m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), gnumeric}, env, &registro);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    // Gnumeric names what it could not read ("Invalid number '0,3' for attribute footer") and reads on; it also
+    // notes the DEL of the awkward row, which it drops.
+    QVERIFY2(!registro.contains(QStringLiteral("Invalid")), qPrintable(registro));
     // Gnumeric's own format is gzip-compressed XML.
     QProcess gzip;
     gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), gnumeric});
     QVERIFY(gzip.waitForFinished(60000));
-    const auto celle = leggiGnumeric(gzip.readAllStandardOutput(), &errore);
+    const QByteArray xml = gzip.readAllStandardOutput();
+    const auto celle = leggiGnumeric(xml, &errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
 
     QList<QList<Cella>> righe;
@@ -341,6 +425,8 @@ void TestEsportaExcelCalc::xlsxInGnumeric() {
     QCOMPARE(celle.lastKey().first, m_attese.size());
     // Gnumeric's type for a string.
     confronta(righe, QStringLiteral("60"), rigaStrana(&Strana::xlsxGnumeric));
+    // Gnumeric, measured: three quarters of a point per pixel of the grid.
+    confrontaLarghezze(larghezzeGnumeric(xml, TabellaEsportazione::NumeroColonne), 0.75);
 }
 
 QTEST_GUILESS_MAIN(TestEsportaExcelCalc)

@@ -1,10 +1,12 @@
 // The export's pair of files: the workbook's sheet as written, and a failure at any step leaving the previous pair
 // whole.
+#include "common/CartellaPrivata.h"
 #include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
 #include "support/Faults.h"
+#include "support/Guasti.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +32,15 @@ QByteArray parte(const QString& xlsx, const QString& nome) {
     return unzip.readAllStandardOutput();
 }
 
+// A folder's names, the program's private folder apart: once an export has ended that holds its lock at most.
 QStringList contenutoCartella(const QString& cartella) {
-    return QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList nomi = nomiIn(cartella);
+    const QString privata = QString::fromLatin1(NomeCartellaPrivata());
+    QStringList dentro = nomiIn(cartella + u'/' + privata);
+    dentro.removeAll(QStringLiteral("blocco"));
+    if (nomi.removeAll(privata) && !dentro.isEmpty())
+        nomi.append(QStringLiteral("<temporanei: ") + dentro.join(u' ') + u'>');
+    return nomi;
 }
 
 } // namespace
@@ -44,6 +53,8 @@ private Q_SLOTS:
     void sheetHasItsLayoutAndTextCells();
     void textsThatLookLikeEscapesAreEscaped_data();
     void textsThatLookLikeEscapesAreEscaped();
+    void lineBreaksAreOneLineFeedInAWrappingCell_data();
+    void lineBreaksAreOneLineFeedInAWrappingCell();
     void replacedFileKeepsItsPermissions();
     void failedWriteKeepsPreviousPair_data();
     void failedWriteKeepsPreviousPair();
@@ -72,6 +83,7 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
     QCOMPARE(contenutoCartella(dir.path()),
              QStringList({QStringLiteral("2024.tav"), QStringLiteral("Prenotazioni_Tavoli.xls"),
                           QStringLiteral("Prenotazioni_Tavoli.xlsx")}));
+    QCOMPARE(nomiIn(dir.filePath(QString::fromLatin1(NomeCartellaPrivata()))), QStringList{QStringLiteral("blocco")});
     // The .xls is the one EsportaExcel writes alone.
     QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("solo.xls"))));
     QCOMPARE(leggi(PercorsoEsportazione(cartella)), leggi(dir.filePath(QStringLiteral("solo.xls"))));
@@ -99,6 +111,13 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         ++c;
     }
     QCOMPARE(c, 16);
+    // Numbers with a point whatever the locale (the suite runs under it_IT, whose C library writes a comma): a
+    // reader takes "0,3" for no number at all and drops the widths.
+    QVERIFY2(foglio.contains("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                             "header=\"0.3\" footer=\"0.3\"/>"),
+             foglio.constData());
+    const auto conVirgola = QRegularExpression(QStringLiteral("=\"-?[0-9]+,[0-9]+\"")).match(QString::fromUtf8(foglio));
+    QVERIFY2(!conVirgola.hasMatch(), qPrintable(conVirgola.captured()));
 
     // The header in its own style, the data in the columns' style, every cell an inline string.
     const QRegularExpression cella(
@@ -185,6 +204,58 @@ void TestEsportaFogli::textsThatLookLikeEscapesAreEscaped() {
     QVERIFY2(foglio.contains(cella), foglio.mid(foglio.indexOf("<row r=\"2\""), 300).constData());
 }
 
+void TestEsportaFogli::lineBreaksAreOneLineFeedInAWrappingCell_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("CR LF") << QStringLiteral("uno\r\ndue\r\ntre") << QString() << QByteArray("uno\ndue\ntre");
+    QTest::newRow("a lone CR") << QStringLiteral("uno\rdue") << QString() << QByteArray("uno\ndue");
+    QTest::newRow("a lone LF") << QStringLiteral("uno\ndue") << QString() << QByteArray("uno\ndue");
+    QTest::newRow("CR CR LF, LF CR") << QStringLiteral("a\r\r\nb\n\rc") << QString() << QByteArray("a\n\nb\n\nc");
+    QTest::newRow("typed CR LF") << QString() << QStringLiteral("uno\r\ndue") << QByteArray("uno\ndue");
+}
+
+// A stored line break (CR LF, or a lone CR or LF) is the one line feed by which the format breaks a line, in a cell
+// that wraps so that the break shows; the CR never reaches the sheet (written as _x000D_, readers disagree on it).
+void TestEsportaFogli::lineBreaksAreOneLineFeedInAWrappingCell() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
+    QVERIFY(scriviArchivio(archivio, {{{TScheda::Cliente, stored.isEmpty() ? QStringLiteral("x") : stored},
+                                       {TScheda::Note, QStringLiteral("una riga")}}}));
+    TabellaEsportazione tabella;
+    QVERIFY(tabella.carica(archivio));
+    if (!typed.isNull())
+        tabella.modifica(0, 3, typed);
+    QVERIFY(EsportaFogli(tabella, dir.path() + u'/', kLarghezze));
+    const QString xlsx = dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx"));
+    const QString foglio = QString::fromUtf8(parte(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QVERIFY(!foglio.contains(QStringLiteral("_x000D_")));
+    const auto cella = [&](const QString& dove) {
+        return QRegularExpression(QStringLiteral("<c r=\"") + dove +
+                                  QStringLiteral("\" s=\"(\\d+)\" t=\"inlineStr\"><is><t[^>]*>([^<]*)</t></is></c>"))
+            .match(foglio);
+    };
+    const auto cliente = cella(QStringLiteral("D2"));
+    QVERIFY2(cliente.hasMatch(), qPrintable(foglio));
+    QCOMPARE(cliente.captured(2).toUtf8(), written);
+    const auto nota = cella(QStringLiteral("N2"));
+    QVERIFY(nota.hasMatch());
+
+    // The cell with the break wraps and stays text; a cell of one line does not wrap.
+    const QString stili = QString::fromUtf8(parte(xlsx, QStringLiteral("xl/styles.xml")));
+    QStringList xf;
+    const QString celle = stili.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    for (auto m = QRegularExpression(QStringLiteral("<xf [^>]*?(/>|>.*?</xf>)")).globalMatch(celle); m.hasNext();)
+        xf << m.next().captured(0);
+    const QString suPiuRighe = xf.value(cliente.captured(1).toInt());
+    QVERIFY2(suPiuRighe.contains(QStringLiteral("wrapText=\"1\"")), qPrintable(stili));
+    QVERIFY2(suPiuRighe.contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY2(!xf.value(nota.captured(1).toInt()).contains(QStringLiteral("wrapText")), qPrintable(stili));
+}
+
 void TestEsportaFogli::replacedFileKeepsItsPermissions() {
     QTemporaryDir dir;
     const QString cartella = dir.path() + u'/';
@@ -196,28 +267,38 @@ void TestEsportaFogli::replacedFileKeepsItsPermissions() {
     const bool ok = EsportaFogli(tabella, cartella, kLarghezze);
     ::umask(umaskPrima);
     QVERIFY(ok);
-    auto modo = [](const QString& path) {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
-    };
-    QCOMPARE(modo(PercorsoEsportazione(cartella)), 0640u);
-    // A new file gets the usual permissions, not those of a private temporary file.
-    QCOMPARE(modo(PercorsoEsportazioneXlsx(cartella)), 0644u);
+    QCOMPARE(modoDi(PercorsoEsportazione(cartella)), 0640);
+    // A new file is for its owner alone, whatever the umask.
+    QCOMPARE(modoDi(PercorsoEsportazioneXlsx(cartella)), 0600);
 }
 
+// A write that fails says which file and why, and leaves the previous pair whole and no temporary behind.
 void TestEsportaFogli::failedWriteKeepsPreviousPair_data() {
+    QTest::addColumn<QString>("guasto");
     QTest::addColumn<bool>("ampio");
     QTest::addColumn<QString>("fallisce");
+    QTest::addColumn<QString>("motivo");
+    const QString limite = QStringLiteral("il file supera la dimensione massima consentita.");
     // Mostly empty rows: the .xls, which writes every empty cell, is far larger than the workbook's sheet.
-    QTest::newRow(".xls beyond the limit") << false << QStringLiteral(".xls.");
+    QTest::newRow(".xls beyond a size limit")
+        << QStringLiteral("limite") << false << QStringLiteral("Prenotazioni_Tavoli.xls:") << limite;
     // Long notes of euro signs: one byte each in the .xls, three in the sheet. The .xls fits; the sheet does not,
     // which libxlsxwriter itself does not notice.
-    QTest::newRow("workbook's sheet beyond the limit") << true << QStringLiteral(".xlsx");
+    QTest::newRow("workbook's sheet beyond a size limit")
+        << QStringLiteral("limite") << true << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << limite;
+    QTest::newRow("full disk") << QStringLiteral("disco") << false << QStringLiteral("Prenotazioni_Tavoli.xls:")
+                               << QStringLiteral("il disco è pieno.");
+    QTest::newRow("folder the user may not write") << QStringLiteral("utente") << false << QStringLiteral("cartella")
+                                                   << QStringLiteral("mancano i privilegi di accesso.");
 }
 
 void TestEsportaFogli::failedWriteKeepsPreviousPair() {
+    QFETCH(QString, guasto);
     QFETCH(bool, ampio);
     QFETCH(QString, fallisce);
+    QFETCH(QString, motivo);
+    if (guasto == QLatin1String("utente") && geteuid() != 0)
+        QSKIP("needs root to drop to the unprivileged user");
     QTemporaryDir dir;
     const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
     QList<Campi> schede;
@@ -238,29 +319,48 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair() {
     QVERIFY(tabella.carica(archivio));
     QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("misura.xls"))));
     const qint64 dimensioneXls = QFileInfo(dir.filePath(QStringLiteral("misura.xls"))).size();
-    // Within the .xls's size for the first case, just above it for the second.
-    const rlim_t limite = static_cast<rlim_t>(ampio ? dimensioneXls + 4096 : dimensioneXls / 2);
 
     const QString cartella = dir.filePath(QStringLiteral("programma/"));
+    std::unique_ptr<DiscoPiccolo> disco;
+    if (guasto == QLatin1String("disco")) {
+        disco = std::make_unique<DiscoPiccolo>(cartella, 1 << 20);
+        if (!disco->attivo())
+            QSKIP("needs root to mount a small tmpfs");
+    }
     QVERIFY(QDir().mkpath(cartella));
     QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous .xls"));
     QVERIFY(scrivi(PercorsoEsportazioneXlsx(cartella), "previous .xlsx"));
+    if (disco)
+        QVERIFY(disco->riempi(QStringLiteral("pieno"), dimensioneXls / 2));
+    if (guasto == QLatin1String("utente"))
+        QVERIFY(makeReadOnlyFolderForNobody(cartella));
+    const QStringList prima = contenutoCartella(cartella);
 
     const QString errori = dir.filePath(QStringLiteral("errore.txt"));
+    QVERIFY(scrivi(errori, {}));
+    QVERIFY(QFile::setPermissions(errori, QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther));
+    QVERIFY(apriAgliAltri(dir.path(), 0711));
     const int result = runInChild([&] {
-        FileSizeLimit limit(limite);
+        if (guasto == QLatin1String("utente") && !dropPrivileges())
+            return 10;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (guasto == QLatin1String("limite"))
+            limit = std::make_unique<FileSizeLimit>(ampio ? dimensioneXls + 4096 : dimensioneXls / 2);
         QString errore;
         const bool ok = EsportaFogli(tabella, cartella, kLarghezze, &errore);
-        scrivi(errori, errore.toUtf8());
+        QFile f(errori);
+        if (!f.open(QIODevice::WriteOnly) || f.write(errore.toUtf8()) < 0)
+            return 11;
         return ok ? 1 : 0;
     });
     QCOMPARE(result, 0);
     const QString errore = QString::fromUtf8(leggi(errori));
-    QVERIFY2(errore.contains(QStringLiteral("Prenotazioni_Tavoli") + fallisce), qPrintable(errore));
+    QVERIFY2(errore.startsWith(QStringLiteral("Impossibile ")) && errore.contains(fallisce) &&
+                 errore.endsWith(u' ' + motivo),
+             qPrintable(errore));
     QCOMPARE(leggi(PercorsoEsportazione(cartella)), QByteArray("previous .xls"));
     QCOMPARE(leggi(PercorsoEsportazioneXlsx(cartella)), QByteArray("previous .xlsx"));
-    QCOMPARE(contenutoCartella(cartella),
-             QStringList({QStringLiteral("Prenotazioni_Tavoli.xls"), QStringLiteral("Prenotazioni_Tavoli.xlsx")}));
+    QCOMPARE(contenutoCartella(cartella), prima);
 }
 
 void TestEsportaFogli::workbookThatCannotTakeItsPlacePutsBackPreviousXls_data() {
@@ -282,7 +382,8 @@ void TestEsportaFogli::workbookThatCannotTakeItsPlacePutsBackPreviousXls() {
 
     QString errore;
     QVERIFY(!EsportaFogli(tabella, cartella, kLarghezze, &errore));
-    QVERIFY2(errore.startsWith(QStringLiteral("Prenotazioni_Tavoli.xlsx: ")), qPrintable(errore));
+    QCOMPARE(errore, QStringLiteral("Impossibile sostituire il file ") + PercorsoEsportazioneXlsx(cartella) +
+                         QStringLiteral(": al suo posto c'è una cartella."));
     QCOMPARE(contenutoCartella(dir.path()), prima);
     if (previousXls)
         QCOMPARE(leggi(PercorsoEsportazione(cartella)), QByteArray("previous .xls"));

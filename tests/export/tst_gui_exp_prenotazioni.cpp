@@ -88,6 +88,7 @@ private Q_SLOTS:
     void typedClienteReachesFileButNotArchive();
     void questionsDecideWritingAndOpening_data();
     void questionsDecideWritingAndOpening();
+    void longFolderFitsItsLine();
     void failedWriteShowsPlainBoxAndKeepsOldFile();
     void workbookColumnsAreAsWideAsTheGrids();
     void hintBar_data();
@@ -270,9 +271,18 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     t.servizi.programFolder = cartella;
     TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
     w.show();
+    const QString nome = QDir::cleanPath(cartella);
+    QCOMPARE(w.lblCartellaEsportazione->text(), QStringLiteral("I file esportati vanno nella cartella: ") + nome);
     t.dialogs.setNextAnswer(first);
     t.dialogs.setNextAnswer(second);
     QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    // The line names where the files went and stays there after the questions, whatever the hint bar shows.
+    muoviMouse(w.cmdEsci);
+    QCOMPARE(w.lblCartellaEsportazione->text(),
+             (written ? QStringLiteral("Esportati Prenotazioni_Tavoli.xls e Prenotazioni_Tavoli.xlsx nella cartella: ")
+                      : QStringLiteral("I file esportati vanno nella cartella: ")) +
+                 nome);
+    QVERIFY(w.lblCartellaEsportazione->isVisible());
 
     const QString file = cartella + QStringLiteral("Prenotazioni_Tavoli.xls");
     const QString cartellina = cartella + QStringLiteral("Prenotazioni_Tavoli.xlsx");
@@ -287,6 +297,29 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     QCOMPARE(boxes, attese);
     // The workbook is the file offered.
     QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + cartellina + u'"'} : QStringList());
+}
+
+// A folder too long for the line keeps its beginning and its end on screen, and the tooltip names it whole.
+void TestGuiExpPrenotazioni::longFolderFitsItsLine() {
+    TestServizi t;
+    const QString cartella =
+        t.path(QStringLiteral("Ristorante sul lago/") + QString(120, u'x') + QStringLiteral("/fine/"));
+    QVERIFY(QDir().mkpath(cartella));
+    t.servizi.programFolder = cartella;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    t.dialogs.setNextAnswer(BoxAnswer::Yes);
+    t.dialogs.setNextAnswer(BoxAnswer::No);
+    QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+    QVERIFY(QFile::exists(cartella + QStringLiteral("Prenotazioni_Tavoli.xlsx")));
+    QLabel* riga = w.lblCartellaEsportazione;
+    QVERIFY(riga->text().startsWith(QStringLiteral("Esportati Prenotazioni_Tavoli.xls e Prenotazioni_Tavoli.xlsx "
+                                                   "nella cartella: ") +
+                                    t.servizi.programFolder.left(8)));
+    QVERIFY(riga->text().endsWith(QStringLiteral("xxx/fine")));
+    QVERIFY(riga->text().contains(QChar(0x2026)));
+    QVERIFY(riga->fontMetrics().horizontalAdvance(riga->text()) <= riga->contentsRect().width());
+    QCOMPARE(riga->toolTip(), QDir::cleanPath(cartella));
 }
 
 void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
@@ -307,7 +340,9 @@ void TestGuiExpPrenotazioni::failedWriteShowsPlainBoxAndKeepsOldFile() {
     }
     QCOMPARE(t.dialogs.shown.size(), 2);
     QCOMPARE(t.dialogs.shown[1].kind, BoxKind::Plain);
-    QCOMPARE(t.dialogs.shown[1].text, kErrore);
+    // The reason on a line of its own: the file that could not be written and why.
+    QCOMPARE(t.dialogs.shown[1].text, kErrore + QStringLiteral("\n\r\n\rImpossibile scrivere il file ") + file +
+                                          QStringLiteral(": il file supera la dimensione massima consentita."));
     QCOMPARE(leggi(file), QByteArray("the open copy"));
     QCOMPARE(leggi(cartellina), QByteArray("the open copy"));
     QVERIFY(t.opener.opened.isEmpty());

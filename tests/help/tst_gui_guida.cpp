@@ -3,6 +3,7 @@
 #include "support/TestServizi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,8 +60,10 @@ private Q_SLOTS:
         const Seen seen = openHelp(t.servizi, &owner, topic);
         QCOMPARE(seen.caption, QStringLiteral(" Guida all'utilizzo del software"));
         QCOMPARE(seen.title, TitoloGuida(topic));
-        // On screen each CR LF CR LF separates two paragraphs by an empty line.
-        QCOMPARE(seen.text, ParagrafiGuida(topic).join(QStringLiteral("\n\n")));
+        // On screen each CR LF CR LF separates two paragraphs by an empty line; the overview names the data folder
+        // of the running program.
+        QCOMPARE(seen.text, ParagrafiGuida(topic, t.servizi.programFolder).join(QStringLiteral("\n\n")));
+        QCOMPARE(seen.text.contains(QDir::cleanPath(t.servizi.programFolder)), topic == ArgomentoGuida::Avvio);
         QCOMPARE(seen.parent, &owner);
         QVERIFY(seen.modal);
         QVERIFY(!(seen.flags & Qt::WindowCloseButtonHint));

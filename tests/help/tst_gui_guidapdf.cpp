@@ -1,7 +1,9 @@
 #include "help/GuidaPdf.h"
 #include "help/HelpTexts.h"
+#include "help/TastiRapidi.h"
 #include "report/PdfText.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -27,6 +29,33 @@ private Q_SLOTS:
         for (const ArgomentoGuida topic : {ArgomentoGuida::Avvio, ArgomentoGuida::Prenotazioni,
                                            ArgomentoGuida::Esportazione, ArgomentoGuida::Calendario})
             QVERIFY2(pagesStartingWith(TitoloGuida(topic)) == 1, qPrintable(TitoloGuida(topic)));
+    }
+
+    // The guide the build wrote, as the package installs it, tells a user where the data are for each way of
+    // starting the program, where the daily copies are and how one is restored, where the export goes, and lists
+    // every shortcut.
+    void builtGuide() {
+        const QString path = QStringLiteral(ORNELTA_GUIDA_PDF);
+        QVERIFY2(QFileInfo::exists(path), ORNELTA_GUIDA_PDF);
+        // The text on one line, without the page numbers that fall inside a paragraph running over a page.
+        QStringList righe = pdftest::run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(u'\n');
+        const QRegularExpression numeroPagina(QStringLiteral("^\\f?\\d+$"));
+        righe.removeIf([&](const QString& r) { return numeroPagina.match(r).hasMatch(); });
+        const QString testo = righe.join(u' ').simplified();
+        for (const QString& parte :
+             {QStringLiteral("la cartella dei dati è ~/.local/share/ornelta"), QStringLiteral("$XDG_DATA_HOME/ornelta"),
+              QStringLiteral("--cartella CARTELLA"), QStringLiteral("ORNELTA_CARTELLA"),
+              QStringLiteral("nella sua stessa cartella"),
+              QStringLiteral("sottocartella backup della cartella dei dati"),
+              QStringLiteral("backup/2024_2024-03-07.tav"), QStringLiteral("Per ripristinare una copia"),
+              QStringLiteral("Prenotazioni_Tavoli.xlsx"), QStringLiteral("\"pergolamirtosa\""),
+              QStringLiteral("F4 o Alt+Giù")})
+            QVERIFY2(testo.contains(parte), qPrintable(parte));
+        for (const GruppoTasti& gruppo : TastiRapidi())
+            for (const TastoRapido& t : gruppo.tasti)
+                QVERIFY2(testo.contains(NomeTasti(t.tasti) + u' ' + t.comando), qPrintable(NomeTasti(t.tasti)));
+        // The advice to copy the program's folder is gone with the data that left it.
+        QVERIFY(!testo.contains(QStringLiteral("cartella del programma")));
     }
 
     // Nothing of the texts is lost or taken for markup.

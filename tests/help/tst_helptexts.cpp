@@ -1,4 +1,7 @@
 #include "help/HelpTexts.h"
+#include "help/TastiRapidi.h"
+
+#include <QSet>
 
 #include <QTest>
 
@@ -12,7 +15,7 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 19;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 28;
         QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 8;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
@@ -55,13 +58,90 @@ private Q_SLOTS:
     }
 
     void content() {
-        const QStringList overview = ParagrafiGuida(ArgomentoGuida::Avvio);
-        QVERIFY(overview.at(16).contains(QStringLiteral("\"pergolamirtosa\" (senza le virgolette)")));
-        QVERIFY(overview.at(4).contains(QStringLiteral("Invia")));
-        QVERIFY(overview.at(5).contains(QStringLiteral("Duplica")));
-        QVERIFY(overview.at(13).contains(QStringLiteral("Stampa riepilogo")));
+        const QString overview = TestoGuida(ArgomentoGuida::Avvio);
+        QVERIFY(overview.contains(QStringLiteral("\"pergolamirtosa\" (senza le virgolette)")));
+        const QStringList paragrafi = ParagrafiGuida(ArgomentoGuida::Avvio);
+        QVERIFY(paragrafi.at(4).contains(QStringLiteral("Invia")));
+        QVERIFY(paragrafi.at(5).contains(QStringLiteral("Duplica")));
+        QVERIFY(paragrafi.at(13).contains(QStringLiteral("Stampa riepilogo")));
+        QVERIFY(paragrafi.last().startsWith(QStringLiteral("Ornelta è lo strumento ideale")));
         QVERIFY(WebsiteAddress.startsWith(QStringLiteral("https://")));
         QVERIFY(ContactAddress.contains(u'@'));
+    }
+
+    // The overview tells where the data are for each way of starting the program, where the daily copies are and
+    // how one is restored, where the export's two files go, and every shortcut of the windows. Copying the
+    // program's folder is no backup since the data left it.
+    void whereTheDataAre() {
+        const QString overview = TestoGuida(ArgomentoGuida::Avvio);
+        for (const QString& parte :
+             {QStringLiteral("~/.local/share/ornelta"), QStringLiteral("$XDG_DATA_HOME/ornelta"),
+              QStringLiteral("--cartella CARTELLA"), QStringLiteral("ORNELTA_CARTELLA"),
+              QStringLiteral("nella sua stessa cartella"), QStringLiteral("sottocartella backup"),
+              QStringLiteral("backup/2024_2024-03-07.tav"), QStringLiteral("Per ripristinare una copia"),
+              QStringLiteral("con il nome dell'archivio dell'anno (2024.tav)"),
+              QStringLiteral("copiare, a programma chiuso, l'intera cartella dei dati"),
+              QStringLiteral("Prenotazioni_Tavoli.xlsx"), QStringLiteral("Prenotazioni_Tavoli.xls,")})
+            QVERIFY2(overview.contains(parte), qPrintable(parte));
+        QVERIFY(!overview.contains(QStringLiteral("cartella del programma")));
+        for (const GruppoTasti& gruppo : TastiRapidi())
+            for (const TastoRapido& t : gruppo.tasti)
+                QVERIFY2(overview.contains(NomeTasti(t.tasti) + u' ' + t.comando), qPrintable(t.comando));
+        QVERIFY(overview.contains(QStringLiteral("Tasti rapidi nel registro delle prenotazioni: Ctrl+N nuova scheda; "
+                                                 "Ctrl+D duplica la scheda; Ctrl+S salva la scheda;")));
+        QVERIFY(TestoGuida(ArgomentoGuida::Esportazione).contains(QStringLiteral("Prenotazioni_Tavoli.xlsx")));
+    }
+
+    // In the program the overview also names the folder of the running program, right after the paragraph that
+    // says where the data are; the other topics are the same with or without it.
+    void theRunningDataFolder() {
+        const QStringList senza = ParagrafiGuida(ArgomentoGuida::Avvio);
+        const QStringList con = ParagrafiGuida(ArgomentoGuida::Avvio, QStringLiteral("/srv/nas/ornelta/"));
+        QCOMPARE(con.size(), senza.size() + 1);
+        const qsizetype dove =
+            con.indexOf(QStringLiteral("In questo momento la cartella dei dati è /srv/nas/ornelta."));
+        QVERIFY(dove > 0);
+        QVERIFY(con.at(dove - 1).contains(QStringLiteral("~/.local/share/ornelta")));
+        QStringList resto = con;
+        resto.removeAt(dove);
+        QCOMPARE(resto, senza);
+        for (const ArgomentoGuida topic : ArgomentiGuida())
+            if (topic != ArgomentoGuida::Avvio)
+                QCOMPARE(ParagrafiGuida(topic, QStringLiteral("/srv/nas/ornelta/")), ParagrafiGuida(topic));
+    }
+
+    // The keys as the hints name them; the table's own coherence: each window in one group, no key twice in a group.
+    void shortcutNames_data() {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Ctrl+Maiusc+P") << int((Qt::CTRL | Qt::SHIFT | Qt::Key_P).toCombined())
+                                       << QStringLiteral("Ctrl+Maiusc+P");
+        QTest::newRow("Alt+Inizio") << int((Qt::ALT | Qt::Key_Home).toCombined()) << QStringLiteral("Alt+Inizio");
+        QTest::newRow("Alt+Fine") << int((Qt::ALT | Qt::Key_End).toCombined()) << QStringLiteral("Alt+Fine");
+        QTest::newRow("Pag↓") << int(Qt::Key_PageDown) << QStringLiteral("Pag↓");
+        QTest::newRow("F1") << int(Qt::Key_F1) << QStringLiteral("F1");
+        QTest::newRow("F12") << int(Qt::Key_F12) << QStringLiteral("F12");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << QStringLiteral("Esc");
+        QTest::newRow("Invio") << int(Qt::Key_Return) << QStringLiteral("Invio");
+    }
+    void shortcutNames() {
+        QFETCH(int, keys);
+        QFETCH(QString, name);
+        QCOMPARE(NomeTasti(QKeyCombination::fromCombined(keys)), name);
+    }
+    void shortcutTable() {
+        QSet<QString> finestre;
+        for (const GruppoTasti& gruppo : TastiRapidi()) {
+            QSet<int> tasti;
+            for (const QString& f : gruppo.finestre) {
+                QVERIFY2(!finestre.contains(f), qPrintable(f));
+                finestre.insert(f);
+            }
+            for (const TastoRapido& t : gruppo.tasti) {
+                QVERIFY2(!tasti.contains(t.tasti.toCombined()), qPrintable(NomeTasti(t.tasti)));
+                tasti.insert(t.tasti.toCombined());
+            }
+        }
     }
 };
 

@@ -182,6 +182,8 @@ void TestArchivio::unusablePaths_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder at the path") << QStringLiteral("folder");
     QTest::newRow("dangling link") << QStringLiteral("dangling");
+    // A link planted in a shared folder must not turn a save into a write to the file it points at.
+    QTest::newRow("link to a file of the user's") << QStringLiteral("link");
     QTest::newRow("missing folder") << QStringLiteral("missing");
     QTest::newRow("empty path") << QStringLiteral("empty");
 }
@@ -193,7 +195,10 @@ void TestArchivio::unusablePaths() {
         QVERIFY(QDir().mkdir(file));
     else if (kind == QLatin1String("dangling"))
         QVERIFY(QFile::link(path(QStringLiteral("nowhere/2024.tav")), file));
-    else if (kind == QLatin1String("missing"))
+    else if (kind == QLatin1String("link")) {
+        QVERIFY(writeFile(path(QStringLiteral("lettera.txt")), QByteArrayLiteral("cara Anna")));
+        QVERIFY(QFile::link(path(QStringLiteral("lettera.txt")), file));
+    } else if (kind == QLatin1String("missing"))
         file = path(QStringLiteral("nowhere/2024.tav"));
     else
         file.clear();
@@ -205,6 +210,8 @@ void TestArchivio::unusablePaths() {
     TScheda s;
     QVERIFY(!a.LeggiSeguente(s));
     QVERIFY(!a.Accoda(s));
+    if (kind == QLatin1String("link"))
+        QCOMPARE(contents(path(QStringLiteral("lettera.txt"))), QByteArrayLiteral("cara Anna"));
 }
 
 // Root ignores permission bits: the unprivileged child shows what a user without rights meets.

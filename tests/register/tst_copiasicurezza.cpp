@@ -1,10 +1,22 @@
+#include "common/CartellaPrivata.h"
+#include "common/PuntiDiProva.h"
+#include "register/Archivio.h"
 #include "register/CopiaSicurezza.h"
 #include "support/Faults.h"
+#include "support/Guasti.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +33,50 @@ void aggiungi(const QString& path, const QByteArray& dati) {
 
 QStringList contenuto(const QString& cartella) {
     return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The temporaries left in the program's private folder (its lock apart).
+QStringList temporanei(const QString& cartellaDati) {
+    QStringList nomi = contenuto(cartellaDati + u'/' + QString::fromLatin1(NomeCartellaPrivata()));
+    nomi.removeAll(QStringLiteral("blocco"));
+    return nomi;
+}
+
+bool attendiFile(const QString& percorso) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(percorso)) {
+        if (t.elapsed() > 30000)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void toccaFile(const QString& percorso) {
+    QFile f(percorso);
+    f.open(QIODevice::WriteOnly);
+}
+
+// One booking's worth of bytes, all `c`.
+QByteArray scheda(char c) {
+    return QByteArray(1935, c);
+}
+
+void accoda(const QString& archivio, char c) {
+    TArchivio a;
+    TScheda s;
+    s.assign(scheda(c).constData());
+    QVERIFY(a.Apri(archivio));
+    QVERIFY(a.Accoda(s));
+    QVERIFY(a.Chiudi());
+}
+
+// Sets a file's time of change `secondi` into the past.
+void invecchia(const QString& percorso, int secondi) {
+    const qint64 allora = QDateTime::currentSecsSinceEpoch() - secondi;
+    struct timeval tv[2] = {{allora, 0}, {allora, 0}};
+    QCOMPARE(::utimes(QFile::encodeName(percorso).constData(), tv), 0);
 }
 
 } // namespace
@@ -134,6 +190,226 @@ private Q_SLOTS:
         if (QFileInfo(copie()).isDir())
             QVERIFY(QDir(copie()).isEmpty());
         QCOMPARE(leggi(archivio()).size(), qint64(3) * 1935);
+    }
+
+    // Nothing in backup/ is followed through a link: neither the folder itself nor a link at today's name. The copy
+    // is not made, and the register is told why instead of skipping it silently.
+    void nessunCollegamentoSeguito_data() {
+        QTest::addColumn<bool>("cartella"); // the link is backup/ itself, else today's copy
+        QTest::newRow("backup/ a link to another account's folder") << true;
+        QTest::newRow("a link at today's copy") << false;
+    }
+    void nessunCollegamentoSeguito() {
+        QFETCH(bool, cartella);
+        const QString altrove = m_dir->filePath(QStringLiteral("altrove"));
+        QVERIFY(QDir().mkpath(altrove));
+        const QString bersaglio = altrove + QStringLiteral("/mio.txt");
+        aggiungi(bersaglio, "mio");
+        const QDate oggi(2024, 3, 7);
+        if (cartella) {
+            QVERIFY(QFile::link(altrove, copie()));
+        } else {
+            QVERIFY(QDir().mkpath(copie()));
+            QVERIFY(QFile::link(bersaglio, PercorsoCopia(archivio(), oggi)));
+        }
+        for (int volta = 0; volta < 2; ++volta) {
+            const EsitoCopia e = CopiaDelGiorno(archivio(), oggi);
+            QVERIFY(!e.copiata);
+            QVERIFY(e.errore);
+            QVERIFY2(e.errore->endsWith(QStringLiteral(": al suo posto c'è un collegamento simbolico, che il programma "
+                                                       "non segue.")),
+                     qPrintable(*e.errore));
+        }
+        QCOMPARE(contenuto(altrove), QStringList{QStringLiteral("mio.txt")});
+        QCOMPARE(leggi(bersaglio), QByteArray("mio"));
+        QVERIFY(temporanei(m_dir->path()).isEmpty());
+    }
+
+    // A copy killed at its worst point (written whole, not yet given its name) leaves its temporary in the private
+    // folder and nothing under a copy's name; the next copy removes it, and the hidden temporaries that earlier
+    // versions left in backup/ once they are an hour old.
+    void copiaInterrottaRimossaDallaSuccessiva() {
+        const QDate oggi(2024, 3, 7);
+        QVERIFY(uccisoIn("copia scritta", {}, [&] { (void)CopiaDelGiorno(archivio(), oggi); }));
+        QCOMPARE(temporanei(m_dir->path()).size(), 1);
+        // The copy's name, six hex digits and the program's ending.
+        QVERIFY2(QRegularExpression(QStringLiteral("^2024_2024-03-07\\.tav\\.[0-9a-f]{6}\\.tmp$"))
+                     .match(temporanei(m_dir->path()).at(0))
+                     .hasMatch(),
+                 qPrintable(temporanei(m_dir->path()).join(u' ')));
+        QVERIFY(contenuto(copie()).isEmpty());
+
+        const QString vecchio = copie() + QStringLiteral("/.2024_2024-03-01.tav.Ab3dE9");
+        const QString recente = copie() + QStringLiteral("/.2024_2024-03-06.tav.xY12zQ");
+        aggiungi(vecchio, "a crash's half copy");
+        aggiungi(recente, "a copy being written by an earlier version");
+        invecchia(vecchio, 7200);
+        QVERIFY(CopiaDelGiorno(archivio(), oggi.addDays(1)).copiata);
+        QVERIFY(temporanei(m_dir->path()).isEmpty());
+        QCOMPARE(contenuto(copie()),
+                 QStringList({QStringLiteral(".2024_2024-03-06.tav.xY12zQ"), QStringLiteral("2024_2024-03-08.tav")}));
+    }
+
+    // Before copying, the copy must leave the archive's size again plus the margin free, so that it can never be
+    // what fills the disk under the saves that follow it: otherwise it is skipped, with the reason, and the save
+    // goes on. Shown on a small tmpfs.
+    void copiaCheLasciaSpazio_data() {
+        QTest::addColumn<qint64>("archivio");
+        QTest::addColumn<qint64>("liberoDopo"); // free bytes left with the archive in place; -1: as the disk leaves
+        QTest::addColumn<bool>("copiata");
+        constexpr qint64 MiB = 1 << 20;
+        QTest::newRow("room for the copy and the saves after it") << 2 * MiB << qint64(-1) << true;
+        QTest::newRow("room for the copy, none for a save after it") << 2 * MiB << 2 * MiB + 1000 << false;
+        QTest::newRow("the archive nearly filling the disk") << 40 * MiB << qint64(-1) << false;
+    }
+    void copiaCheLasciaSpazio() {
+        QFETCH(qint64, archivio);
+        QFETCH(qint64, liberoDopo);
+        QFETCH(bool, copiata);
+        const QString cartella = m_dir->filePath(QStringLiteral("disco"));
+        const DiscoPiccolo disco(cartella, 64 << 20);
+        if (!disco.attivo())
+            QSKIP("needs root to mount a small tmpfs");
+        const QString anno = cartella + QStringLiteral("/2024.tav");
+        aggiungi(anno, QByteArray(archivio / 1935 * 1935, 'a'));
+        if (liberoDopo >= 0)
+            QVERIFY(disco.riempi(QStringLiteral("altro"), liberoDopo));
+
+        const EsitoCopia e = CopiaDelGiorno(anno, QDate(2024, 3, 7));
+        QCOMPARE(e.copiata, copiata);
+        if (!copiata) {
+            QVERIFY(e.errore);
+            QVERIFY2(e.errore->contains(QStringLiteral(" non eseguita per non riempire il disco: ci sono ")),
+                     qPrintable(*e.errore));
+            QVERIFY(!QFileInfo::exists(PercorsoCopia(anno, QDate(2024, 3, 7))));
+        }
+        // The save itself.
+        accoda(anno, 'b');
+        QCOMPARE(QFileInfo(anno).size(), archivio / 1935 * 1935 + 1935);
+    }
+
+    // Within the 30 days, every copy together stays within the total allowed: the oldest go first, whatever their
+    // year, and the copy just made always stays.
+    void copieEntroLaDimensioneTotale() {
+        const qint64 s = 3 * 1935;
+        QVERIFY(QDir().mkpath(copie()));
+        aggiungi(copie() + QStringLiteral("/2023_2023-12-31.tav"), QByteArray(s, 'v'));
+        LimitiCopie limiti;
+        limiti.totale = 3 * s;
+        for (int giorno = 1; giorno <= 4; ++giorno)
+            QVERIFY(CopiaDelGiorno(archivio(), QDate(2024, 3, giorno), limiti).copiata);
+        QCOMPARE(contenuto(copie()),
+                 QStringList({QStringLiteral("2024_2024-03-02.tav"), QStringLiteral("2024_2024-03-03.tav"),
+                              QStringLiteral("2024_2024-03-04.tav")}));
+        limiti.totale = s - 1;
+        QVERIFY(CopiaDelGiorno(archivio(), QDate(2024, 3, 5), limiti).copiata);
+        QCOMPARE(contenuto(copie()), QStringList{QStringLiteral("2024_2024-03-05.tav")});
+    }
+
+    // Two workstations make the day's first copy at once. B looks, finds no copy, and is held (as a slow machine
+    // would be) until A has made the copy and saved the day's first booking. The copy stays the archive as it was
+    // before that booking: B asks again under the archive's lock and finds the copy made.
+    void primaCopiaDelGiornoDaDue() {
+        const QDate oggi(2024, 3, 7);
+        const QByteArray prima = leggi(archivio());
+        const QString bFerma = m_dir->filePath(QStringLiteral("b-fermo"));
+        const QString aFatto = m_dir->filePath(QStringLiteral("a-fatto"));
+        const pid_t b = fork();
+        if (b == 0) {
+            ImpostaGancioProva([&](const char* punto, const QByteArray&) {
+                if (QByteArray(punto) == "copia: prima del blocco") {
+                    toccaFile(bFerma);
+                    attendiFile(aFatto);
+                }
+            });
+            const EsitoCopia e = CopiaDelGiorno(archivio(), oggi);
+            if (e.errore)
+                _exit(2);
+            accoda(archivio(), 'B');
+            _exit(e.copiata ? 1 : 0);
+        }
+        QVERIFY(attendiFile(bFerma));
+        QVERIFY(CopiaDelGiorno(archivio(), oggi).copiata);
+        accoda(archivio(), 'A');
+        toccaFile(aFatto);
+        int stato = 0;
+        QCOMPARE(waitpid(b, &stato, 0), b);
+        QVERIFY(WIFEXITED(stato));
+        QCOMPARE(WEXITSTATUS(stato), 0); // B made no copy of its own
+        QCOMPARE(leggi(PercorsoCopia(archivio(), oggi)), prima);
+        QCOMPARE(leggi(archivio()), prima + scheda('A') + scheda('B'));
+    }
+
+    // Two workstations copy at once, both before the day's first booking (as a file system whose cached names lag
+    // behind would let them): B finishes its copy when A's is already in place. A's copy, the first complete one,
+    // stays; B's is dropped, not renamed over it.
+    void laPrimaCopiaCompletaResta() {
+        const QDate oggi(2024, 3, 7);
+        const QString copia = PercorsoCopia(archivio(), oggi);
+        const QString bFerma = m_dir->filePath(QStringLiteral("b-fermo"));
+        const pid_t b = fork();
+        if (b == 0) {
+            ImpostaGancioProva([&](const char* punto, const QByteArray&) {
+                if (QByteArray(punto) == "copia scritta") {
+                    toccaFile(bFerma);
+                    attendiFile(copia);
+                }
+            });
+            const EsitoCopia e = CopiaDelGiorno(archivio(), oggi);
+            _exit(e.errore ? 2 : e.copiata ? 1 : 0);
+        }
+        QVERIFY(attendiFile(bFerma));
+        QVERIFY(CopiaDelGiorno(archivio(), oggi).copiata);
+        struct stat prima;
+        QCOMPARE(::stat(QFile::encodeName(copia).constData(), &prima), 0);
+        int stato = 0;
+        QCOMPARE(waitpid(b, &stato, 0), b);
+        QVERIFY(WIFEXITED(stato));
+        QCOMPARE(WEXITSTATUS(stato), 0);
+        struct stat dopo;
+        QCOMPARE(::stat(QFile::encodeName(copia).constData(), &dopo), 0);
+        QCOMPARE(dopo.st_ino, prima.st_ino);
+        QVERIFY(temporanei(m_dir->path()).isEmpty());
+    }
+
+    // Two processes save on the same days at the same moment, each making the day's copy first: every day's copy
+    // is the archive before that day's first booking, and no temporary is left.
+    void dueProcessiInsieme() {
+        constexpr int kGiorni = 40;
+        const QDate primo(2024, 1, 1);
+        auto processo = [&](char chi, char altro) {
+            for (int g = 0; g < kGiorni; ++g) {
+                toccaFile(m_dir->filePath(QStringLiteral("%1-%2").arg(QLatin1Char(chi)).arg(g)));
+                if (!attendiFile(m_dir->filePath(QStringLiteral("%1-%2").arg(QLatin1Char(altro)).arg(g))))
+                    return 3;
+                const EsitoCopia e = CopiaDelGiorno(archivio(), primo.addDays(g));
+                if (e.errore)
+                    return 2;
+                accoda(archivio(), chi);
+            }
+            return 0;
+        };
+        QList<pid_t> figli;
+        for (const auto& [chi, altro] : {std::pair{'A', 'B'}, std::pair{'B', 'A'}}) {
+            const pid_t p = fork();
+            if (p == 0)
+                _exit(processo(chi, altro));
+            figli.append(p);
+        }
+        for (pid_t p : figli) {
+            int stato = 0;
+            QCOMPARE(waitpid(p, &stato, 0), p);
+            QVERIFY(WIFEXITED(stato));
+            QCOMPARE(WEXITSTATUS(stato), 0);
+        }
+        const QByteArray archivioFinale = leggi(archivio());
+        QCOMPARE(archivioFinale.size(), (3 + 2 * kGiorni) * 1935);
+        for (int g = kGiorni - CopieConservate; g < kGiorni; ++g) {
+            const QByteArray copia = leggi(PercorsoCopia(archivio(), primo.addDays(g)));
+            QCOMPARE(copia.size(), (3 + 2 * g) * 1935);
+            QVERIFY(archivioFinale.startsWith(copia));
+        }
+        QVERIFY(temporanei(m_dir->path()).isEmpty());
     }
 };
 

@@ -1,0 +1,91 @@
+#include "help/TastiRapidi.h"
+
+const QList<GruppoTasti>& TastiRapidi() {
+    static const QList<GruppoTasti> gruppi{
+        {QStringLiteral("nel menu principale"),
+         {QStringLiteral("frmAvvio")},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
+        {QStringLiteral("nel registro delle prenotazioni"),
+         {QStringLiteral("frmPrenotazioni")},
+         {{Qt::CTRL | Qt::Key_N, QStringLiteral("nuova scheda")},
+          {Qt::CTRL | Qt::Key_D, QStringLiteral("duplica la scheda")},
+          {Qt::CTRL | Qt::Key_S, QStringLiteral("salva la scheda")},
+          {Qt::CTRL | Qt::Key_F, QStringLiteral("trova una scheda")},
+          {Qt::CTRL | Qt::SHIFT | Qt::Key_P, QStringLiteral("anteprima di stampa della scheda")},
+          {Qt::CTRL | Qt::Key_P, QStringLiteral("stampa la scheda")},
+          {Qt::ALT | Qt::Key_Home, QStringLiteral("prima scheda")},
+          {Qt::Key_PageUp, QStringLiteral("scheda precedente")},
+          {Qt::Key_PageDown, QStringLiteral("scheda successiva")},
+          {Qt::ALT | Qt::Key_End, QStringLiteral("ultima scheda")},
+          {Qt::CTRL | Qt::Key_T, QStringLiteral("data e ora correnti")},
+          {Qt::CTRL | Qt::Key_I, QStringLiteral("prepara l'e-mail di conferma")},
+          {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
+          {Qt::Key_F1, QStringLiteral("apre la guida")},
+          {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
+        {QStringLiteral("nell'esportazione in Excel"),
+         {QStringLiteral("frmExpPrenotazioni")},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
+        {QStringLiteral("nel calendario dei servizi e nei riepiloghi"),
+         {QStringLiteral("frmCalendarioServizi"), QStringLiteral("frmRiepAnnuale"),
+          QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"), QStringLiteral("frmRiepIntervallo")},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
+    };
+    return gruppi;
+}
+
+QString TastiDeiCampi() {
+    return QStringLiteral("Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
+                          "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
+                          "un campo a discesa.");
+}
+
+QString NomeTasti(QKeyCombination tasti) {
+    QString nome;
+    const Qt::KeyboardModifiers modificatori = tasti.keyboardModifiers();
+    if (modificatori & Qt::ControlModifier)
+        nome += QStringLiteral("Ctrl+");
+    if (modificatori & Qt::AltModifier)
+        nome += QStringLiteral("Alt+");
+    if (modificatori & Qt::ShiftModifier)
+        nome += QStringLiteral("Maiusc+");
+    if (modificatori & Qt::MetaModifier)
+        nome += QStringLiteral("Meta+");
+    const Qt::Key tasto = tasti.key();
+    if (tasto >= Qt::Key_A && tasto <= Qt::Key_Z)
+        return nome + QChar(u'A' + (tasto - Qt::Key_A));
+    if (tasto >= Qt::Key_0 && tasto <= Qt::Key_9)
+        return nome + QChar(u'0' + (tasto - Qt::Key_0));
+    if (tasto >= Qt::Key_F1 && tasto <= Qt::Key_F35)
+        return nome + u'F' + QString::number(tasto - Qt::Key_F1 + 1);
+    switch (tasto) {
+    case Qt::Key_Home:
+        return nome + QStringLiteral("Inizio");
+    case Qt::Key_End:
+        return nome + QStringLiteral("Fine");
+    case Qt::Key_PageUp:
+        return nome + QStringLiteral("Pag↑");
+    case Qt::Key_PageDown:
+        return nome + QStringLiteral("Pag↓");
+    case Qt::Key_Delete:
+        return nome + QStringLiteral("Canc");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return nome + QStringLiteral("Invio");
+    case Qt::Key_Escape:
+        return nome + QStringLiteral("Esc");
+    case Qt::Key_Tab:
+        return nome + QStringLiteral("Tab");
+    case Qt::Key_Up:
+        return nome + QStringLiteral("Su");
+    case Qt::Key_Down:
+        return nome + QStringLiteral("Giù");
+    case Qt::Key_Left:
+        return nome + QStringLiteral("Sinistra");
+    case Qt::Key_Right:
+        return nome + QStringLiteral("Destra");
+    case Qt::Key_Space:
+        return nome + QStringLiteral("Spazio");
+    default:
+        return nome + u'?';
+    }
+}

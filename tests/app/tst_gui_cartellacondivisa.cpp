@@ -1,0 +1,477 @@
+#include "app/CartellaCondivisa.h"
+#include "app/Postazione.h"
+#include "common/CartellaPrivata.h"
+#include "register/Archivio.h"
+#include "support/Recorders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kScript = QStringLiteral(ORNELTA_SOURCE_DIR "/tests/app/cartelle_di_rete.sh");
+const QString kRadice = QStringLiteral(ORNELTA_CARTELLE_DI_RETE);
+
+QString gluster() {
+    return kRadice + QStringLiteral("/glusterfs");
+}
+QString sshfs() {
+    return kRadice + QStringLiteral("/sshfs");
+}
+
+// Runs the script that starts and stops the shared folders; its output when it fails.
+std::optional<QString> script(const QString& azione, const QString& cartella) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kScript, {azione, cartella});
+    if (!p.waitForFinished(180000))
+        return QStringLiteral("%1 %2 did not end").arg(azione, cartella);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromLocal8Bit(p.readAll());
+    return std::nullopt;
+}
+
+// What one workstation was told of its saves: each booking's last name and its position, and the save times.
+struct Conferme {
+    QMap<QString, qint64> posizione; // by the booking's first name
+    QMap<QString, QString> nome;     // its last name ("... bis" once rewritten)
+    QList<qint64> millisecondi;      // of every new booking
+    QList<QString> ordine;           // of confirmation
+};
+
+// Reads a workstation's answers up to "fatto"; an empty text, or what went wrong.
+QString leggiConferme(Figlio& f, Conferme& c, int fermaDopo = 0) {
+    for (;;) {
+        const QByteArray riga = f.attendi({"confermata ", "riscritta ", "fatto", "errore"}, 240000);
+        if (riga == "fatto")
+            return {};
+        const QList<QByteArray> parti = riga.split(' ');
+        if (riga.startsWith("confermata ") && parti.size() == 4) {
+            const QString nome = QString::fromUtf8(parti[1]);
+            c.posizione[nome] = parti[2].toLongLong();
+            c.nome[nome] = nome;
+            c.millisecondi << parti[3].toLongLong();
+            c.ordine << nome;
+            if (fermaDopo > 0 && c.ordine.size() == fermaDopo)
+                return {};
+        } else if (riga.startsWith("riscritta ") && parti.size() == 5) {
+            const QString nome = QString::fromUtf8(parti[1]);
+            if (c.posizione.value(nome) != parti[3].toLongLong())
+                return QStringLiteral("the rewrite of %1 landed at %2").arg(nome, QString::fromUtf8(parti[3]));
+            c.nome[nome] = nome + QStringLiteral(" bis");
+        } else {
+            return f.descrivi();
+        }
+    }
+}
+
+qint64 mediana(QList<qint64> valori) {
+    if (valori.isEmpty())
+        return -1;
+    std::sort(valori.begin(), valori.end());
+    return valori.at(valori.size() / 2);
+}
+
+// Every booking in the archive (as the server's brick holds it), in order: its name when whole, else empty.
+QStringList prenotazioniSulServer(const QString& anno) {
+    TArchivio a;
+    QStringList nomi;
+    if (!a.Apri(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav")))
+        return {QStringLiteral("(no archive)")};
+    TScheda s;
+    while (!a.Fine() && a.LeggiSeguente(s))
+        nomi << NomeSeIntera(s);
+    (void)a.Chiudi();
+    return nomi;
+}
+
+// Every booking confirmed to `c` stands whole at the position it was given, as it was last saved.
+QString confermeAlLoroPosto(const Conferme& c, const QStringList& archivio) {
+    for (auto it = c.posizione.cbegin(); it != c.posizione.cend(); ++it) {
+        const QString atteso = c.nome.value(it.key());
+        const QString visto = archivio.value(it.value() - 1, QStringLiteral("(beyond the end)"));
+        if (visto != atteso)
+            return QStringLiteral("%1 confirmed at %2, which holds \"%3\"").arg(atteso).arg(it.value()).arg(visto);
+    }
+    return {};
+}
+
+bool avviaPostazione(Figlio& f, const QString& cartella, QByteArray* esito = nullptr) {
+    if (!f.avvia({QStringLiteral("--postazione"), cartella}))
+        return false;
+    const QByteArray riga = f.attendi({"pronta", "rifiutata"});
+    if (esito)
+        *esito = riga;
+    return riga == "pronta";
+}
+
+QList<RecordingDialogs::Box> boxesDi(const Figlio& f) {
+    QList<RecordingDialogs::Box> out;
+    for (const QByteArray& riga : f.righe()) {
+        const QList<QByteArray> parti = riga.split(' ');
+        if (parti.size() == 3 && parti[0] == "box")
+            out.append({BoxKind(parti[1].toInt()), QString::fromUtf8(QByteArray::fromBase64(parti[2]))});
+    }
+    return out;
+}
+
+} // namespace
+
+// Several workstations on one shared folder, on real network file systems: a GlusterFS volume with its default
+// settings (its server in a network namespace of its own) and two sshfs mounts of one folder. Run as root.
+class TestCartellaCondivisa final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        const auto errore = script(QStringLiteral("glusterfs"), gluster());
+        QVERIFY2(!errore, qPrintable(errore.value_or(QString())));
+    }
+    void cleanupTestCase() {
+        const auto g = script(QStringLiteral("ferma"), gluster());
+        const auto s = script(QStringLiteral("ferma"), sshfs());
+        QVERIFY2(!g && !s, qPrintable(g.value_or(QString()) + s.value_or(QString())));
+    }
+
+    // Two workstations save several hundred bookings each at the same moment, rewriting every tenth, while a third
+    // reads. Every save is confirmed, every booking confirmed stands whole at its position, no reader sees a booking
+    // made of two, and each workstation's next action sees the other's last save.
+    void glusterfsDueScrittoriEUnLettore() {
+        constexpr int kSchede = 300;
+        Figlio a, b, lettore;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        // GlusterFS passes the locks to its server: nothing to tell the user.
+        QVERIFY(boxesDi(a).isEmpty());
+        QTemporaryDir locale;
+        const QString basta = locale.filePath(QStringLiteral("basta"));
+        QVERIFY(lettore.avvia({QStringLiteral("--lettore"), gluster() + QStringLiteral("/c/"), basta}));
+
+        QElapsedTimer t;
+        t.start();
+        a.comando("salva A 1 " + QByteArray::number(kSchede) + " riscrivi");
+        b.comando("salva B 1 " + QByteArray::number(kSchede) + " riscrivi");
+        Conferme ca, cb;
+        const QString ea = leggiConferme(a, ca);
+        const QString eb = leggiConferme(b, cb);
+        const qint64 durata = t.elapsed();
+        QFile(basta).open(QIODevice::WriteOnly);
+        QVERIFY2(ea.isEmpty(), qPrintable(ea));
+        QVERIFY2(eb.isEmpty(), qPrintable(eb));
+        QCOMPARE(ca.posizione.size(), kSchede);
+        QCOMPARE(cb.posizione.size(), kSchede);
+
+        const QByteArray letto = lettore.attendi({"letture "});
+        const QList<QByteArray> parti = letto.split(' ');
+        QVERIFY2(parti.size() >= 4, qPrintable(lettore.descrivi()));
+        qInfo("GlusterFS: 2 x %d saves in %lld ms; the reader read %s bookings, %s torn", kSchede, durata,
+              parti[1].constData(), parti[3].constData());
+        QVERIFY2(parti[1].toLongLong() > kSchede, letto.constData());
+        QVERIFY2(parti[3] == "0", letto.constData());
+
+        const QStringList archivio = prenotazioniSulServer(QStringLiteral("2024"));
+        QCOMPARE(archivio.size(), 2 * kSchede);
+        QVERIFY2(!archivio.contains(QString()), "a booking on the server is not whole");
+        QString errore = confermeAlLoroPosto(ca, archivio);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        errore = confermeAlLoroPosto(cb, archivio);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        // The two workstations' saves did meet: their bookings alternate in the archive.
+        int tratti = 0;
+        for (qsizetype i = 0; i < archivio.size(); ++i)
+            tratti += i == 0 || archivio[i].at(0) != archivio[i - 1].at(0);
+        QVERIFY2(tratti > 2, qPrintable(QString::number(tratti)));
+
+        // Each one's next action shows the last booking, whoever saved it.
+        for (Figlio* f : {&a, &b}) {
+            f->comando("ultimo");
+            QCOMPARE(f->attendi({"ultimo "}),
+                     "ultimo " + QByteArray::number(2 * kSchede) + ' ' + archivio.last().toUtf8());
+        }
+    }
+
+    // Right after one workstation's confirmed save, the other's next action shows it, again and again; and the time
+    // a save takes here and on a local disk.
+    void glusterfsLaProssimaAzioneVedeIlSalvataggio() {
+        Figlio a, b, localeFiglio;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        for (Figlio* f : {&a, &b}) {
+            f->comando("anno 2026");
+            QCOMPARE(f->attendi({"anno"}), QByteArray("anno"));
+        }
+        constexpr int kGiri = 15;
+        int mancate = 0;
+        QList<qint64> ritardiStat;
+        for (int giro = 1; giro <= kGiri; ++giro) {
+            for (auto [scrive, legge, chi] : {std::tuple{&a, &b, "V"}, std::tuple{&b, &a, "W"}}) {
+                scrive->comando(QByteArray("salva ") + chi + ' ' + QByteArray::number(giro) + ' ' +
+                                QByteArray::number(giro));
+                const QByteArray conferma = scrive->attendi({"confermata ", "errore"});
+                QVERIFY2(conferma.startsWith("confermata "), qPrintable(scrive->descrivi()));
+                QCOMPARE(scrive->attendi({"fatto"}), QByteArray("fatto"));
+                const QList<QByteArray> parti = conferma.split(' ');
+                legge->comando("ultimo");
+                if (legge->attendi({"ultimo "}) != "ultimo " + parti[2] + ' ' + parti[1])
+                    ++mancate;
+                // What a program that only asks for the length sees through a third mount, for the README.
+                if (giro <= 3) {
+                    QElapsedTimer t;
+                    t.start();
+                    const QByteArray file = QFile::encodeName(gluster() + QStringLiteral("/c/2026.tav"));
+                    struct stat st;
+                    while (t.elapsed() < 10000 && (::stat(file.constData(), &st) != 0 ||
+                                                   st.st_size < parti[2].toLongLong() * TScheda::Dimensione))
+                        QTest::qSleep(10);
+                    ritardiStat << t.elapsed();
+                }
+            }
+        }
+        QCOMPARE(mancate, 0);
+
+        // A fragment shorter than a booking, left at the end by a third workstation, is written over by the next
+        // save, which takes the position after the last whole booking.
+        QFile coda(gluster() + QStringLiteral("/c/2026.tav"));
+        QVERIFY(coda.open(QIODevice::Append));
+        QCOMPARE(coda.write(QByteArray(100, 'x')), qint64(100));
+        coda.close();
+        a.comando("salva F 1 1");
+        const QByteArray sopra = a.attendi({"confermata ", "errore"});
+        QCOMPARE(a.attendi({"fatto"}), QByteArray("fatto"));
+        QCOMPARE(sopra.split(' ').value(2), QByteArray::number(2 * kGiri + 1));
+        QCOMPARE(QFileInfo(gluster() + QStringLiteral("/brick/b/2026.tav")).size(),
+                 qint64(2 * kGiri + 1) * TScheda::Dimensione);
+        QCOMPARE(prenotazioniSulServer(QStringLiteral("2026")).last(), NomePrenotazione(QStringLiteral("F"), 1));
+
+        // One workstation alone, here and on a local disk.
+        Conferme qui, suDisco;
+        a.comando("salva S 1 40");
+        QCOMPARE(leggiConferme(a, qui), QString());
+        QTemporaryDir disco;
+        QVERIFY2(avviaPostazione(localeFiglio, disco.path()), qPrintable(localeFiglio.descrivi()));
+        localeFiglio.comando("salva S 1 40");
+        QCOMPARE(leggiConferme(localeFiglio, suDisco), QString());
+        qInfo("the next action missed the other's save %d times in %d; a length asked through a third mount was "
+              "current after %lld, %lld, %lld ms",
+              mancate, 2 * kGiri, ritardiStat.value(0), ritardiStat.value(1), ritardiStat.value(2));
+        qInfo("one save (median of 40): %lld ms on GlusterFS, %lld ms on the local disk", mediana(qui.millisecondi),
+              mediana(suDisco.millisecondi));
+    }
+
+    // A workstation killed in the middle of its saves: the other goes on (the lock is freed), nothing that was
+    // confirmed is lost and no booking is torn.
+    void glusterfsUnaPostazioneUccisa() {
+        Figlio a, b;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        for (Figlio* f : {&a, &b}) {
+            f->comando("anno 2025");
+            QCOMPARE(f->attendi({"anno"}), QByteArray("anno"));
+        }
+        a.comando("salva K 1 400");
+        b.comando("salva L 1 150");
+        Conferme ca, cb;
+        QCOMPARE(leggiConferme(a, ca, 60), QString());
+        ::kill(static_cast<pid_t>(a.processo().processId()), SIGKILL);
+        QVERIFY(a.processo().waitForFinished(30000));
+        QCOMPARE(leggiConferme(b, cb), QString());
+        // Confirmations already written when it was killed still count.
+        a.attendi({"fatto"}, 0);
+        for (const QByteArray& riga : a.righe()) {
+            const QList<QByteArray> parti = riga.split(' ');
+            if (parti.size() == 4 && parti[0] == "confermata") {
+                ca.posizione[QString::fromUtf8(parti[1])] = parti[2].toLongLong();
+                ca.nome[QString::fromUtf8(parti[1])] = QString::fromUtf8(parti[1]);
+            }
+        }
+
+        const QStringList archivio = prenotazioniSulServer(QStringLiteral("2025"));
+        const qsizetype confermate = ca.posizione.size() + cb.posizione.size();
+        // At most the one save in flight when the process died, whole, beside the confirmed ones.
+        QVERIFY2(archivio.size() == confermate || archivio.size() == confermate + 1,
+                 qPrintable(QStringLiteral("%1 in the archive, %2 confirmed").arg(archivio.size()).arg(confermate)));
+        QVERIFY2(!archivio.contains(QString()), "a booking on the server is not whole");
+        QString errore = confermeAlLoroPosto(ca, archivio);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        errore = confermeAlLoroPosto(cb, archivio);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        qInfo("killed after %lld confirmed saves; %lld bookings in the archive for %lld confirmed",
+              qint64(ca.posizione.size()), qint64(archivio.size()), qint64(confermate));
+    }
+
+    // Two workstations make the day's first save into a year at the same moment, right after a third one saved:
+    // the day's copy is the archive as the server had it before that day's first write, whichever copy is taken
+    // last, and no temporary copy is left behind.
+    void glusterfsLaPrimaCopiaDelGiornoInsieme() {
+        Figlio a, b;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        QStringList diverse;
+        for (int giro = 0; giro < 8; ++giro) {
+            const QString anno = QString::number(2031 + giro);
+            // A third workstation's bookings: some before the two look at the year, some right after.
+            const auto aggiungi = [&](int da, int a) {
+                TArchivio archivio;
+                QVERIFY(archivio.Apri(gluster() + QStringLiteral("/c/") + anno + QStringLiteral(".tav")));
+                for (int k = da; k <= a; ++k) {
+                    TScheda s;
+                    s.setField(TScheda::GiornoRit, QStringLiteral("01"));
+                    s.setField(TScheda::MeseRit, QStringLiteral("Maggio"));
+                    s.setField(TScheda::AnnoRit, anno);
+                    s.setField(TScheda::Cliente, NomePrenotazione(QStringLiteral("P"), k));
+                    QVERIFY(archivio.Accoda(s));
+                }
+                QVERIFY(archivio.Chiudi());
+            };
+            aggiungi(1, 20);
+            for (Figlio* f : {&a, &b}) {
+                f->comando("anno " + anno.toUtf8());
+                QCOMPARE(f->attendi({"anno"}), QByteArray("anno"));
+                f->comando("ultimo");
+                QVERIFY(f->attendi({"ultimo "}).startsWith("ultimo 20 "));
+            }
+            aggiungi(21, 25);
+            QFile originale(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav"));
+            QVERIFY(originale.open(QIODevice::ReadOnly));
+            const QByteArray prima = originale.readAll();
+            QCOMPARE(prima.size(), 25 * TScheda::Dimensione);
+            a.comando("salva A " + QByteArray::number(giro + 1) + ' ' + QByteArray::number(giro + 1));
+            b.comando("salva B " + QByteArray::number(giro + 1) + ' ' + QByteArray::number(giro + 1));
+            Conferme ca, cb;
+            QCOMPARE(leggiConferme(a, ca), QString());
+            QCOMPARE(leggiConferme(b, cb), QString());
+            QFile copia(gluster() + QStringLiteral("/brick/b/backup/") + anno + QStringLiteral("_2024-03-07.tav"));
+            QVERIFY2(copia.open(QIODevice::ReadOnly), qPrintable(copia.fileName()));
+            const QByteArray copiata = copia.readAll();
+            if (copiata != prima)
+                diverse << QStringLiteral("%1: %2 bookings in the copy")
+                               .arg(anno)
+                               .arg(copiata.size() / TScheda::Dimensione);
+        }
+        QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QStringLiteral("; "))));
+        const QStringList nascoste =
+            QDir(gluster() + QStringLiteral("/brick/b/backup")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(nascoste.filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty(),
+                 qPrintable(nascoste.join(u' ')));
+        const QStringList temporanee =
+            QDir(gluster() + QStringLiteral("/brick/b/") + QString::fromUtf8(NomeCartellaPrivata()))
+                .entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(temporanee.isEmpty(), qPrintable(temporanee.join(u' ')));
+    }
+
+    // sshfs answers every lock on its own workstation: the first workstation is told why and keeps the folder for
+    // itself, the second is refused with who holds it; nothing confirmed is lost. When the first ends, or dies, the
+    // folder is free again.
+    void sshfsUnaPostazioneAllaVolta() {
+        const auto errore = script(QStringLiteral("sshfs"), sshfs());
+        QVERIFY2(!errore, qPrintable(errore.value_or(QString())));
+        const QString s1 = sshfs() + QStringLiteral("/s1");
+        const QString s2 = sshfs() + QStringLiteral("/s2");
+
+        // Both at the same moment: exactly one of them gets the folder.
+        {
+            Figlio x, y;
+            QVERIFY(x.avvia({QStringLiteral("--postazione"), s1}));
+            QVERIFY(y.avvia({QStringLiteral("--postazione"), s2}));
+            const QByteArray ex = x.attendi({"pronta", "rifiutata"});
+            const QByteArray ey = y.attendi({"pronta", "rifiutata"});
+            QVERIFY2((ex == "pronta") != (ey == "pronta"), QByteArray(ex + ' ' + ey).constData());
+            // The one refused read the other's claim whole, even while it was being written.
+            const QList<RecordingDialogs::Box> rifiutata = boxesDi(ex == "pronta" ? y : x);
+            QCOMPARE(rifiutata.size(), 1);
+            QVERIFY2(rifiutata[0].text.contains(QStringLiteral("un'altra copia del programma su questa postazione")),
+                     qPrintable(rifiutata[0].text));
+            for (Figlio* f : {&x, &y}) {
+                f->comando("esci");
+                QVERIFY(f->processo().waitForFinished(30000));
+            }
+        }
+        QVERIFY(!QFileInfo::exists(sshfs() + QStringLiteral("/dati/") + QLatin1String(PresidioCartella::NomeFile)));
+
+        Figlio a, b;
+        QVERIFY2(avviaPostazione(a, s1), qPrintable(a.descrivi()));
+        const QList<RecordingDialogs::Box> detto = boxesDi(a);
+        QCOMPARE(detto.size(), 1);
+        QCOMPARE(detto[0].kind, BoxKind::Warning);
+        QVERIFY2(detto[0].text.contains(s1) && detto[0].text.contains(QStringLiteral("sshfs")) &&
+                     detto[0].text.contains(QStringLiteral("riserva a questa postazione")) &&
+                     detto[0].text.contains(QStringLiteral("NFS, SMB o GlusterFS")),
+                 qPrintable(detto[0].text));
+
+        QByteArray esito;
+        QVERIFY(!avviaPostazione(b, s2, &esito));
+        QCOMPARE(esito, QByteArray("rifiutata"));
+        const QList<RecordingDialogs::Box> rifiuto = boxesDi(b);
+        QCOMPARE(rifiuto.size(), 1);
+        QCOMPARE(rifiuto[0].kind, BoxKind::Error);
+        QVERIFY2(rifiuto[0].text.contains(s2) && rifiuto[0].text.contains(QStringLiteral("già in uso")) &&
+                     rifiuto[0].text.contains(QStringLiteral("un'altra copia del programma su questa postazione")),
+                 qPrintable(rifiuto[0].text));
+
+        Conferme ca;
+        a.comando("salva A 1 60 riscrivi");
+        QCOMPARE(leggiConferme(a, ca), QString());
+        a.comando("esci");
+        QVERIFY(a.processo().waitForFinished(30000));
+        TArchivio archivio;
+        QVERIFY(archivio.Apri(sshfs() + QStringLiteral("/dati/2024.tav")));
+        QStringList nomi;
+        TScheda s;
+        while (!archivio.Fine() && archivio.LeggiSeguente(s))
+            nomi << NomeSeIntera(s);
+        QVERIFY(archivio.Chiudi());
+        QCOMPARE(nomi.size(), 60);
+        const QString fuoriPosto = confermeAlLoroPosto(ca, nomi);
+        QVERIFY2(fuoriPosto.isEmpty(), qPrintable(fuoriPosto));
+
+        // Closed: the folder is free for the other workstation. Killed: its claim names a process that is gone on
+        // this very workstation, and is taken over.
+        Figlio c, d;
+        QVERIFY2(avviaPostazione(c, s2), qPrintable(c.descrivi()));
+        ::kill(static_cast<pid_t>(c.processo().processId()), SIGKILL);
+        QVERIFY(c.processo().waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(sshfs() + QStringLiteral("/dati/") + QLatin1String(PresidioCartella::NomeFile)));
+        QVERIFY2(avviaPostazione(d, s1), qPrintable(d.descrivi()));
+        d.comando("esci");
+        QVERIFY(d.processo().waitForFinished(30000));
+        const QString presidio = sshfs() + QStringLiteral("/dati/") + QLatin1String(PresidioCartella::NomeFile);
+        QVERIFY(!QFileInfo::exists(presidio));
+
+        // Another workstation's claim cannot be checked from here: refused, naming it and the file to remove.
+        QFile altrui(presidio);
+        QVERIFY(altrui.open(QIODevice::WriteOnly));
+        altrui.write("postazione=cassa-2\nutente=anna\npid=4242\ndal=2026-12-14T19:30:00\n");
+        altrui.close();
+        Figlio e, f;
+        QVERIFY(!avviaPostazione(e, s2));
+        const QList<RecordingDialogs::Box> altra = boxesDi(e);
+        QCOMPARE(altra.size(), 1);
+        QVERIFY2(altra[0].text.contains(QStringLiteral("dalla postazione «cassa-2» (utente anna) dal 14/12/2026 alle "
+                                                       "19:30")) &&
+                     altra[0].text.contains(s2 + u'/' + QLatin1String(PresidioCartella::NomeFile)),
+                 qPrintable(altra[0].text));
+        QVERIFY(QFile::remove(presidio));
+        QVERIFY2(avviaPostazione(f, s2), qPrintable(f.descrivi()));
+        f.comando("esci");
+        QVERIFY(f.processo().waitForFinished(30000));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (const auto codice = EseguiFiglio(QCoreApplication::arguments()))
+        return *codice;
+    TestCartellaCondivisa test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_gui_cartellacondivisa.moc"

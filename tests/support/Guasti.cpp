@@ -1,0 +1,79 @@
+#include "support/Guasti.h"
+
+#include "common/PuntiDiProva.h"
+
+#include <QDir>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool uccisoIn(const char* punto, const QByteArray& dettaglio, const std::function<void()>& fn) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const QByteArray atteso(punto);
+        ImpostaGancioProva([atteso, dettaglio](const char* p, const QByteArray& d) {
+            if (atteso == p && (dettaglio.isEmpty() || dettaglio == d))
+                ::raise(SIGKILL);
+        });
+        fn();
+        _exit(0);
+    }
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0) {
+    }
+    return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
+}
+
+DiscoPiccolo::DiscoPiccolo(const QString& cartella, qint64 byte) : m_cartella(cartella) {
+    QDir().mkpath(cartella);
+    const QByteArray opzioni = "size=" + QByteArray::number(byte) + ",mode=0777";
+    m_attivo = ::mount("tmpfs", QFile::encodeName(cartella).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       opzioni.constData()) == 0;
+}
+
+DiscoPiccolo::~DiscoPiccolo() {
+    if (m_attivo)
+        ::umount2(QFile::encodeName(m_cartella).constData(), MNT_DETACH);
+}
+
+bool DiscoPiccolo::riempi(const QString& nome, qint64 resto) const {
+    struct statvfs sv;
+    if (::statvfs(QFile::encodeName(m_cartella).constData(), &sv) != 0)
+        return false;
+    const qint64 libero = static_cast<qint64>(sv.f_bavail) * static_cast<qint64>(sv.f_frsize);
+    QFile f(m_cartella + u'/' + nome);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray blocco(4096, 'x');
+    for (qint64 scritti = 0; scritti + blocco.size() <= libero - resto; scritti += blocco.size())
+        if (f.write(blocco) != blocco.size())
+            return false;
+    return f.flush();
+}
+
+bool apriAgliAltri(const QString& cartella, mode_t modo) {
+    QDir d(cartella);
+    while (d.cdUp() && d.absolutePath() != QDir::rootPath()) {
+        const QByteArray sopra = QFile::encodeName(d.absolutePath());
+        struct stat st;
+        if (::stat(sopra.constData(), &st) == 0 && (st.st_mode & 0011) != 0011)
+            ::chmod(sopra.constData(), (st.st_mode & 07777) | 0011);
+    }
+    return ::chmod(QFile::encodeName(cartella).constData(), modo) == 0;
+}
+
+QStringList nomiIn(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int modoDi(const QString& percorso) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <sys/types.h>
+
+// Crashes, full disks and other accounts, made real for the tests of the file handling.
+
+// Runs fn in a forked child whose hook (PuntoDiProva) kills it with SIGKILL at the first `punto` whose detail is
+// `dettaglio` (any detail when empty). True when the child died there; false when fn ran to its end.
+bool uccisoIn(const char* punto, const QByteArray& dettaglio, const std::function<void()>& fn);
+
+// A tmpfs of `byte` bytes mounted at a folder of its own (made when missing), unmounted when the object ends.
+// Needs root; attivo() is false elsewhere.
+class DiscoPiccolo final {
+public:
+    DiscoPiccolo(const QString& cartella, qint64 byte);
+    ~DiscoPiccolo();
+    DiscoPiccolo(const DiscoPiccolo&) = delete;
+    DiscoPiccolo& operator=(const DiscoPiccolo&) = delete;
+    bool attivo() const { return m_attivo; }
+    // Fills the disk, leaving about `resto` bytes free, with a file named `nome`.
+    bool riempi(const QString& nome, qint64 resto) const;
+
+private:
+    QString m_cartella;
+    bool m_attivo = false;
+};
+
+// Gives `cartella` the mode `modo` (a folder other accounts may write, say 0777) and lets other accounts pass
+// through every folder above it, keeping every other bit.
+bool apriAgliAltri(const QString& cartella, mode_t modo);
+
+// The names in a folder (hidden ones too), sorted.
+QStringList nomiIn(const QString& cartella);
+
+// The mode bits of a path, not following a link; -1 when it is missing.
+int modoDi(const QString& percorso);
