@@ -11,10 +11,12 @@
 #include "help/Info.h"
 #include "help/Splash.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -37,9 +39,73 @@ QToolButton* immagine(QWidget* parent, const QString& nome, const QString& svg, 
     QToolButton* pulsante = makePictureButton(parent, nome, svg, QString(), posizione.size());
     pulsante->setGeometry(posizione);
     nameControl(pulsante, ruolo);
+    pulsante->setToolTip(ruolo);
     pulsante->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return pulsante;
 }
+
+// The menu's panel at its designed size, centred in the window, and smaller by the same ratio every way on a screen
+// too small for it, so that every command, "Esci" included, is always in view: each control keeps its designed place,
+// size, picture and font, scaled.
+class InScala final : public QObject {
+public:
+    InScala(QWidget* window, QWidget* panel, const QSize& designed)
+        : QObject(window), m_window(window), m_panel(panel), m_designed(designed) {
+        for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            Progetto p{w, w->geometry(), w->font().pointSizeF(), QSize()};
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                p.icona = b->iconSize();
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull())
+                l->setScaledContents(true); // drawn at the designed size and the screen's ratio, shown smaller
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_progetti.push_back(p);
+        }
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    struct Progetto {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        qreal points;
+        QSize icona;
+    };
+
+    void place() {
+        const qreal ratio = qMin(
+            1.0, qMin(qreal(m_window->width()) / m_designed.width(), qreal(m_window->height()) / m_designed.height()));
+        const QSize size = (QSizeF(m_designed) * ratio).toSize();
+        m_panel->setGeometry(
+            QRect(QPoint((m_window->width() - size.width()) / 2, (m_window->height() - size.height()) / 2), size));
+        const auto scaled = [ratio](int v) { return qRound(v * ratio); };
+        for (const Progetto& p : m_progetti) {
+            if (!p.widget)
+                continue;
+            const QRect g = p.geometry;
+            p.widget->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+            if (p.points > 0) {
+                QFont font = p.widget->font();
+                font.setPointSizeF(p.points * ratio);
+                p.widget->setFont(font);
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(p.widget.data()); b && p.icona.isValid())
+                b->setIconSize((QSizeF(p.icona) * ratio).toSize());
+        }
+    }
+
+    QWidget* m_window;
+    QWidget* m_panel;
+    QSize m_designed;
+    std::vector<Progetto> m_progetti;
+};
 
 } // namespace
 
@@ -48,10 +114,11 @@ TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Ornelta"));
     resize(1016, 713);
-    m_pannello = new QWidget;
+    m_pannello = new QWidget(this);
     m_pannello->setObjectName(QStringLiteral("panContainer"));
-    placeOnScrollingPanel(this, m_pannello, DimensionePannello);
+    m_pannello->resize(DimensionePannello);
     creaControlli();
+    new InScala(this, m_pannello, DimensionePannello);
     FormCreate();
 }
 
@@ -61,35 +128,39 @@ void TfrmAvvio::creaControlli() {
     makePicture(p, QStringLiteral("imgSottotitolo"), QStringLiteral(":/app/sottotitolo.svg"), QSize(900, 40))
         ->move(47, 108);
 
-    connect(immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"), QRect(16, 16, 56, 56),
-                     QStringLiteral("Informazioni su Ornelta")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    QToolButton* imgInfo = immagine(p, QStringLiteral("imgInfo"), QStringLiteral(":/common/info.svg"),
+                                    QRect(16, 16, 56, 56), QStringLiteral("Informazioni su Ornelta"));
+    connect(imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
     QToolButton* imgGuida = immagine(p, QStringLiteral("imgGuida"), QStringLiteral(":/common/guida.svg"),
                                      QRect(923, 16, 56, 56), QStringLiteral("Guida"));
     connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     installHelpKey(imgGuida);
+    imgGuida->setToolTip(hintConTasti(imgGuida->toolTip(), QKeySequence(Qt::Key_F1)));
 
-    connect(immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
-                     QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
-    connect(pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52)),
-            &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
-    connect(immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"), QRect(588, 170, 260, 260),
-                     QStringLiteral("Calendario dei servizi")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
-    connect(pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
-                            QRect(588, 446, 260, 52)),
-            &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    m_primo = immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
+                       QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni"));
+    connect(m_primo, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    QToolButton* btnPrenotazioni =
+        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52));
+    btnPrenotazioni->setToolTip(m_primo->toolTip());
+    connect(btnPrenotazioni, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    QToolButton* imgServizi = immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"),
+                                       QRect(588, 170, 260, 260), QStringLiteral("Calendario dei servizi"));
+    connect(imgServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    QToolButton* btnServizi = pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
+                                              QRect(588, 446, 260, 52));
+    btnServizi->setToolTip(imgServizi->toolTip());
+    connect(btnServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
 
-    connect(immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"), QRect(0, 524, 995, 80),
-                     QStringLiteral("Sito web di Ornelta")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
-                     QRect(16, 620, 56, 56), QStringLiteral("Crediti")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"), QRect(923, 620, 56, 56),
-                     QStringLiteral("Esci dal programma")),
-            &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    QToolButton* imgSito = immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"),
+                                    QRect(0, 524, 995, 80), QStringLiteral("Sito web di Ornelta"));
+    connect(imgSito, &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    QToolButton* imgCopyright = immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
+                                         QRect(16, 620, 56, 56), QStringLiteral("Crediti"));
+    connect(imgCopyright, &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    QToolButton* imgEsci = immagine(p, QStringLiteral("imgEsci"), QStringLiteral(":/common/esci.svg"),
+                                    QRect(923, 620, 56, 56), QStringLiteral("Esci dal programma"));
+    connect(imgEsci, &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
     // Between the credits and the exit, below the banner: a line, not a box, that does not stop the work.
     lblPromemoriaPassword = makeLabel(p, QStringLiteral("lblPromemoriaPassword"),
@@ -102,16 +173,28 @@ void TfrmAvvio::creaControlli() {
     lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
     lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
     lblPromemoriaPassword->hide();
-}
 
-void TfrmAvvio::FormCreate() {
-    impostaConversioni();
+    // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
+    // the menu opens) round to the help at the top right.
+    QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
+                                   imgCopyright, imgEsci,         imgInfo,    imgGuida};
+    for (QToolButton* comando : ordine)
+        makeKeyboardCommand(comando);
+    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
+        setTabOrder(ordine[i], ordine[i + 1]);
 }
 
 void TfrmAvvio::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        lblPromemoriaPassword->setVisible(PasswordInizialeInUso(m_servizi.programFolder));
+    // Each time the menu comes back, the keys start from its first command.
+    if (event->spontaneous())
+        return;
+    m_primo->setFocus(Qt::OtherFocusReason);
+    lblPromemoriaPassword->setVisible(PasswordInizialeInUso(m_servizi.programFolder));
+}
+
+void TfrmAvvio::FormCreate() {
+    impostaConversioni();
 }
 
 void TfrmAvvio::imgPrenotazioniClick() {

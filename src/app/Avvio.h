@@ -5,6 +5,7 @@
 class QLabel;
 struct Servizi;
 class Finestre;
+class QToolButton;
 
 // The main menu: the register and the service calendar, help, about, credits, the maker's website, the exit.
 class TfrmAvvio final : public QWidget {
@@ -28,9 +29,9 @@ public Q_SLOTS:
     void FormClose();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void creaControlli();
@@ -38,5 +39,6 @@ private:
     Servizi& m_servizi;
     Finestre& m_finestre;
     QWidget* m_pannello;
+    QToolButton* m_primo = nullptr; // the first command, where the keys start
     QLabel* lblPromemoriaPassword; // a quiet reminder while the initial password is in use
 };

@@ -77,9 +77,8 @@ QString FinestreProgramma::percorsoArchivio() const {
     return prenotazioni ? prenotazioni->percorsoArchivio() : QString();
 }
 
-void FinestreProgramma::mostraScheda(const TScheda& scheda, qint64 posizione) {
-    if (prenotazioni)
-        prenotazioni->MostraScheda(scheda, posizione);
+bool FinestreProgramma::mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) {
+    return !prenotazioni || prenotazioni->apriScheda(sopra, scheda, posizione);
 }
 
 QString FinestreProgramma::campoCalendario(QStringView nome) const {

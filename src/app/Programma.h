@@ -30,7 +30,7 @@ public:
     void apriRicerca(QWidget* sopra, const QString& memoria) override;
     void apriEsportazione(QWidget* sopra) override;
     QString percorsoArchivio() const override;
-    void mostraScheda(const TScheda& scheda, qint64 posizione) override;
+    bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) override;
     QString campoCalendario(QStringView nome) const override;
 
     TfrmPassword* password = nullptr;

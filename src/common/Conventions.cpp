@@ -3,6 +3,7 @@
 #include "common/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -23,8 +24,24 @@ FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, 
         connect(m_highlight, &QObject::destroyed, this, [this] { m_highlight = nullptr; });
     }
     field->installEventFilter(this);
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        connect(edit, &QLineEdit::textEdited, this, &FieldConvention::userChanged);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        if (QLineEdit* edit = combo->lineEdit()) {
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textEdited, this, &FieldConvention::userChanged);
+            // Whenever its edit part loses the focus (to the drop-down's own list as well), Qt's drop-down looks its
+            // text up among the entries without regard to case and writes the entry found over it: "CONFERMATA"
+            // or "marzo" would turn into "Confermata" or "Marzo" by merely opening and closing the list, or by
+            // passing through the field. Only a pick from the list writes an entry here.
+            disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
+        }
+        connect(combo, &QComboBox::textActivated, this, [this](const QString& picked) {
+            if (picked != m_beforeList)
+                userChanged();
+        });
+        combo->view()->installEventFilter(this);
+    }
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
@@ -33,14 +50,39 @@ void FieldConvention::leave() {
     if (!m_inside)
         return;
     m_inside = false;
+    m_changed = false;
     if (m_highlight)
         m_highlight->hide();
     Q_EMIT exited();
 }
 
 void FieldConvention::commit() {
-    if (m_inside)
-        Q_EMIT exited();
+    if (!m_inside || !m_changed)
+        return;
+    m_changed = false;
+    Q_EMIT exited();
+}
+
+void FieldConvention::userChanged() {
+    m_changed = true;
+    Q_EMIT edited();
+}
+
+void FieldConvention::listOpened() {
+    // The list starts on the entry that is shown (the same letters, else the same word in other capitals), so that
+    // Enter keeps the value; with no such entry it starts on the first. The drop-down's own selection stays reset,
+    // so whatever is picked is written.
+    auto* combo = static_cast<QComboBox*>(m_field);
+    m_beforeList = combo->currentText();
+    int row = combo->findText(m_beforeList, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (row < 0)
+        row = combo->findText(m_beforeList, Qt::MatchFixedString);
+    if (row < 0 || m_beforeList.isEmpty())
+        return;
+    QAbstractItemView* list = combo->view();
+    const QModelIndex entry = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(entry, QAbstractItemView::PositionAtCenter);
 }
 
 void FieldConvention::commitFocusedField(QWidget* window) {
@@ -86,6 +128,12 @@ int FieldConvention::virtualKey(const QKeyEvent* event) {
 }
 
 bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_field && !m_field->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+        // The drop-down's list, a window of its own.
+        if (event->type() == QEvent::Show)
+            listOpened();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::FocusIn: {
         if (watched != m_field)
@@ -99,6 +147,7 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
         if (m_inside)
             break;
         m_inside = true;
+        m_changed = false;
         if (m_highlight)
             m_highlight->show();
         Q_EMIT entered();
@@ -159,7 +208,10 @@ bool FieldConvention::eventFilter(QObject* watched, QEvent* event) {
                 m_next->setFocus(Qt::TabFocusReason);
             return true;
         case KeyAction::Empty:
-            setFieldText(m_field, QString());
+            if (!fieldText(m_field).isEmpty()) {
+                setFieldText(m_field, QString());
+                userChanged();
+            }
             return true;
         case KeyAction::Swallow:
             return true;

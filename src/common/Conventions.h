@@ -28,9 +28,13 @@ public:
     static int virtualKey(const QKeyEvent* event);
 
     // Runs the field's leave rule now, as if the user had left it, while the field keeps the focus and its
-    // highlight; nothing happens unless the user is in the field. The rules are normalisations, so the rule
-    // running again when the field is really left changes nothing more.
+    // highlight; nothing happens unless the user is in the field and has changed it (typed, pasted, emptied or
+    // picked) since entering it or since the last commit: a value the program wrote (a booking shown by
+    // navigation) is not the user's to normalise. The rules are normalisations, so the rule running again when
+    // the field is really left changes nothing more.
     void commit();
+    // The user changed the field since entering it or since the last commit.
+    bool changedByUser() const { return m_changed; }
     // Commits the field that has the window's focus, if it carries the conventions. Every command of a window
     // that reads its form calls this first, so that what it reads is what leaving the field would have left.
     static void commitFocusedField(QWidget* window);
@@ -40,6 +44,7 @@ Q_SIGNALS:
     void exited();       // the field's leave rule: it lost the focus (after the highlight is hidden), or a command
                          // committed it (commit)
     void enterPressed(); // Enter went down (before the focus moves)
+    void edited();       // the user changed the text: typed, pasted, emptied, or picked another entry
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,12 +53,16 @@ private:
     void leave();
     void focusMoved(QWidget* now);
     bool isWindowShortcut(const QKeyEvent* event) const;
+    void userChanged();
+    void listOpened();
 
     QWidget* m_field;
     FieldKind m_kind;
     QPointer<QWidget> m_next;
     HighlightRect* m_highlight = nullptr;
-    bool m_inside = false; // between the field's Enter and its Exit
+    bool m_inside = false;  // between the field's Enter and its Exit
+    bool m_changed = false; // the user changed the text since entering the field or since the last commit
+    QString m_beforeList;   // a drop-down's text when its list opened: a pick of that same text changes nothing
 };
 
 // Installs the conventions on a field; the object lives as the field's child.

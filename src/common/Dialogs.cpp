@@ -67,8 +67,13 @@ BoxAnswer QtDialogs::show(QWidget* parent, BoxKind kind, const QString& text) {
         box.setIcon(QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    case BoxKind::QuestionCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     }
-    box.setDefaultButton(kind == BoxKind::Question ? QMessageBox::Yes : QMessageBox::Ok);
+    const bool question = kind == BoxKind::Question || kind == BoxKind::QuestionCancel;
+    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
     const int result = box.exec();
     if (box.closedOtherwise)
         return BoxAnswer::Closed;

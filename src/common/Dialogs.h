@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// The five kinds of message box through which every window talks to the user.
-enum class BoxKind { Warning, Error, Information, Question, Plain };
+// The kinds of message box through which every window talks to the user: the five of every window, and the question
+// with a way back (Sì, No, Annulla) asked before typed changes would be dropped.
+enum class BoxKind { Warning, Error, Information, Question, Plain, QuestionCancel };
 enum class BoxAnswer { Ok, Cancel, Yes, No, Closed };
 
 class Dialogs {
@@ -21,6 +22,11 @@ public:
     // Only the answer No stops the caller; any other way of closing the box goes on.
     bool question(QWidget* parent, const QString& text) {
         return show(parent, BoxKind::Question, text) != BoxAnswer::No;
+    }
+    // Sì, No or Annulla: Escape or closing the box counts as Annulla (Cancel), so the caller stays where it was.
+    BoxAnswer questionCancel(QWidget* parent, const QString& text) {
+        const BoxAnswer answer = show(parent, BoxKind::QuestionCancel, text);
+        return answer == BoxAnswer::Yes || answer == BoxAnswer::No ? answer : BoxAnswer::Cancel;
     }
 };
 

@@ -38,9 +38,11 @@ public:
     virtual void apriEsportazione(QWidget* sopra) = 0;
 
     // The register's state that the search and the export read and write: the open year's archive path (the
-    // trimmed lblFile; empty without a register), and a booking shown in its form at its position.
+    // trimmed lblFile; empty without a register), and a booking shown in its form at its position. Before the form
+    // is replaced, the changes the user made in it are asked about in a box over `sopra`; false when the user
+    // chose to stay, and the form is as it was.
     virtual QString percorsoArchivio() const = 0;
-    virtual void mostraScheda(const TScheda& scheda, qint64 posizione) = 0;
+    virtual bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) = 0;
 
     // The trimmed text of a field or state slot of the service calendar, by name; empty without a calendar.
     virtual QString campoCalendario(QStringView nome) const = 0;

@@ -5,14 +5,24 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 
-LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent), m_font(listFont()) {
-    const QFontMetrics metrics(m_font);
-    // The fixed columns and the longest amount, in a fixed-pitch font where every character is as wide as any
-    // other; the item view draws its text inside a small margin on each side.
+// The fixed columns and the longest amount, in a fixed-pitch font where every character is as wide as any other,
+// inside the item view's small margin on each side.
+int LineListModel::lineWidth(const QFont& font) {
     const int longest = LunghezzaFissaRiga + TScheda::Disposizione[TScheda::Totale].maxChars;
     constexpr int kTextMargins = 8;
-    m_itemWidth = metrics.horizontalAdvance(QString(longest, u'M')) + kTextMargins;
-    m_lineHeight = metrics.height() + 2;
+    return QFontMetrics(font).horizontalAdvance(QString(longest, u'M')) + kTextMargins;
+}
+
+LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent) {
+    setFont(listFont());
+}
+
+void LineListModel::setFont(const QFont& font) {
+    Q_EMIT layoutAboutToBeChanged();
+    m_font = font;
+    m_itemWidth = lineWidth(font);
+    m_lineHeight = QFontMetrics(font).height() + 2;
+    Q_EMIT layoutChanged();
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
@@ -57,6 +67,25 @@ LineListView::LineListView(QWidget* parent, const QString& objectName)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFont(listFont());
+}
+
+void LineListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    fitFont();
+}
+
+void LineListView::fitFont() {
+    QFont font = listFont();
+    const int room = viewport()->width();
+    for (qreal points = font.pointSizeF(); points > 9; points -= 0.5) {
+        if (LineListModel::lineWidth(font) <= room)
+            break;
+        font.setPointSizeF(points - 0.5);
+    }
+    if (font != m_model->font()) {
+        setFont(font);
+        m_model->setFont(font);
+    }
 }
 
 void LineListView::setLines(RigheRiepilogo lines) {

@@ -27,6 +27,11 @@ public:
     // The width of every line: what the longest line a booking can give needs in the list's font, so that any
     // line can be scrolled into view whole, and a list as wide as that shows every line without scrolling.
     int itemWidth() const { return m_itemWidth; }
+    // What the longest line a booking can give needs in a font.
+    static int lineWidth(const QFont& font);
+    // The lines' font; the width and height of every line follow it.
+    const QFont& font() const { return m_font; }
+    void setFont(const QFont& font);
 
 private:
     RigheRiepilogo m_righe;
@@ -52,6 +57,13 @@ public:
     // Selects a row and scrolls it into view.
     void selectRow(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The list's font at its 12 points where the list is wide enough for a whole line, else a little smaller, down
+    // to 9 points, so that a whole line fits a narrower screen; below that the list scrolls sideways.
+    void fitFont();
+
     LineListModel* m_model;
 };

@@ -138,6 +138,15 @@ protected:
 
 } // namespace
 
+void makeKeyboardCommand(QAbstractButton* command) {
+    command->setFocusPolicy(Qt::StrongFocus);
+    command->installEventFilter(new EnterPresses(command));
+    // Drawn over whatever look the command has, so that the frame shows on a picture as on a caption button.
+    const QString kind = QLatin1String(command->metaObject()->className());
+    command->setStyleSheet(command->styleSheet() + u' ' + kind +
+                           QStringLiteral(":focus { border: 3px solid #1E64C8; border-radius: 8px; }"));
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(objectName);
@@ -205,13 +214,44 @@ namespace {
 constexpr QSize kFrame(2 * 4, 32 + 2 * 4);
 } // namespace
 
-QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize& designed, bool grows) {
-    auto* area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("scrPannello"));
+namespace {
+
+// A scroll area that keeps the field that takes the focus in view. It stops following the focus as its own
+// destructor starts: the focus still moves while its children are destroyed, when the area is no longer whole.
+class FocusFollowingArea final : public QScrollArea {
+public:
+    explicit FocusFollowingArea(QWidget* parent) : QScrollArea(parent) {
+        m_follows = connect(qApp, &QApplication::focusChanged, this, &FocusFollowingArea::focusMoved);
+    }
+    ~FocusFollowingArea() override { disconnect(m_follows); }
+    Q_DISABLE_COPY_MOVE(FocusFollowingArea)
+
+private:
+    void focusMoved(QWidget*, QWidget* now) {
+        if (!now || !widget() || !widget()->isAncestorOf(now))
+            return;
+        // The whole field, not only its cursor, with a little room around it.
+        const QRect field(now->mapTo(widget(), QPoint()), now->size());
+        ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 8, field.height() / 2 + 8);
+    }
+
+    QMetaObject::Connection m_follows;
+};
+
+} // namespace
+
+QScrollArea* makeFocusFollowingArea(QWidget* parent, const QString& objectName) {
+    auto* area = new FocusFollowingArea(parent);
+    area->setObjectName(objectName);
     area->setFrameShape(QFrame::NoFrame);
     // The area is no stop of the Tab order: the keys move between the fields on the panel.
     area->setFocusPolicy(Qt::NoFocus);
     area->setAlignment(Qt::AlignCenter);
+    return area;
+}
+
+QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize& designed, bool grows) {
+    QScrollArea* area = makeFocusFollowingArea(window, QStringLiteral("scrPannello"));
     if (grows) {
         panel->setMinimumSize(designed);
         area->setWidgetResizable(true);
@@ -226,15 +266,6 @@ QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize&
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
-
-    const QPointer<QScrollArea> follows(area);
-    QObject::connect(qApp, &QApplication::focusChanged, area, [follows](QWidget*, QWidget* now) {
-        if (!follows || !now || !follows->widget() || !follows->widget()->isAncestorOf(now))
-            return;
-        // The whole field, not only its cursor, with a little room around it.
-        const QRect field(now->mapTo(follows->widget(), QPoint()), now->size());
-        follows->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 8, field.height() / 2 + 8);
-    });
     return area;
 }
 
@@ -325,6 +356,41 @@ private:
 
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable) {
     new ScreenFit(window, designed, resizable);
+}
+
+namespace {
+
+class InSight final : public QObject {
+public:
+    explicit InSight(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::WindowStateChange && m_window->isMinimized()) {
+            // The owner first, so that the modal window comes back over it.
+            if (QWidget* owner = m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
+                owner && owner->isMinimized())
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+            m_window->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void keepInSight(QWidget* window) {
+    new InSight(window);
 }
 
 void makeFixedWindow(QWidget* window, const QSize& clientSize) {

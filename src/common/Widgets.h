@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,9 @@ private:
 // A clickable picture: an SVG from the resources, optionally with a caption under it.
 QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const QString& svg,
                                const QString& caption = {}, const QSize& iconSize = QSize(48, 48));
+// A picture command the keyboard reaches: Tab and the arrow keys take the focus to it, a frame around it shows that
+// it has it, and Enter or the space bar start it. Call it after the command's own style sheet is set.
+void makeKeyboardCommand(QAbstractButton* command);
 // A plain picture (an SVG) with no action, drawn keeping its proportions, centred in its box, and rendered for the
 // highest pixel ratio of the screens there are, so that it is sharp on a screen of ratio 2.
 QLabel* makePicture(QWidget* parent, const QString& objectName, const QString& svg, const QSize& size);
@@ -59,6 +63,8 @@ void setFieldText(QWidget* field, const QString& text);
 // Clears the drop-down's selected entry, keeping its text.
 void resetSelection(QComboBox* combo);
 
+// A frameless scroll area, no stop of the Tab order, that keeps in view the field that takes the focus.
+QScrollArea* makeFocusFollowingArea(QWidget* parent, const QString& objectName);
 // The panel that carries a window's controls, placed in a scroll area that fills the window: the panel keeps its
 // designed size and stays centred while the window is larger, and can be scrolled when the window is smaller (a
 // small screen), so that nothing is ever cut. A panel that grows takes its designed size as its least and fills a
@@ -76,6 +82,11 @@ QSize roomOnScreen(const QScreen* screen);
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable = false);
 // The style of the fixed-size windows: no title-bar buttons, the given client size, centred on the screen.
 void makeFixedWindow(QWidget* window, const QSize& clientSize);
+// A modal window without title-bar buttons that no window manager can put away: a request to minimise it (a window
+// manager may offer it all the same, and then minimise the owner with it) is undone at once, for it and its owner,
+// so that the user is never left without a window; a request to close it from the window system is refused, since
+// only its own commands close it.
+void keepInSight(QWidget* window);
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget* window);
 // Centres a top-level window on a point, keeping it, frame included, inside the screen's free area.

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,6 +81,8 @@ TfrmExpPrenotazioni::TfrmExpPrenotazioni(Servizi& servizi, std::function<QString
       m_percorsoArchivio(std::move(percorsoArchivio)) {
     setObjectName(QStringLiteral("frmExpPrenotazioni"));
     setWindowTitle(QStringLiteral(" Esporta archivio prenotazioni tavoli"));
+    // No title-bar buttons: only its exit picture (and Escape) close it, and it cannot be minimised.
+    keepInSight(this);
     creaControlli();
     fitToScreen(this, QSize(kLarghezza, kAltezza));
 }
@@ -105,14 +108,22 @@ void TfrmExpPrenotazioni::creaControlli() {
     cmdGuida =
         makePictureButton(shpSfondo, QStringLiteral("cmdGuida"), QStringLiteral(":/common/guida.svg"), {}, icona);
     cmdEsci = makePictureButton(shpSfondo, QStringLiteral("cmdEsci"), QStringLiteral(":/common/esci.svg"), {}, icona);
-    nameControl(cmdEsporta, QStringLiteral("Esporta in Excel"),
-                QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    nameControl(cmdGuida, QStringLiteral("Guida"),
-                QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-    nameControl(cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+    // Each command with its keys, named in its hint and its tooltip: Ctrl+E exports (the register's key for the
+    // export), F1 is the help everywhere, Esc closes the window.
+    const QString esporta = hintConTasti(QStringLiteral("Esporta l'archivio in formato Microsoft Excel."),
+                                         QKeySequence(Qt::CTRL | Qt::Key_E));
+    const QString guida = hintConTasti(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."),
+                                       QKeySequence(Qt::Key_F1));
+    const QString esci =
+        hintConTasti(QStringLiteral("Esci da questo ambiente di lavoro."), QKeySequence(Qt::Key_Escape));
+    nameControl(cmdEsporta, QStringLiteral("Esporta in Excel"), esporta);
+    nameControl(cmdGuida, QStringLiteral("Guida"), guida);
+    nameControl(cmdEsci, QStringLiteral("Esci"), esci);
     int x = 690;
     for (QToolButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
         b->setGeometry(x, 10, 52, 52);
+        b->setToolTip(b->accessibleDescription());
+        makeKeyboardCommand(b);
         x += 56;
     }
 
@@ -160,17 +171,23 @@ void TfrmExpPrenotazioni::creaControlli() {
     panInfo->setGeometry(12, 0, kLarghezza - 24, kAltezzaInfo);
     panInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    installHint(cmdEsporta, panInfo, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-    installHint(cmdGuida, panInfo, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-    installHint(cmdEsci, panInfo, QStringLiteral("Esci da questo ambiente di lavoro."));
+    installHint(cmdEsporta, panInfo, esporta);
+    installHint(cmdGuida, panInfo, guida);
+    installHint(cmdEsci, panInfo, esci);
     for (QWidget* sfondo : {static_cast<QWidget*>(this), area->viewport(), panContainer, shpInfo, shpSfondo,
                             static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
         installHintClear(sfondo, panInfo);
 
     connect(cmdEsporta, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsportaClick);
+    installShortcut(cmdEsporta, QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(cmdGuida, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdGuidaClick);
     installHelpKey(cmdGuida);
     connect(cmdEsci, &QToolButton::clicked, this, &TfrmExpPrenotazioni::cmdEsciClick);
+    // The keys start on the export itself; Tab goes on to the other commands and the grid.
+    setTabOrder(cmdEsporta, cmdGuida);
+    setTabOrder(cmdGuida, cmdEsci);
+    setTabOrder(cmdEsci, grdRecords);
+    cmdEsporta->setFocus();
 }
 
 void TfrmExpPrenotazioni::mostraCartella(bool esportati) {

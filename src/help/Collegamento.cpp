@@ -5,6 +5,7 @@
 #include "common/Widgets.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,6 +23,16 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
+        // The link text takes the focus with Tab; Enter or the space bar then open it, as a click does.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool apre =
+                key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+            if (!apre || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+                return false;
+            m_finestra->lnkWebClick();
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
                 return false;
@@ -78,6 +89,10 @@ void FinestraCollegamento::creaCollegamento(const QString& testo, const QRect& p
     lnkWeb->setGeometry(posizioneTesto);
     lnkWeb->setCursor(Qt::PointingHandCursor);
     impostaColore(lnkWeb, ColoreLink);
+    lnkWeb->setFocusPolicy(Qt::StrongFocus);
+    // A dotted frame shows that the link has the focus; the frame's room is kept when it has not, so the text stays.
+    lnkWeb->setStyleSheet(QStringLiteral("QLabel#lnkWeb { border: 1px dotted transparent; }"
+                                         "QLabel#lnkWeb:focus { border-color: #00008B; }"));
     QLabel* immagine = makePicture(m_pannello, nomeIcona, icona, posizioneIcona.size());
     nameControl(immagine, ruoloIcona);
     immagine->move(posizioneIcona.topLeft());

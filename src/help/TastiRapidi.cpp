@@ -24,19 +24,25 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
         {QStringLiteral("nell'esportazione in Excel"),
          {QStringLiteral("frmExpPrenotazioni")},
-         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
-        {QStringLiteral("nel calendario dei servizi e nei riepiloghi"),
-         {QStringLiteral("frmCalendarioServizi"), QStringLiteral("frmRiepAnnuale"),
-          QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"), QStringLiteral("frmRiepIntervallo")},
+         {{Qt::CTRL | Qt::Key_E, QStringLiteral("esporta")}, {Qt::Key_F1, QStringLiteral("apre la guida")}}},
+        {QStringLiteral("nel calendario dei servizi"),
+         {QStringLiteral("frmCalendarioServizi")},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")},
+          {Qt::CTRL | Qt::Key_W, QStringLiteral("torna al menu principale")}}},
+        {QStringLiteral("nei riepiloghi"),
+         {QStringLiteral("frmRiepAnnuale"), QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
+          QStringLiteral("frmRiepIntervallo")},
          {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
     };
     return gruppi;
 }
 
 QString TastiDeiCampi() {
-    return QStringLiteral("Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
-                          "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
-                          "un campo a discesa.");
+    return QStringLiteral(
+        "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
+        "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
+        "un campo a discesa. Nell'elenco della ricerca Invio apre la scheda selezionata ed Esc chiude la "
+        "finestra; nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
 }
 
 QString NomeTasti(QKeyCombination tasti) {

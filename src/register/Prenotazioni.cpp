@@ -2,11 +2,11 @@
 // PrenotazioniForm.cpp.
 #include "register/Prenotazioni.h"
 
-#include "common/Finestre.h"
 #include "common/CartellaDati.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
@@ -31,6 +31,7 @@ const QString kAccesso =
                    "programma.");
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kTitolo = QStringLiteral(" Ornelta 3.0 - Registro prenotazioni tavoli");
+const QString kSalvare = QStringLiteral("Salvare le modifiche alla scheda corrente?");
 
 } // namespace
 
@@ -64,8 +65,32 @@ void TfrmPrenotazioni::showEvent(QShowEvent* event) {
 }
 
 void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
+    if (panContainer->isVisible() && !lasciaScheda(this)) {
+        event->ignore();
+        return;
+    }
     m_finestre.mostra(Finestra::Avvio);
     event->accept();
+}
+
+bool TfrmPrenotazioni::lasciaScheda(QWidget* sopra) {
+    if (!m_modificata)
+        return true;
+    switch (m_servizi.dialogs.questionCancel(sopra, kSalvare)) {
+    case BoxAnswer::Yes:
+        return salva();
+    case BoxAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmPrenotazioni::apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) {
+    if (!lasciaScheda(sopra))
+        return false;
+    MostraScheda(scheda, posizione);
+    return true;
 }
 
 void TfrmPrenotazioni::esegui(Comando comando) {
@@ -100,7 +125,8 @@ void TfrmPrenotazioni::cmdEsciClick() {
     close();
 }
 void TfrmPrenotazioni::cmdNuovoClick() {
-    PulisciScheda();
+    if (lasciaScheda(this))
+        PulisciScheda();
 }
 
 void TfrmPrenotazioni::PulisciScheda() {
@@ -118,6 +144,7 @@ void TfrmPrenotazioni::PulisciScheda() {
                          txtCameriere, txtNote})
         e->clear();
     lblPosizione->clear();
+    m_modificata = false;
     txtGiornoRit->setFocus();
 }
 
@@ -125,6 +152,7 @@ void TfrmPrenotazioni::MostraScheda(const TScheda& scheda, qint64 posizione) {
     for (int i = 0; i < TScheda::NumeroCampi; ++i)
         setFieldText(controllo(i), scheda.field(static_cast<TScheda::Campo>(i)));
     lblPosizione->setText(QString::number(posizione));
+    m_modificata = false;
 }
 
 TScheda TfrmPrenotazioni::RaccogliScheda() const {
@@ -172,6 +200,20 @@ void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
         accessoNegato(true);
         return;
     }
+    // Only a step that shows another booking drops the form. After a save the step is taken anew from the saved
+    // booking, as if the user had saved and then pressed the command.
+    if (passo.leggi > 0 && m_modificata) {
+        switch (m_servizi.dialogs.questionCancel(this, kSalvare)) {
+        case BoxAnswer::Yes:
+            if (salva())
+                naviga(comando);
+            return;
+        case BoxAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
     if (passo.svuotaPosizione)
         lblPosizione->clear();
     if (passo.leggi > 0)
@@ -194,6 +236,10 @@ void TfrmPrenotazioni::cmdUltimoClick() {
 }
 
 void TfrmPrenotazioni::cmdSalvaClick() {
+    (void)salva();
+}
+
+bool TfrmPrenotazioni::salva() {
     for (QComboBox* c : {txtGiornoRit, txtMeseRit, txtOreRit, txtMinutiRit, txtOreRic, txtMinutiRic})
         resetSelection(c);
     txtPersone->setText(PredefinitoPersone(txtPersone->text()));
@@ -218,7 +264,7 @@ void TfrmPrenotazioni::cmdSalvaClick() {
             m_servizi.dialogs.warning(this, esito.errore->messaggio);
         if (auto* focus = findChild<QWidget*>(esito.errore->controllo))
             focus->setFocus();
-        return;
+        return false;
     }
 
     txtGiornoRic->setEditText(txtGiornoRit->currentText());
@@ -230,36 +276,39 @@ void TfrmPrenotazioni::cmdSalvaClick() {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
         accessoNegato(true);
-        return;
+        return false;
     }
     const QString posizione = Trimmed(lblPosizione->text());
     if (!posizione.isEmpty()) {
         if (!archivio.Scrivi(posizione.toLongLong(), scheda)) {
             (void)archivio.Chiudi();
             accessoNegato(true);
-            return;
+            return false;
         }
         if (!archivio.Chiudi()) {
             accessoNegato(true);
-            return;
+            return false;
         }
+        m_modificata = false;
         m_servizi.dialogs.information(
             this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
-        return;
+        return true;
     }
     const std::optional<qint64> nuova = archivio.Accoda(scheda);
     if (!nuova) {
         (void)archivio.Chiudi();
         accessoNegato(true);
-        return;
+        return false;
     }
     // The booking is in the archive from here on: the next Save must overwrite it, not append it again.
     lblPosizione->setText(QString::number(*nuova));
+    m_modificata = false;
     if (!archivio.Chiudi()) {
         accessoNegato(true);
-        return;
+        return false;
     }
     m_servizi.dialogs.information(this, QStringLiteral("La scheda corrente è stata salvata in archivio."));
+    return true;
 }
 
 // The day's first write into a year's archive is preceded by a copy of it. A copy that cannot be made never stops
@@ -279,9 +328,13 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
                                                  "dopo che questa è stata inserita in archivio."));
         return;
     }
+    // What the user changed in the booking shown goes into the copy; Sì writes it into the booking first.
+    if (!lasciaScheda(this))
+        return;
     for (QComboBox* c : {txtGiornoRit, txtMeseRit, txtGiornoRic, txtMeseRic})
         c->setEditText(QString());
     lblPosizione->clear();
+    m_modificata = false;
 
     TArchivio archivio;
     const bool aperto = archivio.Apri(percorsoArchivio());
@@ -332,7 +385,8 @@ void TfrmPrenotazioni::cmdEmailClick() {
 }
 
 void TfrmPrenotazioni::impRitiroClick() {
-    // Each step reads the clock again.
+    // The user's own way of giving the date and time, as a pick is. Each step reads the clock again.
+    m_modificata = true;
     txtGiornoRit->setEditText(m_servizi.clock.now().toString(QStringLiteral("dd")));
     if (const auto mese = MonthName(Trimmed(m_servizi.clock.now().toString(QStringLiteral("MM")))))
         txtMeseRit->setEditText(*mese);

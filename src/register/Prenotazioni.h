@@ -34,6 +34,11 @@ public:
     TScheda RaccogliScheda() const;
     // The open year's archive path: the trimmed text of the state slot lblFile.
     QString percorsoArchivio() const;
+    // A booking opened from the search: the form's unsaved changes are asked about first (boxes over `sopra`); false
+    // when the user stays (Annulla, or a save that stopped), and the form is left as it was.
+    bool apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione);
+    // The form holds changes the user typed or picked since the booking was shown, emptied or saved.
+    bool schedaModificata() const { return m_modificata; }
 
     // Year panel.
     QWidget* panAvvio = nullptr;
@@ -130,6 +135,11 @@ private:
     void esegui(Comando comando);
 
     void naviga(ComandoNavigazione comando);
+    // Save: true when the booking was written.
+    bool salva();
+    // Before a command drops the form: with changes the user made, asks whether to save them. Sì saves (the command
+    // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
+    bool lasciaScheda(QWidget* sopra);
     void accessoNegato(bool errorBox);
     void copiaDelGiorno();
     QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
@@ -139,4 +149,5 @@ private:
     SheetReport m_repScheda;
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
     bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
+    bool m_modificata = false;          // the user changed the form since it was shown, emptied or saved
 };

@@ -8,6 +8,7 @@
 #include "register/Salvataggio.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -15,12 +16,86 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kPanelWidth = 995;
 constexpr int kPanelHeight = 692;
+// The working panel: the toolbar above the form, the hint bar below it, and the least height left to the form on a
+// short screen.
+constexpr int kToolbarHeight = 82;
+constexpr int kHintHeight = 40;
+constexpr int kFormHeight = kPanelHeight - kToolbarHeight - kHintHeight;
+constexpr int kLeastFormHeight = 150;
+
+// The surface of the register's two panels, filling the window. The year panel keeps its designed size, centred; the
+// working panel keeps its designed width and takes the window's height up to its designed one, centred, so that on
+// a short screen its toolbar and hint bar stay in view while its form scrolls. Below what the panel shown needs, the
+// window's own scroll area scrolls the surface.
+class Superficie final : public QWidget {
+public:
+    Superficie(QWidget* year, QWidget* working) : m_year(year), m_working(working) {
+        setObjectName(QStringLiteral("panModulo"));
+        for (QWidget* page : {year, working}) {
+            page->setParent(this);
+            page->installEventFilter(this);
+        }
+        year->setFixedSize(kPanelWidth, kPanelHeight);
+        working->setMinimumSize(kPanelWidth, kToolbarHeight + kLeastFormHeight + kHintHeight);
+        // Where the form scrolls, the panel widens by the scroll bar, so that the form keeps its whole width.
+        m_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        working->setMaximumSize(kPanelWidth + m_bar, kPanelHeight);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place() {
+        QWidget* shown = m_year->isVisibleTo(this) || !m_working->isVisibleTo(this) ? m_year : m_working;
+        setMinimumSize(shown->minimumSize());
+        for (QWidget* page : {m_year, m_working}) {
+            QSize room = size().boundedTo(page->maximumSize()).expandedTo(page->minimumSize());
+            if (page == m_working && room.height() >= kPanelHeight)
+                room.setWidth(kPanelWidth);
+            else if (page == m_working)
+                room.setWidth(qMin(width(), kPanelWidth + m_bar));
+            room = room.expandedTo(page->minimumSize());
+            page->setGeometry(QRect(QPoint((width() - room.width()) / 2, (height() - room.height()) / 2), room));
+        }
+    }
+
+    QWidget* m_year;
+    QWidget* m_working;
+    int m_bar = 0;
+};
+
+// Keeps a background area as large as the panel it lies on.
+class Sfondo final : public QObject {
+public:
+    Sfondo(QWidget* area, QWidget* panel) : QObject(area), m_area(area) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_area->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget* m_area;
+};
 
 QFrame* makeArea(QWidget* parent, const QString& name, const QRect& geometry, const QString& style) {
     auto* f = new QFrame(parent);
@@ -49,22 +124,19 @@ void TfrmPrenotazioni::costruisci() {
     setStyleSheet(QStringLiteral("TfrmPrenotazioni { background: #E9EEF4; }"));
     setAttribute(Qt::WA_StyledBackground);
 
-    // Every control sits on one panel of fixed size, kept in the middle of the maximised window; on a screen too
-    // small for it the panel scrolls.
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("panModulo"));
-    QScrollArea* area = placeOnScrollingPanel(this, panel, QSize(kPanelWidth, kPanelHeight));
-
-    panAvvio = new QWidget(panel);
+    // The two panels, kept in the middle of the maximised window; on a screen too small for a panel it scrolls (the
+    // working panel only its form).
+    panAvvio = new QWidget;
     panAvvio->setObjectName(QStringLiteral("panAvvio"));
-    panAvvio->setGeometry(0, 0, kPanelWidth, kPanelHeight);
     buildYearPanel(panAvvio);
 
-    panContainer = new QWidget(panel);
+    panContainer = new QWidget;
     panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->setGeometry(0, 0, kPanelWidth, kPanelHeight);
     buildWorkingPanel(panContainer);
     panContainer->hide();
+
+    QScrollArea* area =
+        placeOnScrollingPanel(this, new Superficie(panAvvio, panContainer), QSize(kPanelWidth, kPanelHeight), true);
     scrollToTopWhenShown(area, panAvvio);
     scrollToTopWhenShown(area, panContainer);
 
@@ -110,10 +182,16 @@ void TfrmPrenotazioni::buildYearPanel(QWidget* page) {
 
     lblFile = makeSlot(page, QStringLiteral("lblFile"));
 
-    // The year panel's only shortcut is the help's F1: the booking commands act on the working panel alone.
+    // The year panel's shortcuts are the help's F1 and the exit's Ctrl+W: the booking commands act on the working
+    // panel alone.
     collega(btnApri, &TfrmPrenotazioni::btnApriClick, {});
-    collega(imgGuida, &TfrmPrenotazioni::imgGuidaClick, QKeySequence(Qt::Key_F1));
-    collega(imgEsci, &TfrmPrenotazioni::imgEsciClick, {});
+    const QKeySequence guida(Qt::Key_F1);
+    const QKeySequence esci(Qt::CTRL | Qt::Key_W);
+    collega(imgGuida, &TfrmPrenotazioni::imgGuidaClick, guida);
+    collega(imgEsci, &TfrmPrenotazioni::imgEsciClick, esci);
+    imgGuida->setToolTip(
+        hintConTasti(QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), guida));
+    imgEsci->setToolTip(hintConTasti(QStringLiteral("Esci da questa schermata di lavoro."), esci));
 }
 
 void TfrmPrenotazioni::buildToolbar(QWidget* page) {
@@ -190,7 +268,8 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
             b->setAutoRaise(false);
         }
         b->setGeometry(v.geometry);
-        b->setToolTip(QString());
+        // The tooltip says what the hint bar says: what the command does and its keys.
+        b->setToolTip(hintConTasti(v.hint, v.keys));
         b->setAttribute(Qt::WA_NoMousePropagation);
         b->setProperty("hint", hintConTasti(v.hint, v.keys));
         nameControl(b, QString::fromUtf8(v.role), hintConTasti(v.hint, v.keys));
@@ -208,15 +287,43 @@ void TfrmPrenotazioni::buildToolbar(QWidget* page) {
 }
 
 void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
-    makeArea(page, QStringLiteral("shpBordo"), QRect(0, 0, kPanelWidth, kPanelHeight),
-             QStringLiteral("background: #F7F9FB; border: 1px solid #8FA3B8; border-radius: 8px;"));
-    makeArea(page, QStringLiteral("bkgDecoro"), QRect(5, 82, 985, 570),
+    QFrame* bordo = makeArea(page, QStringLiteral("shpBordo"), QRect(0, 0, kPanelWidth, kPanelHeight),
+                             QStringLiteral("background: #F7F9FB; border: 1px solid #8FA3B8; border-radius: 8px;"));
+    new Sfondo(bordo, page);
+
+    // Top to bottom: the toolbar, the form on a page of its own that scrolls where the window is short, the hint bar.
+    auto* comandi = new QWidget(page);
+    comandi->setObjectName(QStringLiteral("panComandi"));
+    comandi->setFixedSize(kPanelWidth, kToolbarHeight);
+    buildToolbar(comandi);
+
+    auto* scheda = new QWidget;
+    scheda->setObjectName(QStringLiteral("panScheda"));
+    scheda->setFixedSize(kPanelWidth, kFormHeight);
+    makeArea(scheda, QStringLiteral("bkgDecoro"), QRect(5, kToolbarHeight, 985, 570),
              QStringLiteral("background: #FFFFFF; border: 1px solid #D3DCE6; border-radius: 6px;"));
-    buildToolbar(page);
-    buildForm(page);
+    buildForm(scheda);
+    // The form is drawn in the panel's places; its page begins under the toolbar.
+    for (QWidget* w : scheda->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->move(w->pos() - QPoint(0, kToolbarHeight));
+    QScrollArea* scorre = makeFocusFollowingArea(page, QStringLiteral("scrScheda"));
+    scorre->setWidget(scheda);
+    scorre->viewport()->setAutoFillBackground(false);
+    scrollToTopWhenShown(scorre, page);
+
+    auto* suggerimenti = new QWidget(page);
+    suggerimenti->setObjectName(QStringLiteral("panSuggerimenti"));
+    suggerimenti->setFixedSize(kPanelWidth, kHintHeight);
+
+    auto* colonna = new QVBoxLayout(page);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+    colonna->addWidget(comandi, 0, Qt::AlignHCenter);
+    colonna->addWidget(scorre, 1);
+    colonna->addWidget(suggerimenti, 0, Qt::AlignHCenter);
 
     // The hint bar: a coloured strip with a single white line of text.
-    QFrame* shpInfo = makeArea(page, QStringLiteral("shpInfo"), QRect(5, 658, 985, 30),
+    QFrame* shpInfo = makeArea(suggerimenti, QStringLiteral("shpInfo"), QRect(5, 6, 985, 30),
                                QStringLiteral("background: #4A6F96; border-radius: 4px;"));
     panInfo = placeLabel(shpInfo, QStringLiteral("panInfo"), QStringLiteral("Pronto per stampare una nuova scheda..."),
                          QRect(0, 0, 985, 30));
@@ -231,7 +338,8 @@ void TfrmPrenotazioni::buildWorkingPanel(QWidget* page) {
             installHint(b, panInfo, hint.toString());
     }
     installHintClear(this, panInfo);
-    installHintClear(page, panInfo);
+    for (QWidget* area : {page, comandi, static_cast<QWidget*>(scheda), scorre->viewport(), suggerimenti})
+        installHintClear(area, panInfo);
     for (const char* area : {"shpSezione01", "shpSezione02", "shpSezione03", "shpSezione04", "shpNuovo", "shpStampa",
                              "shpAnteprima", "shpRecord", "shpRiepiloghi", "shpEsci", "bkgDecoro", "shpBordo",
                              "icoEmail", "grpDataRit", "grpOraRit", "grpOraRic", "grpDataRic"}) {
@@ -291,6 +399,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     const QKeySequence adesso(Qt::CTRL | Qt::Key_T);
     impRitiro->setProperty("hint", hintConTasti(QStringLiteral("Inserisci la data e l'ora corrente."), adesso));
     nameControl(impRitiro, QStringLiteral("Data e ora correnti"), impRitiro->property("hint").toString());
+    impRitiro->setToolTip(impRitiro->property("hint").toString());
     collega(impRitiro, &TfrmPrenotazioni::impRitiroClick, adesso);
 
     QGroupBox* grpOraRit = group("grpOraRit", QStringLiteral(" Ora arrivo: "), QRect(464, 92, 266, 90));
@@ -339,6 +448,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdEmail->setProperty("hint",
                           hintConTasti(QStringLiteral("Invia al cliente una e-mail di conferma prenotazione."), invia));
     nameControl(cmdEmail, QStringLiteral("Invia e-mail di conferma"), cmdEmail->property("hint").toString());
+    cmdEmail->setToolTip(cmdEmail->property("hint").toString());
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
@@ -406,6 +516,7 @@ void TfrmPrenotazioni::installFieldRules() {
         FieldConvention* rule = installField(ring[i].field, ring[i].kind, ring[(i + 1) % count].field);
         if (ring[i].exit)
             connect(rule, &FieldConvention::exited, this, ring[i].exit);
+        connect(rule, &FieldConvention::edited, this, [this] { m_modificata = true; });
     }
     connect(txtEmail, &QLineEdit::textEdited, this, &TfrmPrenotazioni::txtEmailTyping);
 

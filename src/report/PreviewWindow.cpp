@@ -1,11 +1,13 @@
 #include "report/PreviewWindow.h"
 
+#include "common/Conventions.h"
 #include "common/Widgets.h"
 #include "report/Report.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScreen>
@@ -14,10 +16,13 @@
 
 namespace {
 
-QAction* addTool(QToolBar* bar, const QString& name, const QString& icon, const QString& text) {
+// A tool, with its keys named in its tooltip where it has any.
+QAction* addTool(QToolBar* bar, const QString& name, const QString& icon, const QString& text,
+                 const QKeySequence& keys = {}) {
     QAction* action = bar->addAction(QIcon(icon), text);
     action->setObjectName(name);
-    action->setToolTip(text);
+    action->setShortcut(keys);
+    action->setToolTip(keys.isEmpty() ? text : hintConTasti(text, keys));
     return action;
 }
 
@@ -59,8 +64,13 @@ PreviewWindow::PreviewWindow(const Report& report, std::function<void(QWidget*)>
     }
 }
 
-// The page view goes before the printer it draws on.
+// The page view goes before the printer it draws on. The zoom factor's field goes later, with the tool bar, and
+// may lose the focus then and hand in its text: it no longer reaches the page view.
 PreviewWindow::~PreviewWindow() {
+    if (m_zoom) {
+        disconnect(m_zoom, nullptr, this, nullptr);
+        disconnect(m_zoom->lineEdit(), nullptr, this, nullptr);
+    }
     delete m_view;
 }
 
@@ -71,7 +81,8 @@ void PreviewWindow::addTools() {
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 
-    connect(addTool(bar, QStringLiteral("actStampa"), QStringLiteral(":/report/stampa.svg"), QStringLiteral("Stampa")),
+    connect(addTool(bar, QStringLiteral("actStampa"), QStringLiteral(":/report/stampa.svg"), QStringLiteral("Stampa"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] {
                 if (m_print)
                     m_print(this);
@@ -106,8 +117,11 @@ void PreviewWindow::addTools() {
     connect(addTool(bar, QStringLiteral("actSchermoIntero"), QStringLiteral(":/report/schermo.svg"),
                     QStringLiteral("Schermo intero")),
             &QAction::triggered, this, &PreviewWindow::toggleFullScreen);
-    connect(addTool(bar, QStringLiteral("actChiudi"), QStringLiteral(":/report/chiudi.svg"), QStringLiteral("Chiudi")),
-            &QAction::triggered, this, &QDialog::accept);
+    // Escape closes the preview as any dialog closes on it; the tool only names the key.
+    QAction* chiudi =
+        addTool(bar, QStringLiteral("actChiudi"), QStringLiteral(":/report/chiudi.svg"), QStringLiteral("Chiudi"));
+    chiudi->setToolTip(hintConTasti(chiudi->text(), QKeySequence(Qt::Key_Escape)));
+    connect(chiudi, &QAction::triggered, this, &QDialog::accept);
     // A window too narrow for every tool shows the rest behind the tool bar's own button, named here for a screen
     // reader.
     if (auto* altri = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))

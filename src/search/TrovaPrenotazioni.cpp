@@ -1,9 +1,9 @@
 #include "search/TrovaPrenotazioni.h"
 
-#include "common/Finestre.h"
 #include "common/CartellaDati.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
 #include "common/Servizi.h"
@@ -11,7 +11,7 @@
 #include "register/Archivio.h"
 #include "search/RigaRiepilogo.h"
 
-#include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +72,8 @@ TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, Finestre& finestr
     setObjectName(QStringLiteral("frmTrovaPrenotazioni"));
     setWindowTitle(QStringLiteral(" Trova prenotazioni tavoli in archivio"));
     setModal(true);
+    // No title-bar buttons: only its "Chiudi" buttons (and Escape) close it, and it cannot be minimised.
+    keepInSight(this);
 
     // The window opens at its designed size and can be made larger, never smaller: the list of the bookings found
     // grows with it, so that a wide window shows whole lines. The filters keep their designed place in the middle.
@@ -206,6 +209,7 @@ void TfrmTrovaPrenotazioni::buildResultsPanel(QWidget* pannello) {
     lstRecords = new LineListView(panContainer, QStringLiteral("lstRecords"));
     lstRecords->setMinimumHeight(200);
     lstRecords->viewport()->installEventFilter(this);
+    lstRecords->installEventFilter(this);
     nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni trovate"));
     colonna->addWidget(lstRecords, 1);
 
@@ -258,10 +262,13 @@ void TfrmTrovaPrenotazioni::FormShow() {
 }
 
 void TfrmTrovaPrenotazioni::keyPressEvent(QKeyEvent* event) {
-    // Enter acts only where a field or a focused button takes it, and Escape does not close: the window is
-    // closed only with its "Chiudi" buttons.
+    // Escape closes the window as its "Chiudi" does; Enter acts only where a field, a focused button or the list
+    // takes it.
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->accept();
+        (panContainer->isVisible() ? btnChiudi : btnAnnulla)->click();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
@@ -271,15 +278,6 @@ void TfrmTrovaPrenotazioni::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TfrmTrovaPrenotazioni::closeEvent(QCloseEvent* event) {
-    // The window has no title-bar buttons: the window system cannot close it, only its "Chiudi" buttons can.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 bool TfrmTrovaPrenotazioni::eventFilter(QObject* watched, QEvent* event) {
     if (watched == btnCerca && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -287,6 +285,25 @@ bool TfrmTrovaPrenotazioni::eventFilter(QObject* watched, QEvent* event) {
     if (lstRecords && watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         lstRecordsDblClick();
         return true;
+    }
+    // Reached from the keyboard, the list selects its line under the cursor (the first one, the first time), so that
+    // Enter has a line to open.
+    if (lstRecords && watched == lstRecords && event->type() == QEvent::FocusIn && lstRecords->count() > 0 &&
+        !lstRecords->selectedRow()) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const QModelIndex current = lstRecords->currentIndex();
+            lstRecords->selectRow(current.isValid() ? current.row() : 0);
+        }
+    }
+    // Enter (the keypad's too) on a selected line opens it, as a double click does.
+    if (lstRecords && watched == lstRecords && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && lstRecords->selectedRow()) {
+            lstRecordsDblClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -316,8 +333,23 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     lblTrovate->setText(RigaConteggio(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();
+    allargaPerLeRighe();
     txtTrova->clear();
     txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+// The list of the bookings found wants whole lines: the window widens for them as far as its screen lets it, staying
+// centred where it was; the list's font gives the last few points where the screen is narrower.
+void TfrmTrovaPrenotazioni::allargaPerLeRighe() {
+    const int serve = LineListModel::lineWidth(listFont()) + 2 * (20 + lstRecords->frameWidth()) +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int larga = qMin(serve, roomOnScreen(screen()).width());
+    if (larga <= width())
+        return;
+    const QPoint centro = geometry().center();
+    resize(larga, height());
+    if (const QScreen* schermo = screen())
+        centreWindowAt(this, schermo, centro);
 }
 
 void TfrmTrovaPrenotazioni::btnTrovaClick() {
@@ -335,7 +367,8 @@ void TfrmTrovaPrenotazioni::btnTrovaClick() {
 
 void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
     // The listed line keeps the position of its booking: that very booking is read anew and shown, even when
-    // another booking gives an equal line. Any failure only closes the window.
+    // another booking gives an equal line. Any failure only closes the window. The window stays open when the user
+    // keeps the register's form (the question about its unsaved changes answered with Annulla).
     const auto riga = lstRecords->selectedRow();
     TArchivio archivio;
     if (archivio.Apri(m_finestre.percorsoArchivio())) {
@@ -343,8 +376,8 @@ void TfrmTrovaPrenotazioni::lstRecordsDblClick() {
         const qint64 posizione = riga ? lstRecords->lineModel()->position(*riga) : 0;
         TScheda scheda;
         const bool letta = registro && posizione > 0 && archivio.Leggi(posizione, scheda);
-        if (archivio.Chiudi() && letta)
-            m_finestre.mostraScheda(scheda, posizione);
+        if (archivio.Chiudi() && letta && !m_finestre.mostraScheda(this, scheda, posizione))
+            return;
     }
     done(QDialog::Accepted);
 }

@@ -64,7 +64,6 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
@@ -77,6 +76,7 @@ private:
     void FormClose();
     void buildFilterPanel(QWidget* pannello);
     void buildResultsPanel(QWidget* pannello);
+    void allargaPerLeRighe();
     TestiFiltro testiFiltro() const;
     std::array<QLineEdit*, NumeroFiltri> filtri() const;
 

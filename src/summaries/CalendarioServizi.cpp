@@ -1,9 +1,9 @@
 #include "summaries/CalendarioServizi.h"
 
-#include "common/Finestre.h"
 #include "common/Clock.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +188,11 @@ void TfrmCalendarioServizi::costruisci() {
     connect(imgEsci, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmCalendarioServizi::imgGuidaClick);
     installHelpKey(imgGuida);
+    // The exit has the register's keys for leaving a working window; each tooltip names its picture's keys.
+    const QKeySequence esci(Qt::CTRL | Qt::Key_W);
+    installShortcut(imgEsci, esci);
+    imgGuida->setToolTip(hintConTasti(imgGuida->text(), QKeySequence(Qt::Key_F1)));
+    imgEsci->setToolTip(hintConTasti(imgEsci->text(), esci));
 }
 
 QString TfrmCalendarioServizi::campo(QStringView nome) const {

@@ -1,8 +1,8 @@
 #include "summaries/Riepilogo.h"
 
-#include "common/Finestre.h"
 #include "common/Conventions.h"
 #include "common/Dialogs.h"
+#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/LineList.h"
 #include "common/Servizi.h"
@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,12 +33,14 @@ TfrmRiepilogo::~TfrmRiepilogo() = default;
 
 void TfrmRiepilogo::costruisci() {
     resize(1016, 713);
-    // The panel has its designed size at least and grows with the window, its list with it, so that a wide screen
-    // shows whole lines; on a screen too small for it the panel scrolls.
+    // The panel has its designed width at least and grows with the window, its list with it, so that a wide screen
+    // shows whole lines; on a screen too narrow for it the panel scrolls.
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panContainer"));
     panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"));
     placeOnScrollingPanel(this, panel, QSize(995, 692), true);
+    // On a short screen the list gives up its height first, so that the total, the count and "Esci" stay in view.
+    panel->setMinimumHeight(0);
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -76,6 +79,7 @@ void TfrmRiepilogo::costruisci() {
     layout->addLayout(trova);
 
     lstRecords = new LineListView(panel, QStringLiteral("lstRecords"));
+    lstRecords->setMinimumHeight(100);
     nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni"));
     layout->addWidget(lstRecords, 1);
 
@@ -108,6 +112,7 @@ void TfrmRiepilogo::costruisci() {
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
     installHelpKey(imgGuida);
+    imgGuida->setToolTip(hintConTasti(imgGuida->text(), QKeySequence(Qt::Key_F1)));
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {

@@ -24,7 +24,15 @@ struct Program {
     std::unique_ptr<Programma> p;
     QStringList modals; // the modal windows seen, closed by their "Chiudi" as soon as they open
 
-    Program() {
+    // At the login with the initial password in the store; or, skipping the login (and its costly hash), at the main
+    // menu as a correct password leaves it.
+    enum class Da { Login, Menu };
+    explicit Program(Da da = Da::Login) {
+        if (da == Da::Menu) {
+            p = std::make_unique<Programma>(t.servizi);
+            p->finestre().mostra(Finestra::Avvio);
+            return;
+        }
         PasswordStore::change(t.servizi.programFolder, QStringLiteral("pergolamirtosa"));
         p = std::make_unique<Programma>(t.servizi);
         window(QStringLiteral("frmPassword"))->show();
@@ -114,6 +122,38 @@ QStringList tabWalk(int count) {
     }
     return names;
 }
+
+// Plays keys on whatever has the focus: "TAB", "BACKTAB", "LEFT", "RIGHT", "UP", "DOWN", "ENTER", "SPACE", "CTRLW",
+// separated by blanks; "TAB*3" repeats a key.
+void keys(const QString& sequence) {
+    static const QHash<QString, QKeyCombination> named{
+        {QStringLiteral("TAB"), QKeyCombination(Qt::Key_Tab)},
+        {QStringLiteral("BACKTAB"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)},
+        {QStringLiteral("LEFT"), QKeyCombination(Qt::Key_Left)},
+        {QStringLiteral("RIGHT"), QKeyCombination(Qt::Key_Right)},
+        {QStringLiteral("UP"), QKeyCombination(Qt::Key_Up)},
+        {QStringLiteral("DOWN"), QKeyCombination(Qt::Key_Down)},
+        {QStringLiteral("ENTER"), QKeyCombination(Qt::Key_Return)},
+        {QStringLiteral("SPACE"), QKeyCombination(Qt::Key_Space)},
+        {QStringLiteral("CTRLW"), QKeyCombination(Qt::ControlModifier, Qt::Key_W)},
+    };
+    for (const QString& step : sequence.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList name = step.split(u'*');
+        const QKeyCombination key = named.value(name.at(0));
+        for (int n = name.size() > 1 ? name.at(1).toInt() : 1; n > 0; --n) {
+            if (!QApplication::focusWidget()) {
+                QTest::qFail("nothing has the focus for the keys", __FILE__, __LINE__);
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        }
+    }
+}
+
+const QStringList kComandiMenu = {
+    QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizi"),
+    QStringLiteral("btnServizi"),      QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),
+    QStringLiteral("imgEsci"),         QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
 
 } // namespace
 
@@ -346,6 +386,87 @@ private Q_SLOTS:
         QCOMPARE(tabWalk(int(order.size())), order);
     }
 
+    // The main menu from the keys alone: it opens with the focus on the register's picture; Tab, Shift+Tab and the
+    // arrow keys walk every command round, and Enter or the space bar starts the one that has the focus.
+    void menuByKeys_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("visible");
+        QTest::addColumn<int>("quits");
+        QTest::addColumn<QStringList>("modals");
+        QTest::addColumn<QStringList>("opened");
+        const QStringList none;
+        const QString avvio = QStringLiteral("frmAvvio");
+        QTest::newRow("Enter: the register's picture") << "ENTER"
+                                                       << "frmPrenotazioni" << 0 << none << none;
+        QTest::newRow("space bar: the register's picture") << "SPACE"
+                                                           << "frmPrenotazioni" << 0 << none << none;
+        QTest::newRow("Tab: the register's button") << "TAB ENTER"
+                                                    << "frmPrenotazioni" << 0 << none << none;
+        QTest::newRow("Tab twice: the calendar's picture") << "TAB*2 ENTER"
+                                                           << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Right three times: the calendar's button") << "RIGHT*3 SPACE"
+                                                                  << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Down four times: the website")
+            << "DOWN*4 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Tab five times: the credits")
+            << "TAB*5 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
+        QTest::newRow("Tab six times: the exit") << "TAB*6 SPACE" << avvio << 1 << none << none;
+        QTest::newRow("Tab seven times: about")
+            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Shift+Tab: the help")
+            << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
+            << none;
+        QTest::newRow("Left, Up: the about icon")
+            << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("round and back to the first") << "TAB*9 ENTER"
+                                                     << "frmPrenotazioni" << 0 << none << none;
+    }
+    void menuByKeys() {
+        QFETCH(QString, keys);
+        QFETCH(QString, visible);
+        QFETCH(int, quits);
+        QFETCH(QStringList, modals);
+        QFETCH(QStringList, opened);
+        Program program(Program::Da::Menu);
+        QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
+        QVERIFY(activate(avvio));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("imgPrenotazioni"));
+        program.closeNextModal();
+        ::keys(keys);
+        QCOMPARE(program.visible(), visible.isEmpty() ? QStringList{} : QStringList{visible});
+        QCOMPARE(program.t.quitCalls, quits);
+        QCOMPARE(program.modals, modals);
+        QCOMPARE(program.t.opener.opened, opened);
+    }
+
+    // Each command shows that it has the focus, and the menu gives the focus to its first command each time it is
+    // shown again.
+    void menuFocus() {
+        Program program;
+        for (const QString& step : Login.split(u'|'))
+            QVERIFY2(program.run(step), qPrintable(step));
+        QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
+        QVERIFY(activate(avvio));
+        QStringList walk;
+        for (qsizetype i = 0; i < kComandiMenu.size(); ++i) {
+            QWidget* comando = QApplication::focusWidget();
+            walk << comando->objectName();
+            const QImage focused = comando->grab().toImage();
+            keys(QStringLiteral("TAB"));
+            QVERIFY2(comando->grab().toImage() != focused, qPrintable(comando->objectName()));
+        }
+        QCOMPARE(walk, kComandiMenu);
+
+        keys(QStringLiteral("TAB*2 ENTER"));
+        QWidget* calendario = program.window(QStringLiteral("frmCalendarioServizi"));
+        QVERIFY(calendario->isVisible());
+        QVERIFY(activate(calendario));
+        keys(QStringLiteral("CTRLW"));
+        QVERIFY(avvio->isVisible());
+        QVERIFY(activate(avvio));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("imgPrenotazioni"));
+    }
+
     // The main menu is maximised with its content centred at the designed size; passing on hides the source, which
     // keeps what it held, all but the password typed at the login, emptied once it has opened the program.
     void passingOnKeepsState() {
@@ -355,8 +476,8 @@ private Q_SLOTS:
         QWidget* avvio = program.window(QStringLiteral("frmAvvio"));
         QVERIFY(avvio->windowState() & Qt::WindowMaximized);
         auto* panel = avvio->findChild<QWidget*>(QStringLiteral("panContainer"));
-        QCOMPARE(panel->size(), QSize(995, 692));
         avvio->resize(1400, 900);
+        QTRY_COMPARE(panel->size(), QSize(995, 692));
         // Centred to the pixel: an odd margin leaves one more on one side.
         QTRY_VERIFY((panel->mapTo(avvio, panel->rect().center()) - avvio->rect().center()).manhattanLength() <= 1);
         QCOMPARE(

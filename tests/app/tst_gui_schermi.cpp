@@ -6,6 +6,7 @@
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Programma.h"
+#include "common/Conventions.h"
 #include "common/LineList.h"
 #include "common/Widgets.h"
 #include "export/ExpPrenotazioni.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -39,6 +41,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,8 +66,9 @@ constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1},
                                 {"1024x600", {1024, 600}, 1},
                                 {"1920x1080 al 200%", {1920, 1080}, 2}};
 constexpr int kBarre = 40 + 30;
-// From this width on a list shows its lines whole, state, persons and amount included, without scrolling sideways.
-constexpr int kRigaIntera = 1600;
+// From this width on (a laptop's 1280x720 with a task bar) a list shows its lines whole, state, persons and amount
+// included, without scrolling sideways.
+constexpr int kRigaIntera = 1280;
 
 QScreen* schermo(const QString& nome) {
     for (QScreen* s : QGuiApplication::screens())
@@ -280,7 +284,7 @@ void righeIntere(QWidget* finestra, QStringList& errori) {
         }
         if (lista->count() == 0)
             errori << QStringLiteral("%1 lists nothing").arg(nome(lista));
-        const QFontMetrics fm(listFont());
+        const QFontMetrics fm(lista->lineModel()->font());
         for (const QString& riga : lista->lines()) {
             const int serve = fm.horizontalAdvance(riga) + 8;
             if (serve > lista->viewport()->width())
@@ -309,6 +313,38 @@ void nitide(QWidget* finestra, QStringList& errori) {
             sfocata(l, l->pixmap());
         else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
             sfocata(b, b->icon().pixmap(b->iconSize(), rapporto));
+    }
+}
+
+// The whole control in sight: inside every widget it lies on, the window included, so that neither a scrolled panel
+// nor the window's edge hides any of it.
+bool inVista(const QWidget* c) {
+    for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(QRect(c->mapTo(p, QPoint()), c->size())))
+            return false;
+        if (p->isWindow())
+            break;
+    }
+    return true;
+}
+
+// Every picture command says in its tooltip what it does and, where it has keys, names them as the hint bar does.
+void suggerimenti(QWidget* finestra, QStringList& errori) {
+    for (QWidget* w : visibili(finestra)) {
+        auto* b = qobject_cast<QToolButton*>(w);
+        if (!b || parteInterna(b) || b->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QList<QKeySequence> tasti;
+        if (const QAction* azione = b->defaultAction())
+            tasti << azione->shortcut();
+        for (const QShortcut* s : b->findChildren<QShortcut*>())
+            tasti << s->key();
+        const QString tip = b->defaultAction() ? b->defaultAction()->toolTip() : b->toolTip();
+        if (tip.isEmpty())
+            errori << QStringLiteral("%1 has no tooltip").arg(nome(b));
+        for (const QKeySequence& k : std::as_const(tasti))
+            if (!k.isEmpty() && !tip.contains(nomeTasti(k)))
+                errori << QStringLiteral("%1's tooltip \"%2\" does not name %3").arg(nome(b), tip, nomeTasti(k));
     }
 }
 
@@ -511,8 +547,8 @@ class TestSchermi final : public QObject {
 
 private Q_SLOTS:
     // Every window, in each of its states, on each display: whole, nothing over anything else, every text and
-    // drop-down item whole, every control named, and no button that looks like the default one unless Enter
-    // presses it.
+    // drop-down item whole, every control named, every picture command's keys in its tooltip, and no button that
+    // looks like the default one unless Enter presses it.
     void finestre_data() {
         QTest::addColumn<QString>("schermo");
         QTest::addColumn<const Caso*>("caso");
@@ -536,26 +572,27 @@ private Q_SLOTS:
         nominati(w, errori);
         righeIntere(w, errori);
         nitide(w, errori);
+        suggerimenti(w, errori);
         predefiniti(w, errori);
         for (const QString& errore : std::as_const(errori))
             qWarning("%s", qPrintable(errore));
         QVERIFY2(errori.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(errori.size())));
     }
 
-    // On a screen too small for the register's panel, opening a year shows the form from its top, toolbar
-    // included, and every field the Enter ring reaches comes into view.
+    // On a screen too small for the register's panel, opening a year shows the form from its top, and every field
+    // the Enter ring reaches comes into view, while the toolbar and the hint bar stay in view: only the form scrolls.
     void fuocoInVista() {
         Banco b(::schermo(QStringLiteral("1024x600")));
         QWidget* w = b.registro();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        auto* area = w->findChild<QScrollArea*>();
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("scrScheda"));
         QVERIFY(area);
-        QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        const auto inVista = [area](const QWidget* c) {
-            return area->viewport()->rect().contains(QRect(c->mapTo(area->viewport(), QPoint()), c->size()));
-        };
-        QVERIFY(inVista(b.in(w, "cmdNuovo")));
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const QList<QWidget*> fissi = {b.in(w, "cmdNuovo"),  b.in(w, "cmdSalva"), b.in(w, "cmdTrova"),
+                                       b.in(w, "cmdUltimo"), b.in(w, "cmdEsci"),  b.in(w, "lblPosizione"),
+                                       b.in(w, "panInfo")};
         QWidget* primo = b.in(w, "txtGiornoRit");
         QTRY_VERIFY(primo->isAncestorOf(QApplication::focusWidget()));
         QStringList visti;
@@ -563,9 +600,44 @@ private Q_SLOTS:
             QWidget* fuoco = QApplication::focusWidget();
             visti << nome(fuoco->parentWidget() == primo ? primo : fuoco);
             QVERIFY2(inVista(fuoco), qPrintable(visti.last()));
+            for (QWidget* fisso : fissi)
+                QVERIFY2(inVista(fisso), qPrintable(visti.last() + QStringLiteral(": ") + nome(fisso)));
             QTest::keyClick(fuoco, Qt::Key_Return);
         } while (!primo->isAncestorOf(QApplication::focusWidget()) && visti.size() < 40);
         QCOMPARE(visti.size(), 19);
+    }
+
+    // On the smallest screen, what a window is left by and what it sums up is in view without scrolling: the main
+    // menu's commands, "Esci" among them; a summary's total, count and "Esci", its list shorter.
+    void comandiInVista_data() {
+        QTest::addColumn<const Caso*>("caso");
+        QTest::addColumn<QStringList>("controlli");
+        for (const Caso& c : casi()) {
+            const QString n = QString::fromLatin1(c.nome);
+            if (n == QLatin1String("menu"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("imgEsci"),      QStringLiteral("imgPrenotazioni"),
+                                                     QStringLiteral("btnServizi"),   QStringLiteral("imgSito"),
+                                                     QStringLiteral("imgCopyright"), QStringLiteral("imgInfo"),
+                                                     QStringLiteral("imgGuida")};
+            else if (n.startsWith(QLatin1String("riepilogo")))
+                QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
+                                                           QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),
+                                                           QStringLiteral("btnStampa"), QStringLiteral("txtTrova")};
+        }
+    }
+    void comandiInVista() {
+        QFETCH(const Caso*, caso);
+        QFETCH(QStringList, controlli);
+        Banco b(::schermo(QStringLiteral("1024x600")));
+        QWidget* w = caso->apri(b);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        for (const QString& controllo : controlli) {
+            auto* c = w->findChild<QWidget*>(controllo);
+            QVERIFY2(c && c->isVisible(), qPrintable(controllo));
+            QVERIFY2(inVista(c), qPrintable(controllo));
+        }
     }
 };
 

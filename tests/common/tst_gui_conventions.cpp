@@ -68,6 +68,7 @@ void press(QWidget* target, const QString& keys) {
         {QStringLiteral("UP"), {Qt::Key_Up, Qt::NoModifier}},
         {QStringLiteral("HOME"), {Qt::Key_Home, Qt::NoModifier}},
         {QStringLiteral("TAB"), {Qt::Key_Tab, Qt::NoModifier}},
+        {QStringLiteral("BACKTAB"), {Qt::Key_Backtab, Qt::ShiftModifier}},
         {QStringLiteral("ENTER"), {Qt::Key_Return, Qt::NoModifier}},
         {QStringLiteral("PASTE"), {Qt::Key_V, Qt::ControlModifier}},
         {QStringLiteral("DOWN"), {Qt::Key_Down, Qt::NoModifier}},
@@ -167,9 +168,10 @@ private Q_SLOTS:
         QTest::newRow("pick: Alt+Down, Down, Enter") << pick << true << ""
                                                      << "{ALTDOWN}{DOWN}{DOWN}{ENTER}"
                                                      << "02" << false;
+        // The list opens on the entry shown, so that Enter keeps it and Down moves on from it.
         QTest::newRow("pick: F4, Down, Enter") << pick << true << "05"
                                                << "{F4}{DOWN}{ENTER}"
-                                               << "01" << false;
+                                               << "06" << false;
         QTest::newRow("locked: Backspace swallowed") << locked << true << "Confermata"
                                                      << "{BS}{DEL}x"
                                                      << "Confermata" << false;
@@ -182,9 +184,9 @@ private Q_SLOTS:
         QTest::newRow("locked: Tab moves on") << locked << true << "Annullata"
                                               << "{TAB}"
                                               << "Annullata" << true;
-        QTest::newRow("locked: Alt+Down, Down, Enter") << locked << true << "Annullata"
-                                                       << "{ALTDOWN}{DOWN}{DOWN}{DOWN}{ENTER}"
-                                                       << "03" << false;
+        QTest::newRow("locked: Alt+Down, Up, Enter") << locked << true << "Annullata"
+                                                     << "{ALTDOWN}{UP}{ENTER}"
+                                                     << "Confermata" << false;
     }
     void keys() {
         QFETCH(FieldKind, kind);
@@ -307,12 +309,124 @@ private Q_SLOTS:
         QCOMPARE(fieldText(form.field), QStringLiteral("AB"));
 
         form.other->setFocus(Qt::MouseFocusReason); // the real leave: the rule once more, the highlight hidden
-        QCOMPARE(exited.count(), 3);
+        QCOMPARE(exited.count(), 2);
         QVERIFY(!eff->isVisible());
         setFieldText(form.field, QStringLiteral("cd"));
         FieldConvention::commitFocusedField(form.window.get());
-        QCOMPARE(exited.count(), 3);
+        QCOMPARE(exited.count(), 2);
         QCOMPARE(fieldText(form.field), QStringLiteral("cd"));
+    }
+
+    // The commit runs the rule only on what the user changed since entering the field or since the last commit:
+    // typed, pasted, emptied with Backspace, or picked from the list. A value the program wrote meanwhile (a
+    // booking shown by navigation) is left as it is; so is one the list was only opened and closed on.
+    void commitOnlyWhatTheUserChanged_data() {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<bool>("dropDown");
+        QTest::addColumn<QString>("keys"); // the user's keys, after the program has written "Confermata"
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("nothing done") << FieldKind::PickOnly << true << "" << false;
+        QTest::newRow("list opened and closed") << FieldKind::PickOnly << true << "{F4}{ESC}{ALTDOWN}{ESC}" << false;
+        QTest::newRow("the entry shown picked again") << FieldKind::PickOnly << true << "{F4}{ENTER}" << false;
+        QTest::newRow("another entry picked") << FieldKind::PickOnly << true << "{F4}{DOWN}{ENTER}" << true;
+        QTest::newRow("emptied with Backspace") << FieldKind::PickOnly << true << "{BS}" << true;
+        QTest::newRow("swallowed keys") << FieldKind::LockedPick << true << "{BS}{DEL}x" << false;
+        QTest::newRow("typed") << FieldKind::FreeText << false << "x" << true;
+        QTest::newRow("pasted") << FieldKind::FreeText << false << "{PASTE}" << true;
+        QTest::newRow("Tab away and back") << FieldKind::FreeText << false << "x{TAB}{BACKTAB}" << false;
+    }
+    void commitOnlyWhatTheUserChanged() {
+        QFETCH(FieldKind, kind);
+        QFETCH(bool, dropDown);
+        QFETCH(QString, keys);
+        QFETCH(bool, commits);
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        Form form(kind, dropDown, QStringLiteral("Annullata"));
+        form.window->setTabOrder(form.field, form.next);
+        QSignalSpy exited(form.convention, &FieldConvention::exited);
+        // The program's own writing while the user is in the field: no change of the user's.
+        setFieldText(form.field, QStringLiteral("Confermata"));
+        press(form.field, keys);
+        QTRY_VERIFY(form.field->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == form.field);
+        const int before = int(exited.count());
+        const QString text = fieldText(form.field);
+
+        FieldConvention::commitFocusedField(form.window.get());
+        QCOMPARE(exited.count() - before, commits ? 1 : 0);
+        QCOMPARE(form.convention->changedByUser(), false);
+        FieldConvention::commitFocusedField(form.window.get()); // committed once: nothing left to commit
+        QCOMPARE(exited.count() - before, commits ? 1 : 0);
+        QCOMPARE(fieldText(form.field), text);
+    }
+
+    // Opening a drop-down's list and closing it without a pick changes nothing, whatever the letters' case of the
+    // value: by F4, Alt+Down or the mouse, closed by Escape; and leaving the field afterwards hands the rule the
+    // value as it was. (The drop-down itself would look the text up without regard to case and write the entry
+    // over it.)
+    void openingTheListChangesNothing_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("open");
+        for (const char* value : {"CONFERMATA", "confermata", "Confermata", "5", "7 ", ""})
+            for (const char* open : {"{F4}", "{ALTDOWN}", "mouse"})
+                QTest::addRow("%s by %s", value, open) << QString::fromLatin1(value) << QString::fromLatin1(open);
+    }
+    void openingTheListChangesNothing() {
+        QFETCH(QString, value);
+        QFETCH(QString, open);
+        Form form(FieldKind::PickOnly, true, value);
+        auto* combo = static_cast<QComboBox*>(form.field);
+        QString atLeave;
+        QObject::connect(form.convention, &FieldConvention::exited, form.field,
+                         [&] { atLeave = fieldText(form.field); });
+        for (int round = 0; round < 2; ++round) {
+            if (open == QLatin1String("mouse"))
+                QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+            else
+                press(combo, open);
+            QTRY_VERIFY(combo->view()->isVisible());
+            QCOMPARE(combo->currentText(), value);
+            press(combo, QStringLiteral("{ESC}"));
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QCOMPARE(combo->currentText(), value);
+        }
+        form.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(atLeave, value);
+        QCOMPARE(combo->currentText(), value);
+    }
+
+    // The list opens on the entry that is shown, the same letters or else the same word in other capitals, so that
+    // Enter keeps it; with no such entry it opens on the first. The drop-down's own selection stays reset.
+    void listStartsOnTheValueShown_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("entered"); // the text after F4 and Enter
+        QTest::newRow("Confermata") << "Confermata"
+                                    << "Confermata";
+        QTest::newRow("Annullata, the last entry") << "Annullata"
+                                                   << "Annullata";
+        QTest::newRow("11, far down the list") << "11"
+                                               << "11";
+        QTest::newRow("CONFERMATA") << "CONFERMATA"
+                                    << "Confermata";
+        QTest::newRow("no such entry") << "Rossi"
+                                       << "00";
+        QTest::newRow("empty") << ""
+                               << "00";
+    }
+    void listStartsOnTheValueShown() {
+        QFETCH(QString, value);
+        QFETCH(QString, entered);
+        Form form(FieldKind::PickOnly, true, value);
+        auto* combo = static_cast<QComboBox*>(form.field);
+        combo->setMaxVisibleItems(5);
+        press(combo, QStringLiteral("{F4}"));
+        QTRY_VERIFY(combo->view()->isVisible());
+        const QModelIndex current = combo->view()->currentIndex();
+        QCOMPARE(current.data().toString(), entered);
+        QVERIFY(combo->view()->viewport()->rect().contains(combo->view()->visualRect(current)));
+        QCOMPARE(combo->currentIndex(), -1);
+        press(combo, QStringLiteral("{ENTER}"));
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentText(), entered);
     }
 
     // A window's shortcut acts from a field of every kind, also where the field would take the keys for itself

@@ -54,6 +54,16 @@ private Q_SLOTS:
         QTest::newRow("question, Escape is not No")
             << BoxKind::Question << QStringLiteral("Esportare?") << Close::Escape << QStringLiteral("Esportare?")
             << yesNo << BoxAnswer::Closed;
+        const QStringList yesNoCancel{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")};
+        const QString salvare = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+        QTest::newRow("question with Annulla, Yes")
+            << BoxKind::QuestionCancel << salvare << Close::Yes << salvare << yesNoCancel << BoxAnswer::Yes;
+        QTest::newRow("question with Annulla, No")
+            << BoxKind::QuestionCancel << salvare << Close::No << salvare << yesNoCancel << BoxAnswer::No;
+        QTest::newRow("question with Annulla, Annulla")
+            << BoxKind::QuestionCancel << salvare << Close::Cancel << salvare << yesNoCancel << BoxAnswer::Cancel;
+        QTest::newRow("question with Annulla, Escape")
+            << BoxKind::QuestionCancel << salvare << Close::Escape << salvare << yesNoCancel << BoxAnswer::Closed;
     }
     void realBox() {
         QFETCH(BoxKind, kind);
@@ -71,8 +81,8 @@ private Q_SLOTS:
             QVERIFY(box);
             seenText = box->text();
             seenFormat = box->textFormat();
-            const QMessageBox::StandardButton which[] = {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes,
-                                                         QMessageBox::No};
+            const QMessageBox::StandardButton which[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
+                                                         QMessageBox::Cancel};
             for (const auto b : which)
                 if (box->button(b))
                     seenButtons << box->button(b)->text().remove(u'&');
@@ -126,6 +136,31 @@ private Q_SLOTS:
         }
         d.next = BoxAnswer::No;
         QVERIFY(!d.question(nullptr, QString()));
+    }
+
+    // The question with Annulla: only Sì and No go on; any other way of closing the box is Annulla.
+    void questionCancelStaysUnlessYesOrNo_data() {
+        QTest::addColumn<BoxAnswer>("given");
+        QTest::addColumn<BoxAnswer>("answer");
+        QTest::newRow("Yes") << BoxAnswer::Yes << BoxAnswer::Yes;
+        QTest::newRow("No") << BoxAnswer::No << BoxAnswer::No;
+        QTest::newRow("Cancel") << BoxAnswer::Cancel << BoxAnswer::Cancel;
+        QTest::newRow("closed") << BoxAnswer::Closed << BoxAnswer::Cancel;
+    }
+    void questionCancelStaysUnlessYesOrNo() {
+        QFETCH(BoxAnswer, given);
+        QFETCH(BoxAnswer, answer);
+        struct Scripted final : Dialogs {
+            BoxAnswer next;
+            BoxKind kind = BoxKind::Plain;
+            BoxAnswer show(QWidget*, BoxKind k, const QString&) override {
+                kind = k;
+                return next;
+            }
+        } d;
+        d.next = given;
+        QCOMPARE(d.questionCancel(nullptr, QString()), answer);
+        QCOMPARE(d.kind, BoxKind::QuestionCancel);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void hintBar();
     void registerOpensItOnItsYearAndExitCloses();
     void helpOpensModallyOverTheWindow();
+    void keysAlone_data();
+    void keysAlone();
 
 private:
     QString copiaFixture(TestServizi& t) {
@@ -374,10 +378,10 @@ void TestGuiExpPrenotazioni::hintBar_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
     QTest::newRow("export") << QStringLiteral("cmdEsporta")
-                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Ctrl+E)");
     QTest::newRow("help") << QStringLiteral("cmdGuida")
-                          << QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
-    QTest::newRow("exit") << QStringLiteral("cmdEsci") << QStringLiteral("Esci da questo ambiente di lavoro.");
+                          << QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)");
+    QTest::newRow("exit") << QStringLiteral("cmdEsci") << QStringLiteral("Esci da questo ambiente di lavoro. (Esc)");
     for (const char* area : {"panContainer", "shpInfo", "shpSfondo", "grdRecords"})
         QTest::newRow(area) << QString::fromLatin1(area) << QString();
 }
@@ -459,6 +463,63 @@ void TestGuiExpPrenotazioni::helpOpensModallyOverTheWindow() {
     QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
     QCOMPARE(aperta, QStringLiteral("frmGuida"));
     QVERIFY(w.isVisible());
+}
+
+// The window from the keys: it opens with the focus on the export, which Enter, the space bar or Ctrl+E (from
+// anywhere, the grid included) starts; Tab walks the commands and the grid; Escape closes the window. Every command
+// names its keys in its tooltip.
+void TestGuiExpPrenotazioni::keysAlone_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Enter on the export") << "cmdEsporta" << QKeySequence(Qt::Key_Return);
+    QTest::newRow("space bar on the export") << "cmdEsporta" << QKeySequence(Qt::Key_Space);
+    QTest::newRow("Ctrl+E in the grid") << "grdRecords" << QKeySequence(Qt::CTRL | Qt::Key_E);
+    QTest::newRow("Ctrl+E on the help") << "cmdGuida" << QKeySequence(Qt::CTRL | Qt::Key_E);
+}
+
+void TestGuiExpPrenotazioni::keysAlone() {
+    QFETCH(QString, from);
+    QFETCH(QKeySequence, keys);
+    const QKeyCombination key = keys[0];
+    TestServizi t;
+    TfrmExpPrenotazioni w(t.servizi, copiaFixture(t), nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.cmdEsporta);
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walk, (QStringList{QStringLiteral("cmdGuida"), QStringLiteral("cmdEsci"), QStringLiteral("grdRecords")}));
+    QCOMPARE(w.cmdEsporta->toolTip(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Ctrl+E)"));
+    QCOMPARE(w.cmdGuida->toolTip(), QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)"));
+    QCOMPARE(w.cmdEsci->toolTip(), QStringLiteral("Esci da questo ambiente di lavoro. (Esc)"));
+
+    QWidget* target = w.findChild<QWidget*>(from);
+    target->setFocus();
+    t.dialogs.setNextAnswer(BoxAnswer::Yes);
+    t.dialogs.setNextAnswer(BoxAnswer::No);
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    QCOMPARE(t.dialogs.shown.size(), 2);
+    QCOMPARE(t.dialogs.shown.at(1).text, kDomandaApri);
+    QVERIFY(QFile::exists(t.path(QStringLiteral("Prenotazioni_Tavoli.xlsx"))));
+    QVERIFY(w.isVisible());
+
+    // No title-bar buttons: the window system can neither close it nor minimise it.
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+    QCloseEvent chiusura; // as the window system sends it
+    QSpontaneKeyEvent::setSpontaneous(&chiusura);
+    QApplication::instance()->notify(&w, &chiusura); // delivered as it comes, spontaneous
+    QVERIFY(w.isVisible());
+    w.setWindowState(Qt::WindowMinimized);
+    QVERIFY(!w.isMinimized());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestGuiExpPrenotazioni)

@@ -4,6 +4,7 @@
 #include "help/Splash.h"
 #include "support/TestServizi.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <functional>
@@ -86,6 +87,22 @@ private Q_SLOTS:
         QCOMPARE(linkColour(window.get()), QColor(0x00, 0x00, 0x8B));
         QCOMPARE(t.opener.opened, (QStringList{argument, argument}));
         QVERIFY(t.dialogs.shown.isEmpty());
+
+        // From the keys: Tab reaches the link, which shows a frame while it has the focus; Enter, the keypad's Enter
+        // and the space bar open it, and none of them presses "Chiudi".
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->findChild<QWidget*>(QStringLiteral("btnChiudi"))->setFocus(); // the click gave the link the focus
+        const QImage atRest = link->grab().toImage();
+        for (int tabs = 0; !link->hasFocus() && tabs < 5; ++tabs)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
+        QVERIFY(link->hasFocus());
+        QVERIFY(link->grab().toImage() != atRest);
+        QTest::keyClick(link, Qt::Key_Return);
+        QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(link, Qt::Key_Space);
+        QCOMPARE(t.opener.opened, QStringList(5, argument));
+        QVERIFY(window->isVisible());
     }
 };
 

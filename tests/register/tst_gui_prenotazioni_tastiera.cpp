@@ -165,9 +165,12 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
     };
     const QString booked = QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[%1] jobs=%2 opened=0 modal=%3 "
                                           "shown");
+    // The total typed is a change of the user's: the commands that drop the form ask first (answered No, they go
+    // on).
+    const QString ask = QStringLiteral("Salvare le modifiche alla scheda corrente?");
     row("New", "cmdNuovo", Qt::CTRL | Qt::Key_N,
         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda. (Ctrl+N)"),
-        QStringLiteral("pos= day= customer= boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos= day= customer= boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Duplicate", "cmdDuplica", Qt::CTRL | Qt::Key_D,
         QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti. "
                        "(Ctrl+D)"),
@@ -188,16 +191,16 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
         booked.arg(QString()).arg(1).arg(QString()));
     row("First", "cmdPrimo", Qt::ALT | Qt::Key_Home,
         QStringLiteral("Visualizza la prima scheda in archivio. (Alt+Inizio)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Previous", "cmdIndietro", QKeyCombination(Qt::Key_PageUp),
         QStringLiteral("Visualizza la scheda precedente in archivio. (Pag↑)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Next", "cmdAvanti", QKeyCombination(Qt::Key_PageDown),
         QStringLiteral("Visualizza la scheda successiva in archivio. (Pag↓)"),
-        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=1 day=01 customer=Cliente 1 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Last", "cmdUltimo", Qt::ALT | Qt::Key_End,
         QStringLiteral("Visualizza l'ultima scheda in archivio. (Alt+Fine)"),
-        QStringLiteral("pos=3 day=03 customer=Cliente 3 boxes=[] jobs=0 opened=0 modal= shown"));
+        QStringLiteral("pos=3 day=03 customer=Cliente 3 boxes=[%1] jobs=0 opened=0 modal= shown").arg(ask));
     row("Export", "cmdEsporta", Qt::CTRL | Qt::Key_E,
         QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel. (Ctrl+E)"),
         booked.arg(QString()).arg(0).arg(QStringLiteral("frmExpPrenotazioni")));
@@ -205,7 +208,7 @@ void TestGuiPrenotazioniTastiera::shortcuts_data() {
         QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (F1)"),
         booked.arg(QString()).arg(0).arg(QStringLiteral("frmGuida")));
     row("Exit", "cmdEsci", Qt::CTRL | Qt::Key_W, QStringLiteral("Esci da questa schermata di lavoro. (Ctrl+W)"),
-        QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[] jobs=0 opened=0 modal= hidden"));
+        QStringLiteral("pos= day=05 customer=Rossi Mario boxes=[%1] jobs=0 opened=0 modal= hidden").arg(ask));
     row("Mail", "cmdEmail", Qt::CTRL | Qt::Key_I,
         QStringLiteral("Invia al cliente una e-mail di conferma prenotazione. (Ctrl+I)"),
         booked
@@ -246,16 +249,19 @@ void TestGuiPrenotazioniTastiera::shortcuts() {
     QCOMPARE(state(r, modal), after);
     if (command == QLatin1String("cmdSalva"))
         QCOMPARE(leggiArchivio(r.archivio(), 4).field(TScheda::Totale), QStringLiteral("0,00"));
+    // The tooltip names the keys as the hint bar does.
+    QCOMPARE(r.get(command.toLatin1().constData())->toolTip(), hint);
     if (r.w->isVisible())
         QCOMPARE(hintOf(r, command.toLatin1().constData()), hint);
 }
 
-// The year panel answers only to F1; under a modal window the register's shortcuts do nothing.
+// The year panel answers only to F1 and to the exit's Ctrl+W; under a modal window the register's shortcuts do
+// nothing.
 void TestGuiPrenotazioniTastiera::shortcutsOnlyOnTheWorkingPanel() {
     Registro anno{QString()};
     QWidget* txtAnno = anno.get("txtAnno");
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_N, QKeyCombination(Qt::Key_PageDown),
-                                      Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key_W})
+                                      Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key_E})
         QTest::keyClick(txtAnno, key.key(), key.keyboardModifiers());
     QVERIFY(anno.t.dialogs.shown.isEmpty());
     QVERIFY(anno.w->isVisible());
@@ -265,6 +271,11 @@ void TestGuiPrenotazioniTastiera::shortcutsOnlyOnTheWorkingPanel() {
     closeNextModal(anno.w.get(), modal);
     QTest::keyClick(txtAnno, Qt::Key_F1);
     QCOMPARE(modal, QStringLiteral("frmGuida"));
+    QCOMPARE(anno.get("imgEsci")->toolTip(), QStringLiteral("Esci da questa schermata di lavoro. (Ctrl+W)"));
+    QApplication::setActiveWindow(anno.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(anno.w.get()));
+    QTest::keyClick(txtAnno, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!anno.w->isVisible());
 
     Registro r;
     r.compila();

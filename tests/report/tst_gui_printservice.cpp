@@ -252,6 +252,29 @@ private Q_SLOTS:
                                      QStringLiteral("actPaginaIntera"), QStringLiteral("<widget>"),
                                      QStringLiteral("actSchermoIntero"), QStringLiteral("actChiudi")}));
     }
+
+    // From the keys alone: Ctrl+P prints (the print dialog first), Escape closes; the tools name their keys.
+    void previewByKeys() {
+        CountingReport report(3);
+        int prints = 0;
+        PreviewWindow preview(report, [&](QWidget* over) { prints += over != nullptr; });
+        preview.show();
+        QApplication::setActiveWindow(&preview);
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QCOMPARE(preview.findChild<QAction*>(QStringLiteral("actStampa"))->toolTip(),
+                 QStringLiteral("Stampa (Ctrl+P)"));
+        QCOMPARE(preview.findChild<QAction*>(QStringLiteral("actChiudi"))->toolTip(), QStringLiteral("Chiudi (Esc)"));
+
+        // From the pages and from the zoom factor's field alike.
+        QTest::keyClick(preview.pages(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(prints, 1);
+        auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("cboZoom"));
+        zoom->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(prints, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }
 };
 
 QTEST_MAIN(TestPrintService)

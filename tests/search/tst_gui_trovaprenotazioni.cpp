@@ -9,6 +9,7 @@
 #include "support/TestServizi.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -117,7 +119,7 @@ private Q_SLOTS:
     void doubleClickOpensThatVeryBooking();
     void doubleClickThatLoadsNothing_data();
     void doubleClickThatLoadsNothing();
-    void closedOnlyByItsButtons();
+    void closedByChiudiOrEscape();
     void openedModallyByTheRegister();
 };
 
@@ -394,23 +396,42 @@ void TestGuiTrovaPrenotazioni::printsTheListThroughThePrinter() {
     QVERIFY(w.isVisible());
 }
 
+// A double click, Enter or the keypad's Enter on a line: the same booking opens in the same way.
 void TestGuiTrovaPrenotazioni::doubleClickOpensThatVeryBooking_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("tavoli");
-    QTest::newRow("first of two equal lines") << 0 << QStringLiteral("A");
-    QTest::newRow("second of two equal lines") << 1 << QStringLiteral("B");
-    QTest::newRow("a line of its own") << 2 << QStringLiteral("12");
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"double click", "Enter", "keypad Enter"}) {
+        QTest::addRow("first of two equal lines, %s", how) << 0 << QStringLiteral("A") << QString::fromLatin1(how);
+        QTest::addRow("second of two equal lines, %s", how) << 1 << QStringLiteral("B") << QString::fromLatin1(how);
+        QTest::addRow("a line of its own, %s", how) << 2 << QStringLiteral("12") << QString::fromLatin1(how);
+    }
 }
 
 void TestGuiTrovaPrenotazioni::doubleClickOpensThatVeryBooking() {
     QFETCH(int, row);
     QFETCH(QString, tavoli);
+    QFETCH(QString, how);
     Banco b;
     TfrmTrovaPrenotazioni& w = b.apri();
     b.cerca();
     QCOMPARE(w.lstRecords->lines().at(0), w.lstRecords->lines().at(1));
 
-    b.doppioClic(row);
+    if (how == QLatin1String("double click")) {
+        b.doppioClic(row);
+    } else {
+        // End and Home select the first line, Down moves on to the row.
+        w.lstRecords->setFocus();
+        QTest::keyClick(w.lstRecords, Qt::Key_End);
+        QTest::keyClick(w.lstRecords, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(w.lstRecords, Qt::Key_Down);
+        QCOMPARE(w.lstRecords->selectedRow(), std::optional<int>(row));
+        if (how == QLatin1String("Enter"))
+            QTest::keyClick(w.lstRecords, Qt::Key_Return);
+        else
+            QTest::keyClick(w.lstRecords, Qt::Key_Enter, Qt::KeypadModifier);
+    }
     QCOMPARE(b.registro.lblPosizione->text(), QString::number(row + 1));
     QCOMPARE(b.registro.txtTavoli->text(), tavoli);
     QCOMPARE(b.registro.txtCliente->text(), smallYear().at(row).field(TScheda::Cliente));
@@ -452,23 +473,49 @@ void TestGuiTrovaPrenotazioni::doubleClickThatLoadsNothing() {
     QVERIFY(b.ts.dialogs.shown.isEmpty());
 }
 
-void TestGuiTrovaPrenotazioni::closedOnlyByItsButtons() {
+// "Chiudi" on either panel closes the window, and so does Escape from wherever the focus is; Enter on a list with
+// no line selected opens nothing and leaves the window open.
+void TestGuiTrovaPrenotazioni::closedByChiudiOrEscape() {
     Banco b;
     TfrmTrovaPrenotazioni& w = b.apri();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.txtCliente, Qt::Key_Escape);
-    QVERIFY(w.isVisible());
     QTest::mouseClick(w.btnAnnulla, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-
-    TfrmTrovaPrenotazioni& again = b.apri();
-    b.cerca();
-    QCOMPARE(again.lstRecords->count(), 5);
-    QTest::keyClick(again.txtTrova, Qt::Key_Escape);
-    QVERIFY(again.isVisible());
-    QTest::mouseClick(again.btnChiudi, Qt::LeftButton);
-    QVERIFY(!again.isVisible());
-    QCOMPARE(again.lstRecords->count(), 0);
+    for (const bool results : {false, true}) {
+        TfrmTrovaPrenotazioni& again = b.apri();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QWidget* from = again.txtCliente;
+        if (results) {
+            b.cerca();
+            QCOMPARE(again.lstRecords->count(), 5);
+            QTest::keyClick(again.lstRecords, Qt::Key_Return);
+            QVERIFY(again.isVisible());
+            from = again.lstRecords;
+        }
+        QTest::keyClick(from, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(again.lstRecords->count(), 0);
+    }
+    QTest::mouseClick(b.apri().btnCerca, Qt::LeftButton);
+    // The window has no title-bar buttons: the window system can neither close it nor minimise it (nor, with it,
+    // the register), and it stays resizable.
+    TfrmTrovaPrenotazioni& w2 = *b.trova;
+    QVERIFY(QTest::qWaitForWindowExposed(&w2));
+    const Qt::WindowFlags flags = w2.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+    QVERIFY(w2.maximumWidth() > w2.minimumWidth());
+    QCloseEvent chiusura; // as the window system sends it
+    QSpontaneKeyEvent::setSpontaneous(&chiusura);
+    QApplication::instance()->notify(&w2, &chiusura); // delivered as it comes, spontaneous
+    QVERIFY(w2.isVisible());
+    b.registro.setWindowState(Qt::WindowMinimized);
+    w2.setWindowState(Qt::WindowMinimized);
+    QVERIFY(!w2.isMinimized());
+    QVERIFY(!b.registro.isMinimized());
+    QTest::mouseClick(b.trova->btnChiudi, Qt::LeftButton);
+    QVERIFY(!b.trova->isVisible());
+    QVERIFY(b.registro.lblPosizione->text().isEmpty());
     QVERIFY(b.ts.dialogs.shown.isEmpty());
 }
 

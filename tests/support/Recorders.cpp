@@ -9,7 +9,14 @@ BoxAnswer RecordingDialogs::show(QWidget*, BoxKind kind, const QString& text) {
         onShow(box);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return kind == BoxKind::Question ? BoxAnswer::Yes : BoxAnswer::Ok;
+    switch (kind) {
+    case BoxKind::Question:
+        return BoxAnswer::Yes;
+    case BoxKind::QuestionCancel:
+        return BoxAnswer::No;
+    default:
+        return BoxAnswer::Ok;
+    }
 }
 
 RecordingPrinter::Job RecordingPrinter::capture(Report& report) {

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <functional>
 
-// Keeps every box shown and answers with the scripted answers (OK, or Yes for a question, when none is left).
+// Keeps every box shown and answers with the scripted answers; when none is left, OK, Yes for a question, and No for
+// the question with Annulla (the command goes on, as it did before it asked).
 class RecordingDialogs final : public Dialogs {
 public:
     struct Box {
