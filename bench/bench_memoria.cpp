@@ -92,7 +92,7 @@ public:
     void apriRicerca(QWidget*, const QString&) override {}
     void apriEsportazione(QWidget*) override {}
     QString percorsoArchivio() const override { return m_archivio; }
-    void mostraScheda(const TScheda&, qint64) override {}
+    bool mostraScheda(QWidget*, const TScheda&, qint64) override { return false; }
     QString campoCalendario(QStringView) const override { return {}; }
 
 private:
