@@ -67,6 +67,22 @@ TScheda Booking(int64_t n) {
     return s;
 }
 
+TScheda BookingDistinct(int64_t n) {
+    TScheda s = Booking(n);
+    const QString numero = QString::number(n);
+    s.setField(TScheda::Cliente,
+               QLatin1String(kSurnames[n % 20]) + u' ' + QLatin1String(kNames[n % 9]) + u' ' + numero);
+    s.setField(TScheda::Segnalazioni,
+               QStringLiteral("tavolo vicino alla finestra, seggiolone per un bambino, ") + numero);
+    if (n % 7 == 0)
+        s.setField(TScheda::Intolleranze, QStringLiteral("glutine <grave> ") + numero);
+    s.setField(TScheda::Preferenze, QStringLiteral("vino rosso della casa & acqua frizzante ") + numero);
+    s.setField(TScheda::Note,
+               QStringLiteral("prezzo concordato € 30 a persona, torta portata dal Caffè Roma ") + numero);
+    s.setField(TScheda::Totale, QStringLiteral("%1,%2").arg(20 + n % 100000).arg(n % 100, 2, 10, QLatin1Char('0')));
+    return s;
+}
+
 YearFolder::YearFolder(int64_t bookings, int64_t distinct, const BookingMaker& make) : m_bookings(bookings) {
     const int64_t kinds = distinct > 0 ? std::min(distinct, bookings) : bookings;
     QFile out(archive());

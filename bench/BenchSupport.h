@@ -33,6 +33,11 @@ int BookingMonth(int64_t n);
 // 100,000), long remarks with Windows-1252 letters (è, €), a distinct telephone number and e-mail address.
 TScheda Booking(int64_t n);
 
+// The n-th booking with texts of its own: its customer, remarks, preferences, notes and amount recur in no other
+// booking (the date, times, state, meal, persons, tables and waiter still do, as in any restaurant's year). The worst
+// case for lists that keep a column's recurring texts once.
+TScheda BookingDistinct(int64_t n);
+
 using BookingMaker = std::function<TScheda(int64_t)>;
 
 // The program folder of a run, in a temporary folder removed at the end, holding the archive "2024.tav" of

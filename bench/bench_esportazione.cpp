@@ -140,10 +140,13 @@ double piccoMiB() {
 // Peak memory of an export of state.range(0) bookings, in a child process, so that nothing else this program
 // holds counts: at the start, with the grid's rows loaded, and once both files are written. The grid keeps every
 // booking's texts, so the second grows with the year; the export itself should add the same at every size.
+// With state.range(1) set, every booking is distinct and has texts of its own (the grid's worst case); otherwise
+// 10,080 bookings repeat.
 void BM_MemoriaEsportazione(benchmark::State& state) {
     const int64_t schede = state.range(0);
     // 336 distinct bookings are a year of them; repeating them keeps writing a million quick.
-    bench::YearFolder cartella(schede, 336 * 30);
+    bench::YearFolder cartella =
+        state.range(1) ? bench::YearFolder(schede, 0, bench::BookingDistinct) : bench::YearFolder(schede, 336 * 30);
     for (auto _ : state) {
         int tubo[2];
         if (pipe(tubo) != 0) {
@@ -188,7 +191,13 @@ BENCHMARK(BM_EsportazioneEntrambi)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_SoloScrittura)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SoloScritturaXlsx)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_AperturaFinestra)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_MemoriaEsportazione)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MemoriaEsportazione)
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,7 +1,11 @@
-// Peak memory beside the time, at 100,000 and 1,000,000 bookings: the search with two filled filters, the interval
-// summary of the whole year loaded (every booking listed), and the interval window shown with that list.
+// Peak memory beside the time, at 100,000 and 1,000,000 bookings: the search with two filled filters, the search with
+// no filter (every booking listed) alone and in the search window, the interval summary of the whole year loaded
+// (every booking listed), the interval window shown with that list, and the export window: opened on the year (its
+// grid loaded) and then exporting both files. The search and the export window are measured again on a year of
+// distinct bookings, each with texts of its own.
 //
-// Targets at 1,000,000 bookings: the search within 100 MB, the whole year listed within 200 MB.
+// Targets at 1,000,000 bookings: the search within 100 MB, also when it lists every booking; the whole year listed in
+// the interval window within 200 MB.
 //
 // Peak resident memory is a high-water mark of a whole process, so each measure runs alone in a fresh process: the
 // program starts itself again with "--figlio <measure> <archive>", and the child reports its time and getrusage's
@@ -11,8 +15,11 @@
 
 #include "BenchSupport.h"
 #include "app/Programma.h"
+#include "common/Finestre.h"
 #include "common/LineList.h"
+#include "export/ExpPrenotazioni.h"
 #include "search/Ricerca.h"
+#include "search/TrovaPrenotazioni.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/Selezione.h"
@@ -23,6 +30,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -46,6 +56,15 @@ const bench::YearFolder& year(int64_t bookings) {
     return *folder;
 }
 
+// Every booking distinct, with texts of its own (BookingDistinct): the worst case for the lists' recurring texts.
+const bench::YearFolder& distinctYear(int64_t bookings) {
+    static std::map<int64_t, std::unique_ptr<bench::YearFolder>> folders;
+    auto& folder = folders[bookings];
+    if (!folder)
+        folder = std::make_unique<bench::YearFolder>(bookings, 0, bench::BookingDistinct);
+    return *folder;
+}
+
 long maxRssKb() {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
@@ -64,6 +83,22 @@ Selezione annoIntero() {
                                  QStringLiteral("2024"));
 }
 
+// The window owner as the search window sees it: the register's open year, and nothing else.
+class SoloArchivio final : public Finestre {
+public:
+    explicit SoloArchivio(QString archivio) : m_archivio(std::move(archivio)) {}
+    bool mostra(Finestra) override { return false; }
+    void riprendiLogin() override {}
+    void apriRicerca(QWidget*, const QString&) override {}
+    void apriEsportazione(QWidget*) override {}
+    QString percorsoArchivio() const override { return m_archivio; }
+    bool mostraScheda(QWidget*, const TScheda&, qint64) override { return false; }
+    QString campoCalendario(QStringView) const override { return {}; }
+
+private:
+    QString m_archivio;
+};
+
 // The child: one measure, then one line on stdout: milliseconds, lines listed, peak and starting high-water mark (KB).
 int child(int argc, char** argv) {
     const long start = maxRssKb();
@@ -71,11 +106,43 @@ int child(int argc, char** argv) {
     const QString archive = QString::fromLocal8Bit(argv[3]);
     QElapsedTimer timer;
     qint64 listed = -1;
-    if (what == QLatin1String("ricerca")) {
-        const CriterioRicerca criterio(dueFiltri());
+    if (what == QLatin1String("ricerca") || what == QLatin1String("ricercatutte")) {
+        const CriterioRicerca criterio(what == QLatin1String("ricerca") ? dueFiltri() : TestiFiltro());
         timer.start();
         const auto esito = CercaPrenotazioni(archive, criterio);
         listed = esito ? esito->righe.size() : -1;
+    } else if (what == QLatin1String("finestraricerca")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QApplication app(argc, argv);
+        const QString folder = archive.left(archive.lastIndexOf(u'/') + 1);
+        bench::SilentServices silent(folder);
+        SoloArchivio finestre(archive);
+        TfrmTrovaPrenotazioni ricerca(silent.servizi, finestre, nullptr);
+        ricerca.show();
+        QCoreApplication::processEvents();
+        timer.start();
+        ricerca.btnCerca->click(); // no filter: every booking of the year
+        QCoreApplication::processEvents();
+        listed = ricerca.panContainer->isVisible()
+                     ? ricerca.findChild<LineListView*>(QStringLiteral("lstRecords"))->count()
+                     : -1;
+    } else if (what == QLatin1String("esportazione") || what == QLatin1String("esportazionefile")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QApplication app(argc, argv);
+        const QString folder = archive.left(archive.lastIndexOf(u'/') + 1);
+        bench::SilentServices silent(folder); // the questions answered yes: export, then open nothing
+        timer.start();
+        TfrmExpPrenotazioni esportazione(silent.servizi, archive, nullptr);
+        esportazione.show(); // loads the grid
+        QCoreApplication::processEvents();
+        listed = esportazione.grdRecords->model()->rowCount();
+        if (what == QLatin1String("esportazionefile")) {
+            esportazione.cmdEsporta->click();
+            if (!QFile::exists(folder + QStringLiteral("Prenotazioni_Tavoli.xlsx")))
+                listed = -1;
+        }
     } else if (what == QLatin1String("riepilogo")) {
         timer.start();
         const Riepilogo r = CaricaRiepilogo(archive, annoIntero());
@@ -157,8 +224,8 @@ bool inChild(const char* what, const QString& archive, Misura& out) {
     return true;
 }
 
-void misura(benchmark::State& state, const char* what) {
-    const bench::YearFolder& folder = year(state.range(0));
+void misura(benchmark::State& state, const char* what, bool distinct = false) {
+    const bench::YearFolder& folder = distinct ? distinctYear(state.range(0)) : year(state.range(0));
     Misura peak;
     for (auto _ : state) {
         Misura m;
@@ -179,6 +246,27 @@ void misura(benchmark::State& state, const char* what) {
 void RicercaDueFiltri(benchmark::State& state) {
     misura(state, "ricerca");
 }
+void RicercaTutte(benchmark::State& state) {
+    misura(state, "ricercatutte");
+}
+void FinestraRicercaTutte(benchmark::State& state) {
+    misura(state, "finestraricerca");
+}
+void FinestraEsportazione(benchmark::State& state) {
+    misura(state, "esportazione");
+}
+void EsportazioneDallaFinestra(benchmark::State& state) {
+    misura(state, "esportazionefile");
+}
+void RicercaTutteDistinte(benchmark::State& state) {
+    misura(state, "ricercatutte", true);
+}
+void FinestraRicercaTutteDistinte(benchmark::State& state) {
+    misura(state, "finestraricerca", true);
+}
+void FinestraEsportazioneDistinte(benchmark::State& state) {
+    misura(state, "esportazione", true);
+}
 void RiepilogoAnnoIntero(benchmark::State& state) {
     misura(state, "riepilogo");
 }
@@ -191,6 +279,20 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(RicercaDueFiltri)->Apply(sizes);
+BENCHMARK(RicercaTutte)->Apply(sizes);
+BENCHMARK(FinestraRicercaTutte)->Apply(sizes);
+BENCHMARK(FinestraEsportazione)->Apply(sizes);
+// Writing a million bookings' files takes half a minute: once is enough.
+BENCHMARK(EsportazioneDallaFinestra)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// The same with every booking distinct, at a million only.
+BENCHMARK(RicercaTutteDistinte)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinestraRicercaTutteDistinte)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinestraEsportazioneDistinte)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RiepilogoAnnoIntero)->Apply(sizes);
 BENCHMARK(FinestraAnnoIntero)->Apply(sizes);
 

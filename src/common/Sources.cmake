@@ -1,6 +1,7 @@
 target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CartellaDati.h ${CMAKE_CURRENT_LIST_DIR}/CartellaDati.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Clock.h
+    ${CMAKE_CURRENT_LIST_DIR}/CelleCompatte.h ${CMAKE_CURRENT_LIST_DIR}/CelleCompatte.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Cp1252.h ${CMAKE_CURRENT_LIST_DIR}/Cp1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileSistema.h ${CMAKE_CURRENT_LIST_DIR}/FileSistema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Cartella.h ${CMAKE_CURRENT_LIST_DIR}/Cartella.cpp
@@ -24,4 +25,5 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Conventions.h ${CMAKE_CURRENT_LIST_DIR}/Conventions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Widgets.h ${CMAKE_CURRENT_LIST_DIR}/Widgets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineList.h ${CMAKE_CURRENT_LIST_DIR}/LineList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.h ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.cpp
 )

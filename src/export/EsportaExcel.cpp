@@ -222,7 +222,7 @@ QString PercorsoEsportazione(const QString& programFolder) {
     return programFolder + QStringView(NomeFileEsportazione);
 }
 
-bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file) {
+bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file, const AvanzamentoEsportazione& avanzamento) {
     Uscita out(file);
     out.scrivi(kTesta);
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
@@ -236,14 +236,16 @@ bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file) {
     out.scrivi("</tr>");
 
     const bool modifiche = tabella.haModifiche();
-    for (qint64 riga = 0; riga < tabella.righe(); ++riga) {
+    for (auto riga = tabella.lettore(); !riga.fine(); riga.avanza()) {
+        if (avanzamento && !avanzamento(FaseEsportazione::FileXls, riga.riga(), tabella.righe()))
+            return false;
         out.scrivi("<tr>");
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne; ++colonna) {
             out.scrivi(kApriCella);
-            if (const QString* typed = modifiche ? tabella.modificato(riga, colonna) : nullptr)
+            if (const QString* typed = modifiche ? riga.modificato(colonna) : nullptr)
                 out.testo(*typed);
             else
-                out.grezzo(tabella.grezzo(riga, colonna));
+                out.grezzo(riga.grezzo(colonna));
             out.scrivi(kChiudiCella);
         }
         out.scrivi("</tr>");
@@ -254,7 +256,8 @@ bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file) {
     return out.svuota();
 }
 
-bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore) {
+bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore,
+                  const AvanzamentoEsportazione& avanzamento) {
     QSaveFile file(percorso);
     auto fallito = [&] {
         if (errore)
@@ -262,7 +265,7 @@ bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, Q
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !ScriviExcel(tabella, file))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !ScriviExcel(tabella, file, avanzamento))
         return fallito();
     if (!file.commit()) {
         if (errore)

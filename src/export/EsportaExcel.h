@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/AvanzamentoEsportazione.h"
+
 #include <QString>
 
 class QIODevice;
@@ -16,8 +18,10 @@ QString PercorsoEsportazione(const QString& programFolder);
 // line breaks, tabs, the five bytes Windows-1252 leaves undefined, every blank after the first of a run of blanks
 // and any character Windows-1252 cannot hold are numeric character references; NUL is left out and the other
 // control characters become the replacement character U+FFFD. On failure returns false and, when asked, says why
-// in `errore`.
-bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore = nullptr);
+// in `errore`. `avanzamento` hears of every row before it is written (FaseEsportazione::FileXls), and stops the
+// writing, as a failure would, when it answers false.
+bool EsportaExcel(const TabellaEsportazione& tabella, const QString& percorso, QString* errore = nullptr,
+                  const AvanzamentoEsportazione& avanzamento = {});
 
-// Streams the same file into an open device; false when a write fails.
-bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file);
+// Streams the same file into an open device; false when a write fails or `avanzamento` asks to stop.
+bool ScriviExcel(const TabellaEsportazione& tabella, QIODevice& file, const AvanzamentoEsportazione& avanzamento = {});

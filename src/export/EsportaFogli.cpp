@@ -90,7 +90,7 @@ void rimuoviTemporaneiVecchi(const Cartella& dati) {
 } // namespace
 
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
-                  QString* errore) {
+                  QString* errore, const AvanzamentoEsportazione& avanzamento) {
     Cartella dati;
     // Says which file (or folder) of the data folder failed and why.
     auto fallito = [&](const char* cosa, const QByteArray& nome, int codice) {
@@ -117,7 +117,7 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
         return fallito(scrivere, kXls, errno);
     {
         UscitaDescrittore uscita(xls.fd());
-        if (!ScriviExcel(tabella, uscita))
+        if (!ScriviExcel(tabella, uscita, avanzamento))
             return fallito(scrivere, kXls, uscita.codice());
     }
     if (!xls.sincronizza())
@@ -130,7 +130,8 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
     // The library opens the workbook by its name, reached through the private folder's own descriptor; the sheet
     // is read back and flushed through the descriptor kept of the file made here.
     int codice = 0;
-    if (!EsportaXlsx(tabella, QFile::decodeName(privata.percorsoStabile(xlsx.nome())), larghezze, &codice, xlsx.fd()))
+    if (!EsportaXlsx(tabella, QFile::decodeName(privata.percorsoStabile(xlsx.nome())), larghezze, &codice, xlsx.fd(),
+                     avanzamento))
         return fallito(scrivere, kXlsx, codice);
     if (!xlsx.sincronizza())
         return fallito(scrivere, kXlsx, errno);

@@ -282,7 +282,7 @@ QString PercorsoEsportazioneXlsx(const QString& programFolder) {
 }
 
 bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
-                 int* codice, int lettura) {
+                 int* codice, int lettura, const AvanzamentoEsportazione& avanzamento) {
     auto fallito = [&](int c) {
         if (codice)
             *codice = c;
@@ -340,18 +340,30 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     qint64 righeScritte = 1;
     TestoCella cella;
     const bool modifiche = tabella.haModifiche();
-    for (qint64 riga = 0; riga < tabella.righe() && !e; ++riga) {
+    bool fermata = false;
+    for (auto riga = tabella.lettore(); !riga.fine() && !e; riga.avanza()) {
+        if (avanzamento && !avanzamento(FaseEsportazione::FileXlsx, riga.riga(), tabella.righe())) {
+            fermata = true;
+            break;
+        }
         bool scritta = false;
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne && !e; ++colonna) {
-            const QString* typed = modifiche ? tabella.modificato(riga, colonna) : nullptr;
-            const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(tabella.grezzo(riga, colonna));
+            const QString* typed = modifiche ? riga.modificato(colonna) : nullptr;
+            const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(riga.grezzo(colonna));
             if (cella.vuoto())
                 continue;
-            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga + 1), static_cast<lxw_col_t>(colonna), t,
-                                       cella.suPiuRighe() ? testoSuPiuRighe : testo);
+            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga.riga() + 1), static_cast<lxw_col_t>(colonna),
+                                       t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
             scritta = true;
         }
         righeScritte += scritta;
+    }
+    // Packing and reading back take a while and cannot say how far they are; asked to stop meanwhile, the work stops
+    // once they are over.
+    fermata = fermata || (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 0, 0));
+    if (fermata) {
+        abbandona(libro, foglio);
+        return fallito(ECANCELED);
     }
     // The library does not look at the writes into the sheet's temporary file; what it has kept back is written now,
     // and a write that failed (a full disk, a size limit) says why.
@@ -370,5 +382,9 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     e = workbook_close(libro);
     if (e)
         return fallito(codiceDi(e));
-    return verificaFoglio(percorso, lettura, righeScritte) || fallito(EIO);
+    if (!verificaFoglio(percorso, lettura, righeScritte))
+        return fallito(EIO);
+    if (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 1, 0))
+        return fallito(ECANCELED);
+    return true;
 }

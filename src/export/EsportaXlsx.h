@@ -19,6 +19,9 @@ using LarghezzeColonne = std::array<int, TabellaEsportazione::NumeroColonne>;
 // the grid holds it. The rows are streamed in constant memory; the written sheet is then read back to make sure
 // that every row reached it, through `lettura` when it is a descriptor of that same file that the caller keeps (a
 // name can change hands meanwhile), else by name. On failure returns false and, when asked, the error number of
-// the cause in `codice` (EIO when the file is incomplete for a reason nothing tells).
+// the cause in `codice` (EIO when the file is incomplete for a reason nothing tells, ECANCELED when stopped).
+// `avanzamento` hears of every row before it is written (FaseEsportazione::FileXlsx) and of the packing
+// (FaseEsportazione::CompletamentoXlsx, before and after it); when it answers false the workbook is not finished,
+// as on a failure.
 bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, const LarghezzeColonne& larghezze,
-                 int* codice = nullptr, int lettura = -1);
+                 int* codice = nullptr, int lettura = -1, const AvanzamentoEsportazione& avanzamento = {});

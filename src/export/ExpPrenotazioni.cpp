@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Finestre.h"
 #include "common/Helpers.h"
+#include "common/LavoroConAvanzamento.h"
 #include "common/OpenURL.h"
 #include "common/Servizi.h"
 #include "common/Widgets.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -45,6 +47,14 @@ public:
         }
     }
 };
+
+// The progress dialog's text for each step of the export (FaseEsportazione).
+QStringList testiPassi() {
+    return {QStringLiteral("Caricamento delle schede dall'archivio in corso..."),
+            QStringLiteral("Scrittura del file Prenotazioni_Tavoli.xls in corso..."),
+            QStringLiteral("Scrittura del file Prenotazioni_Tavoli.xlsx in corso..."),
+            QStringLiteral("Compressione del file Prenotazioni_Tavoli.xlsx in corso...")};
+}
 
 QWidget* makeArea(QWidget* parent, const QString& name, const QColor& colour, const QRect& geometry) {
     auto* w = new QWidget(parent);
@@ -205,10 +215,22 @@ void TfrmExpPrenotazioni::showEvent(QShowEvent* event) {
 }
 
 void TfrmExpPrenotazioni::FormShow() {
-    // A failure to open or read the archive is not reported: the grid keeps what was read.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_modello->carica(Trimmed(m_percorsoArchivio()));
-    QGuiApplication::restoreOverrideCursor();
+    // A failure to open or read the archive is not reported: the grid keeps what was read. A large year shows the
+    // progress of its loading; stopping it leaves nothing to export, so the window closes.
+    const QString percorso = Trimmed(m_percorsoArchivio());
+    TabellaEsportazione tabella;
+    LavoroConAvanzamento caricamento(this, testiPassi());
+    caricamento.esegui([&](LavoroConAvanzamento::Avanzamento& avanzamento) {
+        tabella.carica(percorso, nullptr, [&](FaseEsportazione fase, qint64 fatte, qint64 totali) {
+            return avanzamento.segna(int(fase), fatte, totali);
+        });
+    });
+    if (caricamento.annullato()) {
+        // Closed once the window is up: it may be on its way to being shown modally.
+        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+        return;
+    }
+    m_modello->imposta(std::move(tabella));
 }
 
 void TfrmExpPrenotazioni::cmdEsportaClick() {
@@ -223,10 +245,26 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     LarghezzeColonne larghezze;
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
         larghezze[static_cast<size_t>(c)] = grdRecords->columnWidth(c + 1);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The rows are only read while the files are written, on the work's own thread; the progress dialog keeps the
+    // grid from being typed into meanwhile. Stopped, the export leaves the previous files as they were.
+    bool ok = false;
     QString errore;
-    const bool ok = EsportaFogli(m_modello->tabella(), m_servizi.programFolder, larghezze, &errore);
-    QGuiApplication::restoreOverrideCursor();
+    const TabellaEsportazione& tabella = m_modello->tabella();
+    const qint64 righe = tabella.righe();
+    LavoroConAvanzamento scrittura(this, testiPassi());
+    scrittura.esegui(
+        [&](LavoroConAvanzamento::Avanzamento& avanzamento) {
+            ok = EsportaFogli(tabella, m_servizi.programFolder, larghezze, &errore,
+                              [&](FaseEsportazione fase, qint64 fatte, qint64) {
+                                  // One bar for the rows of both files, then the packing, which cannot count.
+                                  const qint64 prima = fase == FaseEsportazione::FileXlsx ? righe : 0;
+                                  const qint64 totali = fase == FaseEsportazione::CompletamentoXlsx ? 0 : 2 * righe;
+                                  return avanzamento.segna(int(fase), prima + fatte, totali);
+                              });
+        },
+        int(FaseEsportazione::FileXls));
+    if (scrittura.annullato() && !ok)
+        return;
     if (!ok) {
         // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +

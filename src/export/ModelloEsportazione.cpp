@@ -63,10 +63,16 @@ int ModelloEsportazione::indiceColonna(QStringView nome) {
 ModelloEsportazione::ModelloEsportazione(QObject* parent) : QAbstractTableModel(parent) {}
 
 bool ModelloEsportazione::carica(const QString& percorso) {
-    beginResetModel();
-    const bool ok = m_tabella.carica(percorso);
-    endResetModel();
+    TabellaEsportazione tabella;
+    const bool ok = tabella.carica(percorso);
+    imposta(std::move(tabella));
     return ok;
+}
+
+void ModelloEsportazione::imposta(TabellaEsportazione tabella) {
+    beginResetModel();
+    m_tabella = std::move(tabella);
+    endResetModel();
 }
 
 int ModelloEsportazione::rowCount(const QModelIndex& parent) const {

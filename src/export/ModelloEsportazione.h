@@ -27,6 +27,8 @@ public:
 
     // Fills the rows from the archive in one reset; false when opening or reading failed (what was read stays).
     bool carica(const QString& percorso);
+    // Shows rows loaded elsewhere (on another thread), in one reset.
+    void imposta(TabellaEsportazione tabella);
     const TabellaEsportazione& tabella() const { return m_tabella; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

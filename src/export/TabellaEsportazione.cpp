@@ -3,20 +3,13 @@
 #include "common/Cp1252.h"
 #include "register/Archivio.h"
 
-TabellaEsportazione::TabellaEsportazione() {
-    svuota(RigheIniziali);
-}
+TabellaEsportazione::TabellaEsportazione() = default;
 
-void TabellaEsportazione::svuota(qint64 righe) {
-    m_righe = righe;
+bool TabellaEsportazione::carica(const QString& percorso, QString* errore, const AvanzamentoEsportazione& avanzamento) {
+    m_righe = RigheIniziali;
     m_lette = 0;
-    m_testi.clear();
-    m_inizi.assign(static_cast<size_t>(righe * NumeroColonne + 1), 0);
+    m_celle.clear();
     m_modifiche.clear();
-}
-
-bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
-    svuota(RigheIniziali);
     TArchivio archivio;
     auto fallito = [&] {
         if (errore)
@@ -32,40 +25,47 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore) {
     if (*numero == 0)
         return archivio.Chiudi() || fallito();
 
-    // Room for more than the texts usually take, so that the packing never copies itself; pages never written
-    // cost nothing.
-    std::vector<char> testi;
-    testi.reserve(static_cast<size_t>(*numero) * 512);
-    std::vector<qint64> inizi;
-    inizi.reserve(static_cast<size_t>(*numero * NumeroColonne + 1));
-    inizi.push_back(0);
-    qint64 lette = 0;
     bool ok = true;
+    QString motivo;
+    CelleCompatte celle(NumeroColonne, ColonneRicorrenti);
+    std::array<QByteArrayView, NumeroColonne> campi;
     while (!archivio.Fine()) {
-        const TScheda* scheda = archivio.LeggiSeguenteVista();
-        if (!scheda) {
+        if (avanzamento && !avanzamento(FaseEsportazione::Caricamento, celle.size(), *numero)) {
+            motivo = QStringLiteral("loading stopped");
             ok = false;
             break;
         }
-        for (TScheda::Campo campo : Campi) {
-            const QByteArrayView campoGrezzo = scheda->rawField(campo);
-            testi.insert(testi.end(), campoGrezzo.begin(), campoGrezzo.end());
-            inizi.push_back(static_cast<qint64>(testi.size()));
+        const TScheda* scheda = archivio.LeggiSeguenteVista();
+        if (!scheda) {
+            motivo = archivio.errore();
+            ok = false;
+            break;
         }
-        ++lette;
+        for (int c = 0; c < NumeroColonne; ++c)
+            campi[size_t(c)] = scheda->rawField(Campi[size_t(c)]);
+        celle.aggiungi(campi.data());
     }
-    if (ok && !archivio.Chiudi())
+    if (!archivio.Chiudi() && ok) {
+        motivo = archivio.errore();
         ok = false;
+    }
     if (!ok && errore)
-        *errore = archivio.errore();
-    (void)archivio.Chiudi();
-    if (lette == 0)
+        *errore = motivo;
+    if (ok && avanzamento)
+        (void)avanzamento(FaseEsportazione::Caricamento, celle.size(), *numero);
+    if (celle.isEmpty())
         return ok;
-    m_righe = lette;
-    m_lette = lette;
-    m_testi = std::move(testi);
-    m_inizi = std::move(inizi);
+    m_righe = celle.size();
+    m_lette = celle.size();
+    m_celle = std::move(celle);
     return ok;
+}
+
+QByteArrayView TabellaEsportazione::grezzo(qint64 riga, int colonna) const {
+    if (riga < 0 || riga >= m_lette || colonna < 0 || colonna >= NumeroColonne)
+        return {};
+    // A view into the kept row: its bytes stay where they are for as long as the rows.
+    return m_celle.riga(riga).celle[size_t(colonna)];
 }
 
 const QString* TabellaEsportazione::modificato(qint64 riga, int colonna) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CelleCompatte.h"
+#include "export/AvanzamentoEsportazione.h"
 #include "register/Scheda.h"
 
 #include <QByteArray>
@@ -7,11 +9,11 @@
 #include <QHash>
 #include <QString>
 #include <array>
-#include <vector>
 
 // The rows of the export grid: for every booking the sixteen texts that become its spreadsheet row.
-// The stored texts stay as their trimmed Windows-1252 bytes, packed one after another, and are decoded only when
-// shown; what the user types into a cell is kept beside them and never reaches the archive.
+// The stored texts stay as their trimmed Windows-1252 bytes, kept compactly (a column's recurring texts once) and
+// decoded only when shown; what the user types into a cell is kept beside them, as text, and never reaches the
+// archive. The rows are loaded once and then only read, from any thread.
 class TabellaEsportazione final {
 public:
     static constexpr int NumeroColonne = 16;
@@ -40,13 +42,17 @@ public:
                                                                             "Ora fine pasto",
                                                                             "Totale pagato"};
 
+    // The columns whose texts recur from booking to booking: all but the customer's name, telephone and e-mail.
+    static constexpr quint32 ColonneRicorrenti = ~(1u << 3 | 1u << 4 | 1u << 7);
+    static_assert(Campi[3] == TScheda::Cliente && Campi[4] == TScheda::Recapito && Campi[7] == TScheda::Email);
+
     // Ten empty rows, as the grid starts.
     TabellaEsportazione();
 
     // Fills the rows from the archive at `percorso`, opened through TArchivio (a missing file is created empty).
-    // An empty archive leaves the ten empty rows. When opening or reading fails the rows read so far stay (the
-    // ten empty rows when none was read) and the result is false; `errore` then says why.
-    bool carica(const QString& percorso, QString* errore = nullptr);
+    // An empty archive leaves the ten empty rows. When opening or reading fails, or `avanzamento` asks to stop, the
+    // rows read so far stay (the ten empty rows when none was read) and the result is false; `errore` then says why.
+    bool carica(const QString& percorso, QString* errore = nullptr, const AvanzamentoEsportazione& avanzamento = {});
 
     qint64 righe() const { return m_righe; }
     // Rows filled from the archive; they show their 1-based number.
@@ -60,21 +66,39 @@ public:
     bool haModifiche() const { return !m_modifiche.isEmpty(); }
     // The typed text of the cell, or null when it holds the stored text.
     const QString* modificato(qint64 riga, int colonna) const;
-    // The stored text of the cell: trimmed Windows-1252 bytes.
-    QByteArrayView grezzo(qint64 riga, int colonna) const {
-        if (riga < 0 || riga >= m_righe || colonna < 0 || colonna >= NumeroColonne)
-            return {};
-        const size_t i = static_cast<size_t>(chiave(riga, colonna));
-        return QByteArrayView(m_testi.data() + m_inizi[i], m_inizi[i + 1] - m_inizi[i]);
-    }
+    // The stored text of the cell: trimmed Windows-1252 bytes. Reading every row this way is slow: see Lettore.
+    QByteArrayView grezzo(qint64 riga, int colonna) const;
+
+    // Reads the rows in order, as the writers do.
+    class Lettore {
+    public:
+        explicit Lettore(const TabellaEsportazione& tabella) : m_tabella(tabella), m_celle(tabella.m_celle.lettore()) {}
+        bool fine() const { return m_riga >= m_tabella.righe(); }
+        qint64 riga() const { return m_riga; }
+        QByteArrayView grezzo(int colonna) const {
+            return m_riga < m_tabella.m_lette && colonna >= 0 && colonna < NumeroColonne
+                       ? m_celle.riga().celle[size_t(colonna)]
+                       : QByteArrayView();
+        }
+        const QString* modificato(int colonna) const { return m_tabella.modificato(m_riga, colonna); }
+        void avanza() {
+            ++m_riga;
+            if (m_riga < m_tabella.m_lette)
+                m_celle.avanza();
+        }
+
+    private:
+        const TabellaEsportazione& m_tabella;
+        qint64 m_riga = 0;
+        CelleCompatte::Lettore m_celle;
+    };
+    Lettore lettore() const { return Lettore(*this); }
 
 private:
     static qint64 chiave(qint64 riga, int colonna) { return riga * NumeroColonne + colonna; }
-    void svuota(qint64 righe);
 
-    qint64 m_righe = 0;
+    qint64 m_righe = RigheIniziali;
     qint64 m_lette = 0;
-    std::vector<char> m_testi;   // every stored cell's bytes, row after row
-    std::vector<qint64> m_inizi; // where each cell begins in m_testi; one more entry marks the end
+    CelleCompatte m_celle{NumeroColonne, ColonneRicorrenti};
     QHash<qint64, QString> m_modifiche;
 };

@@ -3,7 +3,10 @@
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -28,19 +31,16 @@ constexpr Colonna kColonne[] = {
 constexpr int larghezzaMassima(const Colonna& c) {
     return c.larghezza < 0 ? TScheda::Disposizione[c.campo].maxChars : int(c.larghezza);
 }
-constexpr int lunghezzaMassima(bool etichette) {
+constexpr int lunghezzaMassima() {
     int n = 0;
     for (const Colonna& c : kColonne)
-        n += larghezzaMassima(c) + (etichette ? int(c.lunghezzaEtichetta) : 1);
+        n += larghezzaMassima(c) + int(c.lunghezzaEtichetta);
     return n;
 }
-// A packed line: the position (8 bytes), then each column's length byte and bytes.
-constexpr int kPosizione = sizeof(qint64);
-constexpr int kVoceMassima = kPosizione + lunghezzaMassima(false);
-constexpr int kRigaMassima = lunghezzaMassima(true);
+constexpr int kRigaMassima = lunghezzaMassima();
 static_assert(kRigaMassima == LunghezzaFissaRiga + 15);
-
-constexpr qsizetype kBlocco = 1 << 20;
+constexpr int kNumeroColonne = int(std::size(kColonne));
+static_assert(kNumeroColonne <= CelleCompatte::MassimoColonne);
 
 // How a byte of a field is shown in the line: a line break as a pilcrow (CR LF as one pilcrow and a blank), any other
 // control character as a blank, as the export grid shows them; the rest as it is. Control characters are those
@@ -57,32 +57,37 @@ inline char mostrato(const QByteArrayView bytes, qsizetype i) {
     return controllo ? ' ' : bytes[i];
 }
 
-// Packs the shown columns of a record into `out`; returns the bytes written.
-int impacchetta(const TScheda& s, qint64 posizione, char* out) {
-    std::memcpy(out, &posizione, kPosizione);
-    char* p = out + kPosizione;
-    for (const Colonna& c : kColonne) {
-        const QByteArrayView bytes = s.rawField(c.campo);
-        const qsizetype n = c.larghezza < 0 ? bytes.size() : qMin(bytes.size(), c.larghezza);
-        *p++ = static_cast<char>(n);
-        for (qsizetype i = 0; i < n; ++i)
-            *p++ = mostrato(bytes, i);
-    }
-    return int(p - out);
-}
+// The shown columns of a record, each cut to its width and with its control characters shown, as the list keeps them.
+struct Colonne {
+    char testo[kRigaMassima];
+    std::array<QByteArrayView, kNumeroColonne> celle;
 
-// Writes the line of a packed entry into `out` (room for kRigaMassima); returns its length.
-int scriviRiga(const char* voce, char* out) {
-    const char* in = voce + kPosizione;
+    explicit Colonne(const TScheda& s) {
+        char* p = testo;
+        for (int i = 0; i < kNumeroColonne; ++i) {
+            const Colonna& c = kColonne[i];
+            const QByteArrayView bytes = s.rawField(c.campo);
+            const qsizetype n = c.larghezza < 0 ? bytes.size() : qMin(bytes.size(), c.larghezza);
+            for (qsizetype k = 0; k < n; ++k)
+                p[k] = mostrato(bytes, k);
+            celle[size_t(i)] = QByteArrayView(p, n);
+            p += n;
+        }
+    }
+};
+
+// Writes the line of the columns `celle` into `out` (room for kRigaMassima); returns its length.
+template <class Celle> int scriviRiga(const Celle& celle, char* out) {
     char* p = out;
-    for (const Colonna& c : kColonne) {
-        std::memcpy(p, c.etichetta, c.lunghezzaEtichetta);
+    for (int i = 0; i < kNumeroColonne; ++i) {
+        const Colonna& c = kColonne[i];
+        std::memcpy(p, c.etichetta, size_t(c.lunghezzaEtichetta));
         p += c.lunghezzaEtichetta;
-        const auto n = static_cast<unsigned char>(*in++);
-        std::memcpy(p, in, n);
-        in += n;
-        p += n;
-        for (qsizetype k = n; k < c.larghezza; ++k)
+        const QByteArrayView testo = celle[size_t(i)];
+        if (!testo.isEmpty())
+            std::memcpy(p, testo.data(), size_t(testo.size()));
+        p += testo.size();
+        for (qsizetype k = testo.size(); k < c.larghezza; ++k)
             *p++ = ' ';
     }
     return int(p - out);
@@ -144,64 +149,54 @@ EsitoTrova trova(qsizetype n, std::optional<qsizetype> selected, const QString& 
 } // namespace
 
 QString RigaRiepilogo(const TScheda& s) {
-    char voce[kVoceMassima];
+    const Colonne colonne(s);
     char riga[kRigaMassima];
-    impacchetta(s, 0, voce);
-    return Cp1252::decode(QByteArrayView(riga, scriviRiga(voce, riga)));
+    return Cp1252::decode(QByteArrayView(riga, scriviRiga(colonne.celle, riga)));
 }
+
+// The columns whose texts recur from line to line: all but the customer's name and telephone number, which mostly
+// differ and are kept in each line as they are.
+constexpr quint32 colonneRicorrenti() {
+    quint32 bits = 0;
+    for (int i = 0; i < kNumeroColonne; ++i) {
+        if (kColonne[i].campo != TScheda::Cliente && kColonne[i].campo != TScheda::Recapito)
+            bits |= 1u << i;
+    }
+    return bits;
+}
+
+RigheRiepilogo::RigheRiepilogo() : m_celle(kNumeroColonne, colonneRicorrenti()) {}
 
 void RigheRiepilogo::aggiungi(const TScheda& scheda, qint64 posizione) {
-    char voce[kVoceMassima];
-    const int n = impacchetta(scheda, posizione, voce);
-    // A block is filled up to its room and never grows beyond it, so that no large copy is ever made.
-    if (m_blocchi.empty() || m_blocchi.back().size() + n > kBlocco) {
-        QByteArray blocco;
-        blocco.reserve(kBlocco);
-        m_blocchi.push_back(std::move(blocco));
-    }
-    QByteArray& blocco = m_blocchi.back();
-    m_voci.push_back(quint64(m_blocchi.size() - 1) << 32 | quint64(blocco.size()));
-    blocco.append(voce, n);
-}
-
-void RigheRiepilogo::clear() {
-    m_blocchi = {};
-    m_voci = {};
-}
-
-const char* RigheRiepilogo::voce(qsizetype i) const {
-    const quint64 v = m_voci[size_t(i)];
-    return m_blocchi[size_t(v >> 32)].constData() + (v & 0xFFFFFFFFu);
+    const Colonne colonne(scheda);
+    m_celle.aggiungi(colonne.celle.data(), posizione);
 }
 
 QString RigheRiepilogo::riga(qsizetype i) const {
     if (i < 0 || i >= size())
         return {};
     char riga[kRigaMassima];
-    return Cp1252::decode(QByteArrayView(riga, scriviRiga(voce(i), riga)));
+    return Cp1252::decode(QByteArrayView(riga, scriviRiga(m_celle.riga(i).celle, riga)));
 }
 
 qint64 RigheRiepilogo::posizione(qsizetype i) const {
-    if (i < 0 || i >= size())
-        return 0;
-    qint64 p;
-    std::memcpy(&p, voce(i), kPosizione);
-    return p;
+    return i < 0 || i >= size() ? 0 : m_celle.riga(i).numero;
 }
 
 QStringList RigheRiepilogo::testi() const {
     QStringList out;
     out.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        out.append(riga(i));
+    char riga[kRigaMassima];
+    for (auto l = m_celle.lettore(); !l.fine(); l.avanza())
+        out.append(Cp1252::decode(QByteArrayView(riga, scriviRiga(l.riga().celle, riga))));
     return out;
 }
 
 QList<qint64> RigheRiepilogo::posizioni() const {
     QList<qint64> out;
     out.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        out.append(posizione(i));
+    for (auto l = m_celle.lettore(); !l.fine(); l.avanza())
+        out.append(l.riga().numero);
     return out;
 }
 
@@ -233,10 +228,16 @@ struct TrovaRighe {
         const QByteArray cercato = cercabile ? Cp1252::encode(q) : QByteArray();
         const auto* ago = reinterpret_cast<const unsigned char*>(cercato.constData());
         char riga[kRigaMassima];
+        // The lines are tested one after another, so they are read in order, anew only where the find wraps.
+        std::optional<CelleCompatte::Lettore> lettore;
         return trova(lines.size(), selected, q, ultimaRicerca, [&](qsizetype i) {
             if (!cercabile)
                 return false;
-            const int n = scriviRiga(lines.voce(i), riga);
+            if (lettore && lettore->indice() + 1 == i)
+                lettore->avanza();
+            else if (!lettore || lettore->indice() != i)
+                lettore.emplace(lines.m_celle.lettore(i));
+            const int n = scriviRiga(lettore->riga().celle, riga);
             return contieneMinuscolo(reinterpret_cast<const unsigned char*>(riga), n, ago, cercato.size());
         });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CelleCompatte.h"
 #include "register/Scheda.h"
 
 #include <QByteArray>
@@ -19,13 +20,15 @@ constexpr int LunghezzaFissaRiga = 141;
 
 // The lines of a booking list, held compactly so that a whole year's list costs little memory: for each line the
 // position of its booking (0 where there is none) and the shown columns as the archive's 8-bit bytes, trimmed and
-// cut to their widths. A line is built when it is asked for, and equals RigaRiepilogo of its booking.
+// cut to their widths, a column's recurring texts (dates, times, states) kept once. A line is built when it is asked
+// for, and equals RigaRiepilogo of its booking.
 class RigheRiepilogo final {
 public:
+    RigheRiepilogo();
     void aggiungi(const TScheda& scheda, qint64 posizione = 0);
-    qsizetype size() const { return static_cast<qsizetype>(m_voci.size()); }
-    bool isEmpty() const { return m_voci.empty(); }
-    void clear();
+    qsizetype size() const { return m_celle.size(); }
+    bool isEmpty() const { return m_celle.isEmpty(); }
+    void clear() { m_celle.clear(); }
 
     QString riga(qsizetype i) const;
     qint64 posizione(qsizetype i) const;
@@ -35,10 +38,7 @@ public:
 
 private:
     friend struct TrovaRighe;
-    const char* voce(qsizetype i) const;
-
-    std::vector<QByteArray> m_blocchi; // the packed lines, in blocks that never move once filled
-    std::vector<quint64> m_voci;       // per line: its block (high 32 bits) and its offset in the block
+    CelleCompatte m_celle;
 };
 
 // "Il presente riepilogo contiene <n> schede." (the search window's count line).

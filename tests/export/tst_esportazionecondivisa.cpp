@@ -46,7 +46,8 @@ bool attendiFile(const QString& percorso, int millisecondi) {
 // Puts a link to `vittima` at `percorso`, in place of whatever is there.
 void collega(const QByteArray& vittima, const QByteArray& percorso) {
     ::unlink(percorso.constData());
-    ::symlink(vittima.constData(), percorso.constData());
+    // The race may lose (the program's file already moved on): the next round tries again.
+    (void)!::symlink(vittima.constData(), percorso.constData());
 }
 
 // The other account, until told to stop: every temporary of the export it can see beside the two files is turned
