@@ -71,9 +71,15 @@ BoxAnswer QtDialogs::show(QWidget* parent, BoxKind kind, const QString& text) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case BoxKind::QuestionDefaultNo:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     }
     const bool question = kind == BoxKind::Question || kind == BoxKind::QuestionCancel;
-    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(kind == BoxKind::QuestionDefaultNo ? QMessageBox::No
+                         : question                         ? QMessageBox::Yes
+                                                            : QMessageBox::Ok);
     const int result = box.exec();
     if (box.closedOtherwise)
         return BoxAnswer::Closed;

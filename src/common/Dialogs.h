@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// The kinds of message box through which every window talks to the user: the five of every window, and the question
-// with a way back (Sì, No, Annulla) asked before typed changes would be dropped.
-enum class BoxKind { Warning, Error, Information, Question, Plain, QuestionCancel };
+// The kinds of message box through which every window talks to the user: the five of every window, the question
+// with a way back (Sì, No, Annulla) asked before typed changes would be dropped, and the question that warns before
+// a step the user may regret, where No is the default.
+enum class BoxKind { Warning, Error, Information, Question, Plain, QuestionCancel, QuestionDefaultNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No, Closed };
 
 class Dialogs {
@@ -27,6 +28,10 @@ public:
     BoxAnswer questionCancel(QWidget* parent, const QString& text) {
         const BoxAnswer answer = show(parent, BoxKind::QuestionCancel, text);
         return answer == BoxAnswer::Yes || answer == BoxAnswer::No ? answer : BoxAnswer::Cancel;
+    }
+    // Sì or No, No the default: only Sì lets the caller go on; Enter, Escape and closing the box are No.
+    bool confirmDefaultNo(QWidget* parent, const QString& text) {
+        return show(parent, BoxKind::QuestionDefaultNo, text) == BoxAnswer::Yes;
     }
 };
 

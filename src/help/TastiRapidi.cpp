@@ -19,6 +19,7 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::ALT | Qt::Key_End, QStringLiteral("ultima scheda")},
           {Qt::CTRL | Qt::Key_T, QStringLiteral("data e ora correnti")},
           {Qt::CTRL | Qt::Key_I, QStringLiteral("prepara l'e-mail di conferma")},
+          {Qt::CTRL | Qt::Key_L, QStringLiteral("usa i dati del cliente già noto")},
           {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},

@@ -16,12 +16,14 @@
 #include "register/ConfermaEmail.h"
 #include "register/CopiaSicurezza.h"
 #include "register/Salvataggio.h"
+#include "register/Tavoli.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -145,6 +147,7 @@ void TfrmPrenotazioni::PulisciScheda() {
         e->clear();
     lblPosizione->clear();
     m_modificata = false;
+    dimenticaClienteNoto();
     txtGiornoRit->setFocus();
 }
 
@@ -153,6 +156,7 @@ void TfrmPrenotazioni::MostraScheda(const TScheda& scheda, qint64 posizione) {
         setFieldText(controllo(i), scheda.field(static_cast<TScheda::Campo>(i)));
     lblPosizione->setText(QString::number(posizione));
     m_modificata = false;
+    dimenticaClienteNoto();
 }
 
 TScheda TfrmPrenotazioni::RaccogliScheda() const {
@@ -272,6 +276,8 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    if (!tavoliLiberi(scheda))
+        return false;
     copiaDelGiorno();
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
@@ -321,6 +327,21 @@ void TfrmPrenotazioni::copiaDelGiorno() {
     }
 }
 
+bool TfrmPrenotazioni::tavoliLiberi(const TScheda& scheda) {
+    const QString posizione = Trimmed(lblPosizione->text());
+    const EsitoTavoli esito =
+        CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+    if (!esito.letto) {
+        accessoNegato(true);
+        return false;
+    }
+    if (esito.prenotazioni.isEmpty() ||
+        m_servizi.dialogs.confirmDefaultNo(this, DomandaTavoliGiaAssegnati(scheda, esito.prenotazioni)))
+        return true;
+    txtTavoli->setFocus();
+    return false;
+}
+
 void TfrmPrenotazioni::cmdDuplicaClick() {
     if (Trimmed(lblPosizione->text()).isEmpty()) {
         m_servizi.dialogs.warning(this,
@@ -335,6 +356,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
         c->setEditText(QString());
     lblPosizione->clear();
     m_modificata = false;
+    dimenticaClienteNoto();
 
     TArchivio archivio;
     const bool aperto = archivio.Apri(percorsoArchivio());
@@ -418,8 +440,59 @@ void TfrmPrenotazioni::txtPersoneExit() {
 void TfrmPrenotazioni::txtTotaleExit() {
     txtTotale->setText(UscitaTotale(txtTotale->text()));
 }
+void TfrmPrenotazioni::txtRecapitoExit() {
+    cercaClienteNoto();
+}
 void TfrmPrenotazioni::txtEmailExit() {
     txtEmailTyping();
+    cercaClienteNoto();
+}
+
+void TfrmPrenotazioni::cercaClienteNoto() {
+    // Leaving a field as the window closes looks nothing up.
+    if (!panContainer->isVisible())
+        return;
+    const QString recapito = CifreTelefono(txtRecapito->text());
+    const QString email = Trimmed(txtEmail->text()).toCaseFolded();
+    const QString posizione = Trimmed(lblPosizione->text());
+    const QString chiave = recapito + u'\n' + email + u'\n' + posizione;
+    if (chiave == m_chiaveCliente)
+        return;
+    m_chiaveCliente = chiave;
+    const QString anno = Trimmed(lblAnnoRit->text());
+    const QList<ArchivioCliente> archivi{
+        {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
+        {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
+    };
+    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
+    lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    lblClienteNoto->setToolTip(lblClienteNoto->text());
+    cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
+}
+
+void TfrmPrenotazioni::dimenticaClienteNoto() {
+    m_clienteNoto.reset();
+    m_chiaveCliente.clear();
+    lblClienteNoto->clear();
+    lblClienteNoto->setToolTip(QString());
+    cmdCopiaCliente->setEnabled(false);
+}
+
+void TfrmPrenotazioni::cmdCopiaClienteClick() {
+    if (!m_clienteNoto)
+        return;
+    // The guest's needs come from the last booking; what the user typed is never emptied by a blank of the guest's,
+    // and the name and e-mail address are only filled where the form has none.
+    const auto copia = [this](QLineEdit* campo, const QString& testo, bool soloSeVuoto) {
+        if (testo.isEmpty() || (soloSeVuoto && !Trimmed(campo->text()).isEmpty()) || campo->text() == testo)
+            return;
+        campo->setText(testo);
+        m_modificata = true;
+    };
+    copia(txtIntolleranze, m_clienteNoto->intolleranze, false);
+    copia(txtPreferenze, m_clienteNoto->preferenze, false);
+    copia(txtCliente, m_clienteNoto->cliente, true);
+    copia(txtEmail, m_clienteNoto->email, true);
 }
 
 void TfrmPrenotazioni::txtEmailTyping() {

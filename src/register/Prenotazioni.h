@@ -1,11 +1,13 @@
 #pragma once
 
+#include "register/ClienteNoto.h"
 #include "register/Navigazione.h"
 #include "register/Scheda.h"
 #include "report/SheetReport.h"
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 struct Servizi;
 class Finestre;
@@ -15,6 +17,7 @@ class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The register of bookings: the year panel and the working panel with the booking form. The form is built in
 // PrenotazioniForm.cpp, what it does in Prenotazioni.cpp.
@@ -71,6 +74,10 @@ public:
     QComboBox* txtOreRic = nullptr;
     QComboBox* txtMinutiRic = nullptr;
     QLineEdit* txtTotale = nullptr;
+    // A returning guest: what the earlier bookings of the phone or e-mail in the form say, and the command that
+    // copies the guest's data into the form.
+    QLabel* lblClienteNoto = nullptr;
+    QToolButton* cmdCopiaCliente = nullptr;
     QComboBox* txtGiornoRic = nullptr;
     QComboBox* txtMeseRic = nullptr;
 
@@ -100,12 +107,14 @@ public Q_SLOTS:
     void cmdEsciClick();
     void cmdEmailClick();
     void impRitiroClick();
+    void cmdCopiaClienteClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
     void txtOreRitExit();
     void txtMinutiRitExit();
     void txtPersoneExit();
+    void txtRecapitoExit();
     void txtEmailExit();
     void txtEmailTyping();
     void txtOreRicExit();
@@ -142,12 +151,21 @@ private:
     bool lasciaScheda(QWidget* sopra);
     void accessoNegato(bool errorBox);
     void copiaDelGiorno();
+    // Before a booking is written: another booking of the same date and meal that holds one of its tables is named,
+    // and the user decides. True when the save may go on.
+    bool tavoliLiberi(const TScheda& scheda);
+    // Looks up the guest of the phone or e-mail in the form in this year's archive and last year's.
+    void cercaClienteNoto();
+    // The form shows another booking or none: what was said about a guest no longer applies.
+    void dimenticaClienteNoto();
     QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
 
     Servizi& m_servizi;
     Finestre& m_finestre;
     SheetReport m_repScheda;
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
-    bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
-    bool m_modificata = false;          // the user changed the form since it was shown, emptied or saved
+    bool m_avvisoCopiaMostrato = false;       // the failed daily copy has been reported in this session
+    bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
+    std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
+    QString m_chiaveCliente;                  // what the last look-up was made for
 };

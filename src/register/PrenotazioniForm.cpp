@@ -451,6 +451,27 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdEmail->setToolTip(cmdEmail->property("hint").toString());
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
+    // Beside the phone and the meal: what earlier bookings say of this guest, and the command that takes it over.
+    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 36));
+    lblClienteNoto->setWordWrap(true);
+    lblClienteNoto->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    lblClienteNoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblClienteNoto->setStyleSheet(QStringLiteral("color: #7A4A2A;"));
+    cmdCopiaCliente =
+        makePictureButton(page, QStringLiteral("cmdCopiaCliente"), {}, QStringLiteral("Usa dati cliente"));
+    cmdCopiaCliente->setAutoRaise(false);
+    cmdCopiaCliente->setGeometry(672, 270, 150, 28);
+    cmdCopiaCliente->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence usa(Qt::CTRL | Qt::Key_L);
+    cmdCopiaCliente->setProperty(
+        "hint", hintConTasti(QStringLiteral("Copia nella scheda le intolleranze e le preferenze del cliente già noto, "
+                                            "e il nome e l'e-mail se mancano."),
+                             usa));
+    nameControl(cmdCopiaCliente, QStringLiteral("Usa dati cliente"), cmdCopiaCliente->property("hint").toString());
+    cmdCopiaCliente->setToolTip(cmdCopiaCliente->property("hint").toString());
+    cmdCopiaCliente->setEnabled(false);
+    collega(cmdCopiaCliente, &TfrmPrenotazioni::cmdCopiaClienteClick, usa);
+
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);
     txtPreferenze = row("txtPreferenze", QStringLiteral("Preferenze:"), 418, 748, 250);
@@ -497,7 +518,7 @@ void TfrmPrenotazioni::installFieldRules() {
         {txtMinutiRit, FieldKind::PickOnly, &TfrmPrenotazioni::txtMinutiRitExit},
         {txtStato, FieldKind::LockedPick},
         {txtCliente, FieldKind::FreeText},
-        {txtRecapito, FieldKind::FreeText},
+        {txtRecapito, FieldKind::FreeText, &TfrmPrenotazioni::txtRecapitoExit},
         {txtPersone, FieldKind::Digits, &TfrmPrenotazioni::txtPersoneExit},
         {txtMenu, FieldKind::FreeText},
         {txtEmail, FieldKind::FreeText, &TfrmPrenotazioni::txtEmailExit},

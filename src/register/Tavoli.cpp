@@ -98,9 +98,17 @@ QString DomandaTavoliGiaAssegnati(const TScheda& scheda, const QList<TavoloGiaAs
     if (!pasto.isEmpty())
         testo += QLatin1String(" (") + pasto + u')';
     testo += QStringLiteral(" i tavoli indicati sono già assegnati, in tutto o in parte, a:");
-    for (const TavoloGiaAssegnato& p : prenotazioni)
+    // A box fits a small screen: beyond ten bookings, their number.
+    constexpr qsizetype kElencate = 10;
+    for (qsizetype i = 0; i < prenotazioni.size() && i < kElencate; ++i) {
+        const TavoloGiaAssegnato& p = prenotazioni.at(i);
         testo += QLatin1String("\r\n- ") + p.cliente + QLatin1String(", ore ") + p.oraRit + QLatin1String(", tavoli ") +
                  p.tavoli;
+    }
+    if (const qsizetype altre = prenotazioni.size() - kElencate; altre > 0)
+        testo +=
+            QLatin1String("\r\n- e ") + (altre == 1 ? QStringLiteral("un'altra prenotazione")
+                                                    : QString::number(altre) + QLatin1String(" altre prenotazioni"));
     testo += QLatin1String("\r\n\r\nSi vuole salvare comunque la scheda?");
     return testo;
 }

@@ -96,6 +96,9 @@ void TfrmRiepilogo::costruisci() {
     piede->addWidget(infTotale);
     piede->addWidget(lblTotale);
     layout->addLayout(piede);
+    lblCoperti = makeLabel(panel, QStringLiteral("lblCoperti"), TestoCoperti({}));
+    lblCoperti->setFont(grassetto);
+    layout->addWidget(lblCoperti);
 
     auto* comandi = new QHBoxLayout;
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), panel);
@@ -135,6 +138,7 @@ void TfrmRiepilogo::FormShow() {
     m_ultimaRicerca.clear();
     txtTrova->clear();
     lblTotale->setText(QStringLiteral("0,00"));
+    lblCoperti->setText(TestoCoperti({}));
     titTipologia->setText(m_modello.titolo);
     lstRecords->clear();
 
@@ -142,6 +146,7 @@ void TfrmRiepilogo::FormShow() {
     if (!r.titolo.isEmpty())
         titTipologia->setText(r.titolo);
     lblTotale->setText(TestoTotale(r));
+    lblCoperti->setText(TestoCoperti(r.coperti));
     lstRecords->setLines(std::move(r.righe));
     // The count always describes the list on screen, also when the loading stopped early.
     panInfo->setText(RigaConteggioPrenotazioni(lstRecords->count()));

@@ -64,6 +64,7 @@ private:
     LineListView* lstRecords = nullptr;
     QLabel* infTotale = nullptr;
     QLabel* lblTotale = nullptr;
+    QLabel* lblCoperti = nullptr; // the covers of each meal, for the kitchen
     QLabel* panInfo = nullptr;
     QPushButton* btnStampa = nullptr;
     QPushButton* btnEsci = nullptr;

@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(BoxAnswer)
 
 namespace {
 // How the test closes the real box: a button, or the Escape key.
-enum class Close { Ok, Cancel, Yes, No, Escape };
+enum class Close { Ok, Cancel, Yes, No, Escape, Enter };
 } // namespace
 Q_DECLARE_METATYPE(Close)
 
@@ -64,6 +64,14 @@ private Q_SLOTS:
             << BoxKind::QuestionCancel << salvare << Close::Cancel << salvare << yesNoCancel << BoxAnswer::Cancel;
         QTest::newRow("question with Annulla, Escape")
             << BoxKind::QuestionCancel << salvare << Close::Escape << salvare << yesNoCancel << BoxAnswer::Closed;
+        // The warning before a step the user may regret: Enter takes the default, No.
+        const QString comunque = QStringLiteral("Si vuole salvare comunque la scheda?");
+        QTest::newRow("default No, Yes") << BoxKind::QuestionDefaultNo << comunque << Close::Yes << comunque << yesNo
+                                         << BoxAnswer::Yes;
+        QTest::newRow("default No, Enter")
+            << BoxKind::QuestionDefaultNo << comunque << Close::Enter << comunque << yesNo << BoxAnswer::No;
+        QTest::newRow("default No, Escape")
+            << BoxKind::QuestionDefaultNo << comunque << Close::Escape << comunque << yesNo << BoxAnswer::Closed;
     }
     void realBox() {
         QFETCH(BoxKind, kind);
@@ -101,6 +109,9 @@ private Q_SLOTS:
                 break;
             case Close::Escape:
                 QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Close::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
                 break;
             }
         });
@@ -161,6 +172,22 @@ private Q_SLOTS:
         d.next = given;
         QCOMPARE(d.questionCancel(nullptr, QString()), answer);
         QCOMPARE(d.kind, BoxKind::QuestionCancel);
+    }
+
+    // The question whose default is No goes on only on Sì.
+    void confirmDefaultNoGoesOnOnlyOnYes() {
+        struct Scripted final : Dialogs {
+            BoxAnswer next;
+            BoxAnswer show(QWidget*, BoxKind k, const QString&) override {
+                return k == BoxKind::QuestionDefaultNo ? next : BoxAnswer::Yes;
+            }
+        } d;
+        for (const BoxAnswer a : {BoxAnswer::No, BoxAnswer::Closed, BoxAnswer::Ok, BoxAnswer::Cancel}) {
+            d.next = a;
+            QVERIFY(!d.confirmDefaultNo(nullptr, QString()));
+        }
+        d.next = BoxAnswer::Yes;
+        QVERIFY(d.confirmDefaultNo(nullptr, QString()));
     }
 };
 

@@ -155,6 +155,18 @@ private Q_SLOTS:
                                 "- Bianchi Anna, ore 19:45, tavoli 2\r\n"
                                 "- Verdi Luca, ore 21:00, tavoli T3 e T4\r\n\r\n"
                                 "Si vuole salvare comunque la scheda?"));
+
+        // A crowded evening: ten bookings by name, then how many more.
+        QList<TavoloGiaAssegnato> molte;
+        for (int i = 1; i <= 13; ++i)
+            molte.append({i, QStringLiteral("Cliente %1").arg(i), QStringLiteral("20:00"), QStringLiteral("1")});
+        const QString lunga = DomandaTavoliGiaAssegnati(scheda(salvata), molte);
+        QVERIFY(
+            lunga.contains(QStringLiteral("- Cliente 10, ore 20:00, tavoli 1\r\n- e 3 altre prenotazioni\r\n\r\n")));
+        QVERIFY(!lunga.contains(QStringLiteral("Cliente 11")));
+        molte.resize(11);
+        QVERIFY(DomandaTavoliGiaAssegnati(scheda(salvata), molte)
+                    .contains(QStringLiteral("- e un'altra prenotazione\r\n")));
     }
 
     void archivioNonLeggibile() {

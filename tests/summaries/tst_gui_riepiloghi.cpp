@@ -28,9 +28,9 @@ namespace {
 
 using Campi = QList<QPair<QString, QString>>;
 
-// date "dd/mm/yyyy", customer, state, amount
+// date "dd/mm/yyyy", customer, state, amount, meal
 struct Prenotazione {
-    QString data, cliente, stato, totale;
+    QString data, cliente, stato, totale, menu = QString();
 };
 
 TScheda scheda(const Prenotazione& p) {
@@ -45,6 +45,7 @@ TScheda scheda(const Prenotazione& p) {
     s.setField(TScheda::Persone, QStringLiteral("4"));
     s.setField(TScheda::Stato, p.stato);
     s.setField(TScheda::Totale, p.totale);
+    s.setField(TScheda::Menu, p.menu);
     return s;
 }
 
@@ -52,15 +53,15 @@ TScheda scheda(const Prenotazione& p) {
 const QList<Prenotazione>& anno2022() {
     static const QList<Prenotazione> p = {
         {QStringLiteral("05/06/2022"), QStringLiteral("Rossi Mario"), QStringLiteral("Confermata"),
-         QStringLiteral("12,50")},
+         QStringLiteral("12,50"), QStringLiteral("Pranzo")},
         {QStringLiteral("20/06/2022"), QStringLiteral("Bianchi Anna"), QStringLiteral("Annullata"),
-         QStringLiteral("7,50")},
+         QStringLiteral("7,50"), QStringLiteral("Cena")},
         {QStringLiteral("05/06/2022"), QStringLiteral("Verdi Luca"), QStringLiteral("Da confermare"),
-         QStringLiteral("0,10")},
+         QStringLiteral("0,10"), QStringLiteral(" PRANZO")},
         {QStringLiteral("10/07/2022"), QStringLiteral("Neri Paola"), QStringLiteral("Confermata"),
-         QStringLiteral("30,00")},
+         QStringLiteral("30,00"), QStringLiteral("Cena")},
         {QStringLiteral("01/06/2022"), QStringLiteral("Rossini Carlo"), QStringLiteral("Confermata"),
-         QStringLiteral("0,00")},
+         QStringLiteral("0,00"), QStringLiteral("Merenda")},
     };
     return p;
 }
@@ -147,25 +148,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("titolo");
         QTest::addColumn<QList<int>>("righe");
         QTest::addColumn<QString>("totale");
+        QTest::addColumn<QString>("coperti"); // four persons each, cancelled bookings aside
         const QString delGiorno = QStringLiteral(" Ornelta - Calendario prenotazioni del giorno");
         QTest::newRow("today section") << "btnOggi"
                                        << Campi{{QStringLiteral("txtGiornoOG"), QStringLiteral("05")},
                                                 {QStringLiteral("txtMeseOG"), QStringLiteral("Giugno")},
                                                 {QStringLiteral("txtAnnoOG"), QStringLiteral("2022")}}
                                        << "frmRiepAnnuale" << delGiorno << "Prenotazioni del giorno 05/06/2022."
-                                       << QList<int>{0, 2} << "€ 12,60";
+                                       << QList<int>{0, 2} << "€ 12,60"
+                                       << QStringLiteral("Coperti: Colazione 0 · Pranzo 8 · Cena 0");
         QTest::newRow("day, cancelled booking counted")
             << "btnGiorno"
             << Campi{{QStringLiteral("txtGiornoGI"), QStringLiteral("20")},
                      {QStringLiteral("txtMeseGI"), QStringLiteral("Giugno")},
                      {QStringLiteral("txtAnnoGI"), QStringLiteral("2022")}}
-            << "frmRiepGiornaliero" << delGiorno << "Prenotazioni del giorno 20/06/2022." << QList<int>{1} << "€ 7,50";
+            << "frmRiepGiornaliero" << delGiorno << "Prenotazioni del giorno 20/06/2022." << QList<int>{1} << "€ 7,50"
+            << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 0");
         QTest::newRow("month") << "btnMese"
                                << Campi{{QStringLiteral("txtMeseME"), QStringLiteral("Giugno")},
                                         {QStringLiteral("txtAnnoME"), QStringLiteral("2022")}}
                                << "frmRiepMensile"
                                << " Ornelta - Calendario prenotazioni del mese"
-                               << "Prenotazioni del mese di giugno." << QList<int>{0, 1, 2, 4} << "€ 20,10";
+                               << "Prenotazioni del mese di giugno." << QList<int>{0, 1, 2, 4} << "€ 20,10"
+                               << QStringLiteral("Coperti: Colazione 0 · Pranzo 8 · Cena 0 · Altro 4");
         QTest::newRow("interval, both ends included")
             << "btnIntervallo"
             << Campi{{QStringLiteral("txtGiornoIN01"), QStringLiteral("05")},
@@ -175,7 +180,8 @@ private Q_SLOTS:
                      {QStringLiteral("txtAnnoIN"), QStringLiteral("2022")}}
             << "frmRiepIntervallo"
             << " Ornelta - Calendario prenotazioni per intervallo di tempo"
-            << "Prenotazioni dal 05/06/2022 al 10/07/2022." << QList<int>{0, 1, 2, 3} << "€ 50,10";
+            << "Prenotazioni dal 05/06/2022 al 10/07/2022." << QList<int>{0, 1, 2, 3} << "€ 50,10"
+            << QStringLiteral("Coperti: Colazione 0 · Pranzo 8 · Cena 4");
     }
 
     void riepilogo() {
@@ -186,6 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, titolo);
         QFETCH(QList<int>, righe);
         QFETCH(QString, totale);
+        QFETCH(QString, coperti);
         QWidget* r = apri(qPrintable(bottone), campi);
         QVERIFY(r);
         QCOMPARE(r->objectName(), finestra);
@@ -204,6 +211,7 @@ private Q_SLOTS:
                     metriche.horizontalAdvance(voce.data(Qt::DisplayRole).toString()));
         }
         QCOMPARE(testo(r, "lblTotale"), totale);
+        QCOMPARE(testo(r, "lblCoperti"), coperti);
         QCOMPARE(testo(r, "panInfo"),
                  QStringLiteral("Il presente riepilogo contiene %1 prenotazioni.").arg(righe.size()));
         QVERIFY(QTest::qWaitForWindowActive(r));

@@ -13,6 +13,7 @@ BoxAnswer RecordingDialogs::show(QWidget*, BoxKind kind, const QString& text) {
     case BoxKind::Question:
         return BoxAnswer::Yes;
     case BoxKind::QuestionCancel:
+    case BoxKind::QuestionDefaultNo:
         return BoxAnswer::No;
     default:
         return BoxAnswer::Ok;

@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <functional>
 
-// Keeps every box shown and answers with the scripted answers; when none is left, OK, Yes for a question, and No for
-// the question with Annulla (the command goes on, as it did before it asked).
+// Keeps every box shown and answers with the scripted answers; when none is left, OK, Yes for a question, No for
+// the question with Annulla (the command goes on, as it did before it asked) and for the question whose default is
+// No.
 class RecordingDialogs final : public Dialogs {
 public:
     struct Box {

@@ -1,0 +1,356 @@
+// The register beyond the paper book: a table already given for the same meal is named before the save, and a
+// returning guest's earlier bookings are one command away.
+#include "register/RegistroFixture.h"
+
+#include "common/Helpers.h"
+
+#include <QDate>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(BoxAnswer)
+
+namespace {
+
+struct Prenotazione {
+    QString giorno = QStringLiteral("05"), mese = QStringLiteral("Marzo"), anno = QStringLiteral("2024");
+    QString cliente, menu = QStringLiteral("Cena"), tavoli, stato = QStringLiteral("Confermata");
+    QString recapito, email, intolleranze, preferenze;
+    QString ora = QStringLiteral("20:00");
+};
+
+TScheda scheda(const Prenotazione& p) {
+    TScheda s;
+    s.setField(TScheda::GiornoRit, p.giorno);
+    s.setField(TScheda::MeseRit, p.mese);
+    s.setField(TScheda::AnnoRit, p.anno);
+    s.setField(TScheda::DataRit,
+               p.giorno + u'/' + QStringLiteral("%1").arg(MonthNames().indexOf(p.mese) + 1, 2, 10, QLatin1Char('0')) +
+                   u'/' + p.anno);
+    s.setField(TScheda::OreRit, p.ora.left(2));
+    s.setField(TScheda::MinutiRit, p.ora.mid(3));
+    s.setField(TScheda::OraRit, p.ora);
+    s.setField(TScheda::OreRic, QStringLiteral("23"));
+    s.setField(TScheda::MinutiRic, QStringLiteral("00"));
+    s.setField(TScheda::Stato, p.stato);
+    s.setField(TScheda::Cliente, p.cliente);
+    s.setField(TScheda::Recapito, p.recapito);
+    s.setField(TScheda::Email, p.email);
+    s.setField(TScheda::Persone, QStringLiteral("2"));
+    s.setField(TScheda::Menu, p.menu);
+    s.setField(TScheda::Intolleranze, p.intolleranze);
+    s.setField(TScheda::Preferenze, p.preferenze);
+    s.setField(TScheda::Tavoli, p.tavoli);
+    s.setField(TScheda::Totale, QStringLiteral("0,00"));
+    return s;
+}
+
+void scrivi(const QString& path, const QList<Prenotazione>& prenotazioni) {
+    TArchivio a;
+    QVERIFY(a.Apri(path));
+    for (const Prenotazione& p : prenotazioni)
+        QVERIFY(a.Accoda(scheda(p)).has_value());
+    QVERIFY(a.Chiudi());
+}
+
+// The dinner of 5 March 2024 as booked so far.
+const QList<Prenotazione>& cena() {
+    static const QList<Prenotazione> p = [] {
+        Prenotazione bianchi;
+        bianchi.cliente = QStringLiteral("Bianchi Anna");
+        bianchi.ora = QStringLiteral("19:45");
+        bianchi.tavoli = QStringLiteral("2+3");
+        bianchi.recapito = QStringLiteral("06 7654321");
+        Prenotazione annullata;
+        annullata.cliente = QStringLiteral("Neri Carlo");
+        annullata.tavoli = QStringLiteral("4");
+        annullata.stato = QStringLiteral("Annullata");
+        Prenotazione pranzo;
+        pranzo.cliente = QStringLiteral("Gialli Rita");
+        pranzo.menu = QStringLiteral("Pranzo");
+        pranzo.tavoli = QStringLiteral("5");
+        Prenotazione terrazza;
+        terrazza.cliente = QStringLiteral("Rosa Ugo");
+        terrazza.ora = QStringLiteral("21:00");
+        terrazza.menu = QStringLiteral("CENA");
+        terrazza.tavoli = QStringLiteral("Terrazza");
+        return QList<Prenotazione>{bianchi, annullata, pranzo, terrazza};
+    }();
+    return p;
+}
+
+const QString kSalvata = QStringLiteral("La scheda corrente è stata salvata in archivio.");
+
+// Another workstation in the middle of a save: a child process that holds the archive's write lock, appends
+// `record` after `ms` milliseconds and only then lets go. Returns its pid once the lock is held.
+pid_t salvaAltrove(const QString& archivio, const TScheda& record, int ms) {
+    int pronto[2];
+    if (::pipe(pronto) != 0)
+        return -1;
+    const QByteArray nome = QFile::encodeName(archivio);
+    const QByteArray byte(record.data(), TScheda::Dimensione);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(nome.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
+            ::_exit(1);
+        (void)!::write(pronto[1], "x", 1);
+        ::usleep(static_cast<useconds_t>(ms) * 1000);
+        const bool scritto =
+            ::lseek(fd, 0, SEEK_END) >= 0 && ::write(fd, byte.constData(), size_t(byte.size())) == ssize_t(byte.size());
+        ::_exit(scritto && ::fdatasync(fd) == 0 ? 0 : 2);
+    }
+    ::close(pronto[1]);
+    char c;
+    const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
+    ::close(pronto[0]);
+    return ok ? pid : -1;
+}
+
+void salvaConTasti() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+}
+
+} // namespace
+
+class TestTavoliClienti final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The dinner's tables at Save: the question names who holds them; No (or Enter, or Escape) stores nothing and
+    // goes back to the tables, Sì saves.
+    void tavoloGiaAssegnato_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("tavoli");
+        QTest::addColumn<QStringList>("nominate"); // the bookings the question names, none: no question
+        QTest::addColumn<BoxAnswer>("risposta");
+        QTest::addColumn<bool>("salvata");
+        const QStringList bianchi{QStringLiteral("- Bianchi Anna, ore 19:45, tavoli 2+3")};
+        QTest::newRow("a table of another dinner, No") << "cena"
+                                                       << "T3" << bianchi << BoxAnswer::No << false;
+        QTest::newRow("closed with Escape") << "Cena"
+                                            << "Tavolo 2" << bianchi << BoxAnswer::Closed << false;
+        QTest::newRow("saved anyway") << "Cena"
+                                      << "3 e 7" << bianchi << BoxAnswer::Yes << true;
+        QTest::newRow("a table named by a word")
+            << " CENA "
+            << "terrazza" << QStringList{QStringLiteral("- Rosa Ugo, ore 21:00, tavoli Terrazza")} << BoxAnswer::No
+            << false;
+        QTest::newRow("held only by a cancelled booking") << "Cena"
+                                                          << "4" << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("held at lunch") << "Cena"
+                                       << "5" << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("held at dinner, booked for lunch") << "Pranzo"
+                                                          << "2" << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("a table number's digits are not tables") << "Cena"
+                                                                << "23" << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("no tables") << "Cena"
+                                   << "" << QStringList() << BoxAnswer::No << true;
+    }
+    void tavoloGiaAssegnato() {
+        QFETCH(QString, menu);
+        QFETCH(QString, tavoli);
+        QFETCH(QStringList, nominate);
+        QFETCH(BoxAnswer, risposta);
+        QFETCH(bool, salvata);
+
+        Registro r;
+        scrivi(r.archivio(), cena());
+        const QByteArray prima = r.bytes();
+        r.compila();
+        r.set("txtMenu", menu);
+        r.set("txtTavoli", tavoli);
+        r.get("txtCameriere")->setFocus();
+        r.t.dialogs.setNextAnswer(risposta);
+        salvaConTasti();
+
+        const auto& boxes = r.t.dialogs.shown;
+        if (nominate.isEmpty()) {
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes.first().text, kSalvata);
+        } else {
+            QVERIFY(!boxes.isEmpty());
+            QCOMPARE(boxes.first().kind, BoxKind::QuestionDefaultNo);
+            const QString& domanda = boxes.first().text;
+            QVERIFY2(domanda.startsWith(QStringLiteral("Attenzione: per lo stesso pasto del giorno 05/03/2024 (") +
+                                        Trimmed(menu) + u')'),
+                     qPrintable(domanda));
+            for (const QString& riga : nominate)
+                QVERIFY2(domanda.contains(QStringLiteral("\r\n") + riga + QStringLiteral("\r\n")), qPrintable(domanda));
+            QVERIFY(!domanda.contains(QLatin1String("Neri")) && !domanda.contains(QLatin1String("Gialli")));
+            QVERIFY(domanda.endsWith(QStringLiteral("\r\n\r\nSi vuole salvare comunque la scheda?")));
+            QCOMPARE(boxes.size(), salvata ? 2 : 1);
+        }
+        if (salvata) {
+            QCOMPARE(boxes.last().text, kSalvata);
+            QCOMPARE(r.bytes().size(), prima.size() + TScheda::Dimensione);
+            QCOMPARE(r.text("lblPosizione"), QString::number(cena().size() + 1));
+        } else {
+            QCOMPARE(r.bytes(), prima);
+            QVERIFY(r.text("lblPosizione").isEmpty());
+            QCOMPARE(r.focused(), QStringLiteral("txtTavoli"));
+            QCOMPARE(r.text("txtTavoli"), tavoli);
+        }
+    }
+
+    // A booking corrected in place is not in its own way; a cancelled booking being saved holds no table.
+    void laPropriaSchedaNonConta() {
+        Registro r;
+        scrivi(r.archivio(), cena());
+        r.click("cmdPrimo"); // Bianchi Anna, tables 2+3
+        QCOMPARE(r.text("txtCliente"), QStringLiteral("Bianchi Anna"));
+        r.set("txtNote", QStringLiteral("compleanno"));
+        r.click("cmdSalva");
+        QCOMPARE(r.t.dialogs.shown.size(), 1);
+        QVERIFY2(r.t.dialogs.shown.first().text.startsWith(QLatin1String("Le modifiche apportate")),
+                 qPrintable(r.t.dialogs.shown.first().text));
+
+        r.t.dialogs.clear();
+        r.click("cmdNuovo");
+        r.compila();
+        r.set("txtMenu", QStringLiteral("Cena"));
+        r.set("txtTavoli", QStringLiteral("2"));
+        r.set("txtStato", QStringLiteral("Annullata"));
+        r.click("cmdSalva");
+        QCOMPARE(r.t.dialogs.shown.size(), 1);
+        QCOMPARE(r.t.dialogs.shown.first().text, kSalvata);
+    }
+
+    // Another workstation is writing the dinner's booking for table 8 when Save is pressed here: the check waits for
+    // its lock and names the booking it wrote.
+    void salvataDaUnAltroProcesso() {
+        Registro r;
+        scrivi(r.archivio(), cena());
+        Prenotazione altra;
+        altra.cliente = QStringLiteral("Altrove Ada");
+        altra.ora = QStringLiteral("20:15");
+        altra.tavoli = QStringLiteral("8");
+        r.compila();
+        r.set("txtMenu", QStringLiteral("Cena"));
+        r.set("txtTavoli", QStringLiteral("8"));
+        const pid_t pid = salvaAltrove(r.archivio(), scheda(altra), 300);
+        QVERIFY(pid > 0);
+        r.click("cmdSalva");
+        int stato = -1;
+        QCOMPARE(::waitpid(pid, &stato, 0), pid);
+        QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+        QVERIFY(!r.t.dialogs.shown.isEmpty());
+        QVERIFY2(r.t.dialogs.shown.first().text.contains(QStringLiteral("- Altrove Ada, ore 20:15, tavoli 8")),
+                 qPrintable(r.t.dialogs.shown.first().text));
+        QCOMPARE(r.bytes().size(), (cena().size() + 1) * TScheda::Dimensione);
+    }
+
+    // An archive that cannot be read stops the save as every access error does.
+    void archivioIlleggibile() {
+        Registro r;
+        r.compila();
+        r.set("txtTavoli", QStringLiteral("1"));
+        QVERIFY(QDir().mkpath(r.archivio())); // a folder where the year's archive should be
+        r.click("cmdSalva");
+        QCOMPARE(r.t.dialogs.shown.size(), 1);
+        QCOMPARE(r.t.dialogs.shown.first().kind, BoxKind::Error);
+    }
+
+    // The guest of a phone number or an e-mail address, across this year's archive and last year's.
+    void clienteNoto() {
+        Registro r;
+        Prenotazione vecchia;
+        vecchia.anno = QStringLiteral("2023");
+        vecchia.giorno = QStringLiteral("12");
+        vecchia.mese = QStringLiteral("Dicembre");
+        vecchia.cliente = QStringLiteral("Verdi Anna");
+        vecchia.recapito = QStringLiteral("333 123 4567");
+        vecchia.email = QStringLiteral("anna.verdi@example.org");
+        vecchia.intolleranze = QStringLiteral("glutine");
+        scrivi(r.t.path(QStringLiteral("2023.tav")), {vecchia});
+        Prenotazione annullata = vecchia; // a cancelled booking still tells what the guest cannot eat
+        annullata.anno = QStringLiteral("2024");
+        annullata.giorno = QStringLiteral("10");
+        annullata.mese = QStringLiteral("Febbraio");
+        annullata.stato = QStringLiteral("Annullata");
+        annullata.intolleranze = QStringLiteral("glutine, lattosio");
+        annullata.preferenze = QStringLiteral("tavolo in veranda");
+        Prenotazione altro;
+        altro.cliente = QStringLiteral("Blu Enzo");
+        altro.recapito = QStringLiteral("06 5555555");
+        scrivi(r.archivio(), {annullata, altro});
+
+        const QString atteso =
+            QStringLiteral("Cliente già noto: 2 prenotazioni, l'ultima il 10/02/2024. Intolleranze: glutine, lattosio. "
+                           "Preferenze: tavolo in veranda.");
+        auto* copia = r.get<QToolButton>("cmdCopiaCliente");
+        QVERIFY(r.text("lblClienteNoto").isEmpty());
+        QVERIFY(!copia->isEnabled());
+
+        // The phone typed another way, then left with Tab: the label says who the guest is.
+        r.get("txtCliente")->setFocus();
+        QTest::keyClicks(r.get("txtCliente"), QStringLiteral("Anna"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.focused(), QStringLiteral("txtRecapito"));
+        QTest::keyClicks(r.get("txtRecapito"), QStringLiteral("(333) 123-45.67"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.text("lblClienteNoto"), atteso);
+        QVERIFY(copia->isEnabled());
+        QVERIFY(copia->toolTip().endsWith(QLatin1String("(Ctrl+L)")));
+        QVERIFY(r.t.dialogs.shown.isEmpty()); // a label, never a box
+
+        // Ctrl+L: the guest's needs, and the e-mail where the form had none; the name typed stays.
+        r.set("txtIntolleranze", QStringLiteral("noci"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(r.text("txtIntolleranze"), QStringLiteral("glutine, lattosio"));
+        QCOMPARE(r.text("txtPreferenze"), QStringLiteral("tavolo in veranda"));
+        QCOMPARE(r.text("txtCliente"), QStringLiteral("Anna"));
+        QCOMPARE(r.text("txtEmail"), QStringLiteral("anna.verdi@example.org"));
+
+        // New empties the label (the changes dropped with No).
+        r.t.dialogs.setNextAnswer(BoxAnswer::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(r.text("lblClienteNoto").isEmpty());
+        QVERIFY(!copia->isEnabled());
+        QVERIFY(r.text("txtIntolleranze").isEmpty());
+
+        // The e-mail alone, in capitals, finds the guest; an empty form's name is taken too.
+        r.get("txtEmail")->setFocus();
+        QTest::keyClicks(r.get("txtEmail"), QStringLiteral("Anna.Verdi@Example.ORG"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.text("lblClienteNoto"), atteso);
+        r.click("cmdCopiaCliente");
+        QCOMPARE(r.text("txtCliente"), QStringLiteral("Verdi Anna"));
+
+        // A booking shown by the navigation clears it; the guest's own booking is not counted as an earlier one.
+        r.t.dialogs.setNextAnswer(BoxAnswer::No);
+        r.click("cmdPrimo");
+        QCOMPARE(r.text("txtCliente"), QStringLiteral("Verdi Anna"));
+        QVERIFY(r.text("lblClienteNoto").isEmpty());
+        r.get("txtRecapito")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.text("lblClienteNoto"),
+                 QStringLiteral("Cliente già noto: 1 prenotazione, il 12/12/2023. Intolleranze: glutine. "
+                                "Preferenze: nessuna."));
+
+        // Another phone: nobody.
+        r.click("cmdAvanti");
+        QCOMPARE(r.text("txtCliente"), QStringLiteral("Blu Enzo"));
+        r.get("txtRecapito")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(r.text("lblClienteNoto").isEmpty());
+        QVERIFY(!copia->isEnabled());
+    }
+
+    // Looking a guest up in a year with no archive before it leaves no empty archive of last year behind.
+    void annoPrecedenteNonCreato() {
+        Registro r(QStringLiteral("2025"));
+        r.get("txtRecapito")->setFocus();
+        QTest::keyClicks(r.get("txtRecapito"), QStringLiteral("333 1234567"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(r.text("lblClienteNoto").isEmpty());
+        QVERIFY(!QFile::exists(r.t.path(QStringLiteral("2024.tav"))));
+    }
+};
+
+QTEST_MAIN(TestTavoliClienti)
+#include "tst_gui_tavoliclienti.moc"
