@@ -1,6 +1,7 @@
 #include "common/FileTemporaneo.h"
 
 #include "common/FileSistema.h"
+#include "common/PuntiDiProva.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,15 @@ bool rinominaSenzaSostituire(int da, const char* nome, int a, const char* destin
     return errno == ENOENT && ::renameat(da, nome, a, destinazione) == 0;
 }
 
+// Whether the file still has a name, as the server knows it: a network client may remember a name another
+// workstation has removed. Where the server cannot be asked, the name seen is all there is to go by.
+bool haNomeSulServer(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &sx) != 0 || !(sx.stx_mask & STATX_NLINK))
+        return true;
+    return sx.stx_nlink > 0;
+}
+
 } // namespace
 
 FileTemporaneo::~FileTemporaneo() {
@@ -58,19 +69,35 @@ bool FileTemporaneo::crea(const Cartella& cartella, const QByteArray& base, mode
                 continue;
             return false;
         }
-        if (!ImpostaModo(fd, modo) || !BloccaByte(fd, F_WRLCK, 0, 0)) {
+        PuntoDiProva("temporaneo creato", nome);
+        if (!ImpostaModo(fd, modo)) {
             const int codice = errno;
             ::unlinkat(cartella.fd(), nome.constData(), 0);
             ::close(fd);
             errno = codice;
             return false;
         }
-        // A tidying up that found the file between its creation and the lock took it for one left behind and
-        // removed it: then another is made.
+        // Nobody but a tidying up can hold a lock on a file just made: one that found the file between its creation
+        // and this lock took it for one left behind and is removing it (on a network folder this workstation may
+        // still see the name for a while after), so another is made.
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            const int codice = errno;
+            ::close(fd);
+            if (codice == EAGAIN || codice == EACCES)
+                continue;
+            ::unlinkat(cartella.fd(), nome.constData(), 0);
+            errno = codice;
+            return false;
+        }
+        // A tidying up that took the lock and let it go before this one was asked for has removed the name.
         struct stat mio;
         struct stat trovato;
         if (::fstat(fd, &mio) != 0 || ::fstatat(cartella.fd(), nome.constData(), &trovato, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !stessoFile(mio, trovato)) {
+            !stessoFile(mio, trovato) || !haNomeSulServer(fd)) {
             ::close(fd);
             continue;
         }

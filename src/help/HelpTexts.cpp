@@ -71,6 +71,13 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         QStringLiteral("L'ora di fine pasto e il totale pagato vanno compilati al termine del servizio: in questo "
                        "modo l'archivio diventa uno storico dei servizi svolti, con i totali incassati in un giorno, "
                        "in un mese o in qualsiasi periodo."),
+        // tables and returning guests
+        QStringLiteral("Al salvataggio, se i tavoli indicati sono già assegnati a un'altra prenotazione non "
+                       "annullata dello stesso giorno e dello stesso pasto, il programma la nomina e chiede se salvare "
+                       "comunque. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
+                       "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il numero delle sue "
+                       "prenotazioni, la data dell'ultima e le sue intolleranze e preferenze: il pulsante Usa dati "
+                       "cliente (Ctrl+L) le copia nella scheda."),
         // 9
         QStringLiteral("Ogni scheda di prenotazione può essere visualizzata in anteprima o stampata; l'intero "
                        "archivio annuale può essere esportato in un file di Microsoft Excel."),
@@ -87,6 +94,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         QStringLiteral("Per visualizzare un riepilogo basta compilare i campi di oggi, del giorno scelto, del mese "
                        "o degli estremi dell'intervallo e premere Visualizza: compare l'elenco di tutte le "
                        "prenotazioni del periodo, con il totale complessivo incassato in fondo."),
+        // the covers
+        QStringLiteral("Sotto il totale, la riga dei coperti indica quante persone sono attese a colazione, a pranzo "
+                       "e a cena (e agli altri pasti, se ce ne sono) nel periodo del riepilogo, senza contare le "
+                       "prenotazioni annullate."),
         // 12
         QStringLiteral("Ogni riga del riepilogo mostra la data e l'ora del pasto, il nome del cliente, il recapito "
                        "telefonico preferito, il numero di persone, lo stato della prenotazione e il totale "
@@ -185,13 +196,13 @@ QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati
     case ArgomentoGuida::Avvio:
         return panoramica(false, cartellaDati);
     case ArgomentoGuida::Prenotazioni:
-        return panoramica(false).mid(1, 8);
+        return panoramica(false).mid(1, 9);
     case ArgomentoGuida::Esportazione:
         return esportazione();
     case ArgomentoGuida::Calendario:
-        return panoramica(false).mid(9, 5);
+        return panoramica(false).mid(10, 6);
     case ArgomentoGuida::CalendarioMensile:
-        return panoramica(true).mid(9, 5);
+        return panoramica(true).mid(10, 6);
     }
     return {};
 }

@@ -80,18 +80,18 @@ bool scriviTutto(int fd, const char* dati, size_t quanti) {
 }
 
 // Copies the first `lunghezza` bytes of `da` (the archive's length as the server has it) into `a`, reading past
-// what a network client may still believe the end is; errno tells why when it fails.
-bool copia(int da, int a, off_t lunghezza, bool locale) {
+// what a network client may still believe the end is; errno tells why when it fails, `letturaFallita` whether the
+// archive could not be read (rather than the copy written).
+bool copia(int da, int a, off_t lunghezza, bool locale, bool& letturaFallita) {
     const std::unique_ptr<char[]> blocco(new char[kBlocco]);
     for (off_t fatto = 0; fatto < lunghezza;) {
         const auto quanti = static_cast<size_t>(std::min<off_t>(kBlocco, lunghezza - fatto));
         const qint64 letti = LeggiAggiornato(da, blocco.get(), quanti, fatto, locale, static_cast<qint64>(quanti));
-        if (letti < 0)
-            return false;
-        if (letti != static_cast<qint64>(quanti)) {
+        letturaFallita = letti != static_cast<qint64>(quanti);
+        if (letti >= 0 && letturaFallita)
             errno = EIO;
+        if (letturaFallita)
             return false;
-        }
         if (!scriviTutto(a, blocco.get(), quanti))
             return false;
         fatto += static_cast<off_t>(quanti);
@@ -267,20 +267,35 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
         return fallita(QStringLiteral("Impossibile preparare la cartella"), dati.percorsoDi(NomeCartellaPrivata()),
                        codice);
     }
+    // What fails from here on while another workstation makes the day's copy at the same moment costs nothing once
+    // that copy is in place: only a complete copy ever takes the name.
+    // Something else at the name (a link planted there) is the reason to tell.
+    const auto senzaCopia = [&](const QString& cosa, const QString& percorso, int perche) {
+        int trovato = 0;
+        switch (statoCopia(copie, nomeCopia, trovato)) {
+        case StatoCopia::Fatta:
+            return EsitoCopia{};
+        case StatoCopia::Altro:
+            return fallita(scrivere, finale, trovato);
+        case StatoCopia::Mancante:
+            break;
+        }
+        return fallita(cosa, percorso, perche);
+    };
     // No more open than the archive, and nothing for other accounts.
     FileTemporaneo temporanea;
-    if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file) ||
-        !copia(archivio.get(), temporanea.fd(), *lunghezza, locale) || !temporanea.sincronizza())
-        return fallita(scrivere, finale, errno);
+    bool letturaFallita = false;
+    if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file))
+        return senzaCopia(scrivere, finale, errno);
+    if (!copia(archivio.get(), temporanea.fd(), *lunghezza, locale, letturaFallita))
+        return letturaFallita ? senzaCopia(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno)
+                              : senzaCopia(scrivere, finale, errno);
+    if (!temporanea.sincronizza())
+        return senzaCopia(scrivere, finale, errno);
     PuntoDiProva("copia scritta");
-    if (!temporanea.pubblica(copie, nomeCopia)) {
-        // Another workstation's copy, complete, took the name first: it is the day's copy.
-        if (errno == EEXIST) {
-            const StatoCopia stato = statoCopia(copie, nomeCopia, codice);
-            return stato == StatoCopia::Fatta ? EsitoCopia{} : fallita(scrivere, finale, codice);
-        }
-        return fallita(scrivere, finale, errno);
-    }
+    // Another workstation's copy, complete, may have taken the name first: it is the day's copy.
+    if (!temporanea.pubblica(copie, nomeCopia))
+        return senzaCopia(scrivere, finale, errno);
     (void)copie.sincronizza();
     sfoltisci(copie, nomeCopia, limiti);
     EsitoCopia fatta;

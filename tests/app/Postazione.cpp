@@ -310,8 +310,15 @@ QString Figlio::descrivi() const {
     else
         d = QStringLiteral("exited with %1").arg(m_p->exitCode());
     const auto ultime = m_righe.mid(std::max<qsizetype>(0, m_righe.size() - 8));
-    for (const QByteArray& r : ultime)
-        d += u'\n' + QString::fromUtf8(r);
+    for (const QByteArray& r : ultime) {
+        // A box's text travels in base64: shown as the user read it.
+        const QList<QByteArray> parti = r.split(' ');
+        if (parti.size() == 3 && parti[0] == "box")
+            d += QStringLiteral("\nbox ") + QString::fromUtf8(parti[1]) + QStringLiteral(": ") +
+                 QString::fromUtf8(QByteArray::fromBase64(parti[2]));
+        else
+            d += u'\n' + QString::fromUtf8(r);
+    }
     return d;
 }
 

@@ -348,8 +348,10 @@ private Q_SLOTS:
             a.comando("salva A " + QByteArray::number(giro + 1) + ' ' + QByteArray::number(giro + 1));
             b.comando("salva B " + QByteArray::number(giro + 1) + ' ' + QByteArray::number(giro + 1));
             Conferme ca, cb;
-            QCOMPARE(leggiConferme(a, ca), QString());
-            QCOMPARE(leggiConferme(b, cb), QString());
+            const QString esitoA = leggiConferme(a, ca);
+            QVERIFY2(esitoA.isEmpty(), qPrintable(esitoA));
+            const QString esitoB = leggiConferme(b, cb);
+            QVERIFY2(esitoB.isEmpty(), qPrintable(esitoB));
             QFile copia(gluster() + QStringLiteral("/brick/b/backup/") + anno + QStringLiteral("_2024-03-07.tav"));
             QVERIFY2(copia.open(QIODevice::ReadOnly), qPrintable(copia.fileName()));
             const QByteArray copiata = copia.readAll();

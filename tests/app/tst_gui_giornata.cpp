@@ -13,6 +13,7 @@
 #include "report/Report.h"
 #include "support/FixedClock.h"
 #include "support/Recorders.h"
+#include "support/Tastiera.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,43 +47,10 @@ public:
     QStringList stampe;
 };
 
-// Plays keys on whatever has the focus, and counts them: "{NAME}" is one key, anything else is typed a character at
-// a time.
+// Plays keys on whatever has the focus (see premi), and counts them.
 class Tastiera {
 public:
-    void operator()(const QString& keys) {
-        static const QHash<QString, QKeyCombination> named{
-            {QStringLiteral("TAB"), QKeyCombination(Qt::Key_Tab)},
-            {QStringLiteral("BACKTAB"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)},
-            {QStringLiteral("ENTER"), QKeyCombination(Qt::Key_Return)},
-            {QStringLiteral("ESC"), QKeyCombination(Qt::Key_Escape)},
-            {QStringLiteral("BS"), QKeyCombination(Qt::Key_Backspace)},
-            {QStringLiteral("F4"), QKeyCombination(Qt::Key_F4)},
-            {QStringLiteral("SAVE"), QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
-            {QStringLiteral("NEW"), QKeyCombination(Qt::ControlModifier, Qt::Key_N)},
-            {QStringLiteral("FIND"), QKeyCombination(Qt::ControlModifier, Qt::Key_F)},
-            {QStringLiteral("PREVIEW"), QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P)},
-            {QStringLiteral("PRINT"), QKeyCombination(Qt::ControlModifier, Qt::Key_P)},
-            {QStringLiteral("EXPORT"), QKeyCombination(Qt::ControlModifier, Qt::Key_E)},
-            {QStringLiteral("EXIT"), QKeyCombination(Qt::ControlModifier, Qt::Key_W)},
-        };
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            QWidget* focused = QApplication::focusWidget();
-            if (!focused) {
-                QTest::qFail(qPrintable(QStringLiteral("no focus for the keys ") + keys), __FILE__, __LINE__);
-                return;
-            }
-            ++conteggio;
-            if (keys.at(i) != u'{') {
-                QTest::keyClick(focused, keys.at(i).toLatin1());
-                continue;
-            }
-            const qsizetype end = keys.indexOf(u'}', i);
-            const QKeyCombination key = named.value(keys.mid(i + 1, end - i - 1));
-            QTest::keyClick(focused, key.key(), key.keyboardModifiers());
-            i = end;
-        }
-    }
+    void operator()(const QString& keys) { conteggio += ::premi(keys); }
     int conteggio = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "help/HelpTexts.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
+#include "support/Tastiera.h"
 #include "support/TestServizi.h"
 
 #include <QAbstractButton>
@@ -123,31 +124,12 @@ QStringList tabWalk(int count) {
     return names;
 }
 
-// Plays keys on whatever has the focus: "TAB", "BACKTAB", "LEFT", "RIGHT", "UP", "DOWN", "ENTER", "SPACE", "CTRLW",
-// separated by blanks; "TAB*3" repeats a key.
+// Plays keys on whatever has the focus: named keys separated by blanks, "TAB*3" repeating one.
 void keys(const QString& sequence) {
-    static const QHash<QString, QKeyCombination> named{
-        {QStringLiteral("TAB"), QKeyCombination(Qt::Key_Tab)},
-        {QStringLiteral("BACKTAB"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)},
-        {QStringLiteral("LEFT"), QKeyCombination(Qt::Key_Left)},
-        {QStringLiteral("RIGHT"), QKeyCombination(Qt::Key_Right)},
-        {QStringLiteral("UP"), QKeyCombination(Qt::Key_Up)},
-        {QStringLiteral("DOWN"), QKeyCombination(Qt::Key_Down)},
-        {QStringLiteral("ENTER"), QKeyCombination(Qt::Key_Return)},
-        {QStringLiteral("SPACE"), QKeyCombination(Qt::Key_Space)},
-        {QStringLiteral("CTRLW"), QKeyCombination(Qt::ControlModifier, Qt::Key_W)},
-    };
-    for (const QString& step : sequence.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList name = step.split(u'*');
-        const QKeyCombination key = named.value(name.at(0));
-        for (int n = name.size() > 1 ? name.at(1).toInt() : 1; n > 0; --n) {
-            if (!QApplication::focusWidget()) {
-                QTest::qFail("nothing has the focus for the keys", __FILE__, __LINE__);
-                return;
-            }
-            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-        }
-    }
+    QString nominati;
+    for (const QString& passo : sequence.split(u' ', Qt::SkipEmptyParts))
+        nominati += u'{' + passo + u'}';
+    premi(nominati);
 }
 
 const QStringList kComandiMenu = {
@@ -461,7 +443,7 @@ private Q_SLOTS:
         QWidget* calendario = program.window(QStringLiteral("frmCalendarioServizi"));
         QVERIFY(calendario->isVisible());
         QVERIFY(activate(calendario));
-        keys(QStringLiteral("CTRLW"));
+        keys(QStringLiteral("EXIT"));
         QVERIFY(avvio->isVisible());
         QVERIFY(activate(avvio));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("imgPrenotazioni"));

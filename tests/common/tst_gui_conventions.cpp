@@ -1,5 +1,6 @@
 #include "common/Conventions.h"
 #include "common/Widgets.h"
+#include "support/Tastiera.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,39 +56,6 @@ struct Form {
             static_cast<QComboBox*>(field)->lineEdit()->end(false);
     }
 };
-
-// "{BS}", "{DEL}", "{LEFT}", "{RIGHT}", "{UP}", "{DOWN}", "{HOME}", "{TAB}", "{ENTER}", "{PASTE}", "{ALTDOWN}",
-// "{F4}", "{ESC}"; anything else is typed. Each key goes to the widget that has the focus at that moment (the open
-// list of a drop-down, once it is open).
-void press(QWidget* target, const QString& keys) {
-    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
-        {QStringLiteral("BS"), {Qt::Key_Backspace, Qt::NoModifier}},
-        {QStringLiteral("DEL"), {Qt::Key_Delete, Qt::NoModifier}},
-        {QStringLiteral("LEFT"), {Qt::Key_Left, Qt::NoModifier}},
-        {QStringLiteral("RIGHT"), {Qt::Key_Right, Qt::NoModifier}},
-        {QStringLiteral("UP"), {Qt::Key_Up, Qt::NoModifier}},
-        {QStringLiteral("HOME"), {Qt::Key_Home, Qt::NoModifier}},
-        {QStringLiteral("TAB"), {Qt::Key_Tab, Qt::NoModifier}},
-        {QStringLiteral("BACKTAB"), {Qt::Key_Backtab, Qt::ShiftModifier}},
-        {QStringLiteral("ENTER"), {Qt::Key_Return, Qt::NoModifier}},
-        {QStringLiteral("PASTE"), {Qt::Key_V, Qt::ControlModifier}},
-        {QStringLiteral("DOWN"), {Qt::Key_Down, Qt::NoModifier}},
-        {QStringLiteral("ALTDOWN"), {Qt::Key_Down, Qt::AltModifier}},
-        {QStringLiteral("F4"), {Qt::Key_F4, Qt::NoModifier}},
-        {QStringLiteral("ESC"), {Qt::Key_Escape, Qt::NoModifier}},
-    };
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : target;
-        if (keys.at(i) == u'{') {
-            const qsizetype end = keys.indexOf(u'}', i);
-            const auto key = named.value(keys.mid(i + 1, end - i - 1));
-            QTest::keyClick(focused, key.first, key.second);
-            i = end;
-        } else {
-            QTest::keyClick(focused, keys.at(i).toLatin1());
-        }
-    }
-}
 
 } // namespace
 
@@ -198,7 +166,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(QStringLiteral("99"));
         Form form(kind, dropDown, start);
         QCOMPARE(QApplication::focusWidget(), form.field);
-        press(form.field, keys);
+        premi(keys, form.field);
         QCOMPARE(fieldText(form.field), text);
         QCOMPARE(form.field->hasFocus(), !movedOn);
         QCOMPARE(form.next->hasFocus(), movedOn);
@@ -346,7 +314,7 @@ private Q_SLOTS:
         QSignalSpy exited(form.convention, &FieldConvention::exited);
         // The program's own writing while the user is in the field: no change of the user's.
         setFieldText(form.field, QStringLiteral("Confermata"));
-        press(form.field, keys);
+        premi(keys, form.field);
         QTRY_VERIFY(form.field->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == form.field);
         const int before = int(exited.count());
         const QString text = fieldText(form.field);
@@ -382,10 +350,10 @@ private Q_SLOTS:
             if (open == QLatin1String("mouse"))
                 QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
             else
-                press(combo, open);
+                premi(open, combo);
             QTRY_VERIFY(combo->view()->isVisible());
             QCOMPARE(combo->currentText(), value);
-            press(combo, QStringLiteral("{ESC}"));
+            premi(QStringLiteral("{ESC}"), combo);
             QTRY_VERIFY(!combo->view()->isVisible());
             QCOMPARE(combo->currentText(), value);
         }
@@ -418,13 +386,13 @@ private Q_SLOTS:
         Form form(FieldKind::PickOnly, true, value);
         auto* combo = static_cast<QComboBox*>(form.field);
         combo->setMaxVisibleItems(5);
-        press(combo, QStringLiteral("{F4}"));
+        premi(QStringLiteral("{F4}"), combo);
         QTRY_VERIFY(combo->view()->isVisible());
         const QModelIndex current = combo->view()->currentIndex();
         QCOMPARE(current.data().toString(), entered);
         QVERIFY(combo->view()->viewport()->rect().contains(combo->view()->visualRect(current)));
         QCOMPARE(combo->currentIndex(), -1);
-        press(combo, QStringLiteral("{ENTER}"));
+        premi(QStringLiteral("{ENTER}"), combo);
         QTRY_VERIFY(!combo->view()->isVisible());
         QCOMPARE(combo->currentText(), entered);
     }
@@ -484,7 +452,7 @@ private Q_SLOTS:
         auto* combo = static_cast<QComboBox*>(form.field);
         combo->setCurrentIndex(5);
         QCOMPARE(combo->currentText(), QStringLiteral("05"));
-        press(combo, QStringLiteral("{BS}"));
+        premi(QStringLiteral("{BS}"), combo);
         QCOMPARE(combo->currentText(), QString());
 
         form.other->setFocus(Qt::MouseFocusReason);

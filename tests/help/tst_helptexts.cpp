@@ -15,14 +15,14 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 29;
-        QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 8;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 31;
+        QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 9;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
         QTest::newRow("calendar") << ArgomentoGuida::Calendario << QStringLiteral("Applicazione Calendario Servizi.")
-                                  << 5;
+                                  << 6;
         QTest::newRow("month summary") << ArgomentoGuida::CalendarioMensile
-                                       << QStringLiteral("Applicazione Calendario Servizi.") << 5;
+                                       << QStringLiteral("Applicazione Calendario Servizi.") << 6;
     }
     // Title, number of paragraphs, each paragraph one line of prose, and the text joined by CR LF CR LF only
     // between paragraphs.
@@ -43,18 +43,21 @@ private Q_SLOTS:
         QCOMPARE(text.split(QStringLiteral("\r\n\r\n")), parts);
     }
 
-    // The register repeats paragraphs 2 to 9 of the overview, the calendar paragraphs 10 to 14; the month
-    // summary differs from the calendar only in naming lunch and dinner alone.
+    // The register repeats paragraphs 2 to 10 of the overview (the tables and the returning guests last), the
+    // calendar paragraphs 11 to 16 (the covers among them); the month summary differs from the calendar only in
+    // naming lunch and dinner alone.
     void sharedParagraphs() {
         const QStringList overview = ParagrafiGuida(ArgomentoGuida::Avvio);
-        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 8));
-        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(9, 5));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 9));
+        QVERIFY(overview.at(8).contains(QStringLiteral("Usa dati cliente (Ctrl+L)")));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(10, 6));
+        QVERIFY(overview.at(12).contains(QStringLiteral("la riga dei coperti")));
 
         const QStringList month = ParagrafiGuida(ArgomentoGuida::CalendarioMensile);
-        QCOMPARE(month.mid(1), overview.mid(10, 4));
+        QCOMPARE(month.mid(1), overview.mid(11, 5));
         QVERIFY(month.first().contains(QStringLiteral("il pranzo o la cena")));
         QVERIFY(!month.first().contains(QStringLiteral("colazione")));
-        QVERIFY(overview.at(9).contains(QStringLiteral("la colazione, il pranzo o la cena")));
+        QVERIFY(overview.at(10).contains(QStringLiteral("la colazione, il pranzo o la cena")));
     }
 
     void content() {
@@ -63,7 +66,7 @@ private Q_SLOTS:
         const QStringList paragrafi = ParagrafiGuida(ArgomentoGuida::Avvio);
         QVERIFY(paragrafi.at(4).contains(QStringLiteral("Invia")));
         QVERIFY(paragrafi.at(5).contains(QStringLiteral("Duplica")));
-        QVERIFY(paragrafi.at(13).contains(QStringLiteral("Stampa riepilogo")));
+        QVERIFY(paragrafi.at(15).contains(QStringLiteral("Stampa riepilogo")));
         QVERIFY(paragrafi.last().startsWith(QStringLiteral("Ornelta è lo strumento ideale")));
         QVERIFY(WebsiteAddress.startsWith(QStringLiteral("https://")));
         QVERIFY(ContactAddress.contains(u'@'));

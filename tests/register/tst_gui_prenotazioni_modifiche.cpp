@@ -7,6 +7,7 @@
 #include "common/LineList.h"
 #include "register/Scheda.h"
 #include "search/TrovaPrenotazioni.h"
+#include "support/Tastiera.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>
@@ -15,46 +16,6 @@
 Q_DECLARE_METATYPE(BoxAnswer)
 
 namespace {
-
-// Plays keys on whatever has the focus at each moment: "{TAB}", "{BACKTAB}", "{ENTER}", "{ESC}", "{BS}", "{END}",
-// "{F4}", "{ALTDOWN}", "{DOWN}", "{SELECTALL}"; anything else is typed.
-void press(const QString& keys) {
-    static const QHash<QString, QKeyCombination> named{
-        {QStringLiteral("TAB"), QKeyCombination(Qt::Key_Tab)},
-        {QStringLiteral("BACKTAB"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab)},
-        {QStringLiteral("ENTER"), QKeyCombination(Qt::Key_Return)},
-        {QStringLiteral("ESC"), QKeyCombination(Qt::Key_Escape)},
-        {QStringLiteral("BS"), QKeyCombination(Qt::Key_Backspace)},
-        {QStringLiteral("END"), QKeyCombination(Qt::Key_End)},
-        {QStringLiteral("F4"), QKeyCombination(Qt::Key_F4)},
-        {QStringLiteral("ALTDOWN"), QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
-        {QStringLiteral("DOWN"), QKeyCombination(Qt::Key_Down)},
-        {QStringLiteral("SELECTALL"), QKeyCombination(Qt::ControlModifier, Qt::Key_A)},
-        {QStringLiteral("NEW"), QKeyCombination(Qt::ControlModifier, Qt::Key_N)},
-        {QStringLiteral("DUPLICATE"), QKeyCombination(Qt::ControlModifier, Qt::Key_D)},
-        {QStringLiteral("SAVE"), QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
-        {QStringLiteral("FIRST"), QKeyCombination(Qt::AltModifier, Qt::Key_Home)},
-        {QStringLiteral("PREVIOUS"), QKeyCombination(Qt::Key_PageUp)},
-        {QStringLiteral("NEXT"), QKeyCombination(Qt::Key_PageDown)},
-        {QStringLiteral("LAST"), QKeyCombination(Qt::AltModifier, Qt::Key_End)},
-        {QStringLiteral("EXIT"), QKeyCombination(Qt::ControlModifier, Qt::Key_W)},
-        {QStringLiteral("FIND"), QKeyCombination(Qt::ControlModifier, Qt::Key_F)},
-        {QStringLiteral("NOW"), QKeyCombination(Qt::ControlModifier, Qt::Key_T)},
-    };
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused)
-            qFatal("no focus for the keys %s", qPrintable(keys));
-        if (keys.at(i) != u'{') {
-            QTest::keyClick(focused, keys.at(i).toLatin1());
-            continue;
-        }
-        const qsizetype end = keys.indexOf(u'}', i);
-        const QKeyCombination key = named.value(keys.mid(i + 1, end - i - 1));
-        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
-        i = end;
-    }
-}
 
 void scriviScheda(const QString& path, const QString& giorno, const QString& mese, const QString& stato,
                   const QString& cliente = QStringLiteral("Rossi Mario")) {
@@ -176,10 +137,10 @@ void TestGuiPrenotazioniModifiche::storedValuesStay() {
     Registro r;
     scriviScheda(r.archivio(), day, month, state);
     r.get(field.toLatin1().constData())->setFocus();
-    press(QStringLiteral("{LAST}"));
+    premi(QStringLiteral("{LAST}"));
     QCOMPARE(r.text("lblPosizione"), QStringLiteral("1"));
-    press(keys);
-    press(QStringLiteral("{SAVE}"));
+    premi(keys);
+    premi(QStringLiteral("{SAVE}"));
 
     QCOMPARE(r.t.dialogs.shown.size(), 1);
     QCOMPARE(r.t.dialogs.shown.at(0).text, box);
@@ -263,17 +224,17 @@ void TestGuiPrenotazioniModifiche::unsavedChangesAsked() {
     QFETCH(QString, booking2);
     Registro r;
     scriviTre(r.archivio());
-    press(QStringLiteral("{FIRST}{NEXT}"));
+    premi(QStringLiteral("{FIRST}{NEXT}"));
     QCOMPARE(r.text("lblPosizione"), QStringLiteral("2"));
     r.get("txtCliente")->setFocus();
-    press(change);
+    premi(change);
     r.t.dialogs.clear();
 
     r.t.dialogs.setNextAnswer(answer);
     if (command == QLatin1String("close"))
         r.w->close();
     else
-        press(command);
+        premi(command);
 
     QCOMPARE(boxes(r), shown);
     const QString now = r.text("lblPosizione") + u'|' + r.text("txtCliente") + u'|' +
@@ -308,9 +269,9 @@ void TestGuiPrenotazioniModifiche::openingFromTheSearchAsks() {
     QFETCH(QString, booking2);
     Registro r;
     scriviTre(r.archivio());
-    press(QStringLiteral("{FIRST}{NEXT}"));
+    premi(QStringLiteral("{FIRST}{NEXT}"));
     r.get("txtCliente")->setFocus();
-    press(QStringLiteral("{END} X"));
+    premi(QStringLiteral("{END} X"));
     r.t.dialogs.clear();
     r.t.dialogs.setNextAnswer(answer);
 
@@ -332,7 +293,7 @@ void TestGuiPrenotazioniModifiche::openingFromTheSearchAsks() {
         if (stayed)
             search->btnChiudi->click();
     });
-    press(QStringLiteral("{FIND}"));
+    premi(QStringLiteral("{FIND}"));
 
     QCOMPARE(selected, std::optional<int>(2));
     QCOMPARE(boxes(r), shown);

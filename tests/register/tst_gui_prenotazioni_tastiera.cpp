@@ -1,6 +1,7 @@
 // The register from the keyboard: commands commit the field being typed in, every command has its shortcut,
 // a booking goes from the keys to the archive, and Tab follows the form.
 #include "register/RegistroFixture.h"
+#include "support/Tastiera.h"
 
 #include "common/Conventions.h"
 
@@ -9,33 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-// Plays keys on whatever has the focus at each moment (the open list of a drop-down, once it is open):
-// "{TAB}", "{BACKTAB}", "{ENTER}", "{BS}", "{DOWN}", "{ALTDOWN}", "{F4}", "{DOWN*n}" repeats a key n times;
-// anything else is typed.
-void press(const QString& keys) {
-    static const QHash<QString, QKeyCombination> named{
-        {QStringLiteral("TAB"), QKeyCombination(Qt::Key_Tab)},
-        {QStringLiteral("BACKTAB"), QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab)},
-        {QStringLiteral("ENTER"), QKeyCombination(Qt::Key_Return)},
-        {QStringLiteral("BS"), QKeyCombination(Qt::Key_Backspace)},
-        {QStringLiteral("DOWN"), QKeyCombination(Qt::Key_Down)},
-        {QStringLiteral("ALTDOWN"), QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
-        {QStringLiteral("F4"), QKeyCombination(Qt::Key_F4)},
-    };
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys.at(i) != u'{') {
-            QTest::keyClick(QApplication::focusWidget(), keys.at(i).toLatin1());
-            continue;
-        }
-        const qsizetype end = keys.indexOf(u'}', i);
-        const QStringList name = keys.mid(i + 1, end - i - 1).split(u'*');
-        const QKeyCombination key = named.value(name.at(0));
-        for (int n = name.size() > 1 ? name.at(1).toInt() : 1; n > 0; --n)
-            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-        i = end;
-    }
-}
 
 QString hintOf(const Registro& r, const char* command) {
     QWidget* w = r.get(command);
@@ -130,7 +104,7 @@ void TestGuiPrenotazioniTastiera::commandsCommitTheFocusedField() {
         edit->insert(typed); // pasted: the field takes no typed keys
     } else if (typed.isEmpty()) {
         edit->end(false);
-        press(QStringLiteral("{BS}"));
+        premi(QStringLiteral("{BS}"));
     } else {
         QTest::keyClicks(w, typed);
     }
@@ -324,7 +298,7 @@ void TestGuiPrenotazioniTastiera::bookingWithKeysOnly() {
     };
     for (const auto& step : steps) {
         QCOMPARE(r.focused(), QLatin1String(step.field));
-        press(QLatin1String(step.keys));
+        premi(QLatin1String(step.keys));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
 
@@ -370,9 +344,9 @@ void TestGuiPrenotazioniTastiera::bookingWithKeysOnly() {
 void TestGuiPrenotazioniTastiera::tabFollowsTheForm() {
     Registro anno{QString()};
     QCOMPARE(anno.focused(), QStringLiteral("txtAnno"));
-    press(QStringLiteral("{TAB}"));
+    premi(QStringLiteral("{TAB}"));
     QCOMPARE(anno.focused(), QStringLiteral("btnApri"));
-    press(QStringLiteral("{TAB}"));
+    premi(QStringLiteral("{TAB}"));
     QCOMPARE(anno.focused(), QStringLiteral("txtAnno"));
 
     Registro r;
@@ -388,12 +362,12 @@ void TestGuiPrenotazioniTastiera::tabFollowsTheForm() {
     QStringList forward, backward;
     for (qsizetype i = 0; i < ring.size(); ++i) {
         forward << r.focused();
-        press(QStringLiteral("{TAB}"));
+        premi(QStringLiteral("{TAB}"));
     }
     QCOMPARE(forward, ring);
     QCOMPARE(r.focused(), ring.first());
     for (qsizetype i = 0; i < ring.size(); ++i) {
-        press(QStringLiteral("{BACKTAB}"));
+        premi(QStringLiteral("{BACKTAB}"));
         backward.prepend(r.focused());
     }
     QCOMPARE(backward, ring);
