@@ -40,5 +40,5 @@ private:
     Finestre& m_finestre;
     QWidget* m_pannello;
     QToolButton* m_primo = nullptr; // the first command, where the keys start
-    QLabel* lblPromemoriaPassword; // a quiet reminder while the initial password is in use
+    QLabel* lblPromemoriaPassword;  // a quiet reminder while the initial password is in use
 };
