@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -84,4 +85,24 @@ QByteArray Cartella::percorsoStabile(const QByteArray& nome) const {
 
 bool Cartella::sincronizza() const {
     return ::fsync(m_fd) == 0;
+}
+
+QList<QByteArray> Cartella::nomi() const {
+    QList<QByteArray> trovati;
+    // A descriptor of its own: reading a folder moves its position.
+    const int lettura = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lettura < 0)
+        return trovati;
+    DIR* dir = ::fdopendir(lettura);
+    if (!dir) {
+        ::close(lettura);
+        return trovati;
+    }
+    while (const dirent* voce = ::readdir(dir)) {
+        const QByteArray nome(voce->d_name);
+        if (nome != "." && nome != "..")
+            trovati.append(nome);
+    }
+    ::closedir(dir);
+    return trovati;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -36,6 +37,8 @@ public:
     // Makes the names created, renamed or removed inside it durable; false (errno set) when the folder cannot be
     // flushed (some network file systems do not allow it).
     bool sincronizza() const;
+    // The names inside it ("." and ".." aside), read through a descriptor of its own; empty when it cannot be read.
+    QList<QByteArray> nomi() const;
 
 private:
     bool adotta(int fd, const QString& percorso);

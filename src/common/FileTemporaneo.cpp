@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,20 +153,11 @@ bool NomeTemporaneo(QByteArrayView nome, const QList<QByteArray>& basi) {
 }
 
 void RimuoviTemporaneiAbbandonati(const Cartella& cartella, const QList<QByteArray>& basi) {
-    // A descriptor of its own for reading the folder, which moves its position.
-    const int lettura = ::openat(cartella.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lettura < 0)
-        return;
-    DIR* dir = ::fdopendir(lettura);
-    if (!dir) {
-        ::close(lettura);
-        return;
-    }
-    while (const dirent* voce = ::readdir(dir)) {
-        const QByteArrayView nome(voce->d_name);
+    for (const QByteArray& nome : cartella.nomi()) {
         if (!NomeTemporaneo(nome, basi))
             continue;
-        const int fd = ::openat(cartella.fd(), voce->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::openat(cartella.fd(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st;
@@ -176,14 +166,12 @@ void RimuoviTemporaneiAbbandonati(const Cartella& cartella, const QList<QByteArr
         fl.l_type = F_RDLCK;
         fl.l_whence = SEEK_SET;
         // Held by nobody (its writer holds an exclusive lock until it is done with it): the lock taken here
-        // stays until the name is gone, so that the writer, were it just starting, finds its name taken and makes
-        // another.
+        // stays until the name is gone, so that a writer just starting with it finds it held and makes another.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
             struct stat ancora;
-            if (::fstatat(cartella.fd(), voce->d_name, &ancora, AT_SYMLINK_NOFOLLOW) == 0 && stessoFile(st, ancora))
-                ::unlinkat(cartella.fd(), voce->d_name, 0);
+            if (::fstatat(cartella.fd(), nome.constData(), &ancora, AT_SYMLINK_NOFOLLOW) == 0 && stessoFile(st, ancora))
+                ::unlinkat(cartella.fd(), nome.constData(), 0);
         }
         ::close(fd);
     }
-    ::closedir(dir);
 }

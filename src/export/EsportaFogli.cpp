@@ -16,7 +16,6 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,23 +67,14 @@ mode_t modoPer(const Cartella& dati, const QByteArray& nome, mode_t nuovo) {
 // "<file>.<number>.000…" and left there by a crash; one an hour old belongs to no export still running.
 void rimuoviTemporaneiVecchi(const Cartella& dati) {
     static const QRegularExpression modello(QStringLiteral("^Prenotazioni_Tavoli\\.xlsx?\\.\\d{1,8}\\.0{48}$"));
-    const int lettura = ::openat(dati.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lettura < 0)
-        return;
-    DIR* dir = ::fdopendir(lettura);
-    if (!dir) {
-        ::close(lettura);
-        return;
-    }
     const qint64 ora = QDateTime::currentSecsSinceEpoch();
-    while (const dirent* voce = ::readdir(dir)) {
+    for (const QByteArray& nome : dati.nomi()) {
         struct stat st;
-        if (modello.match(QFile::decodeName(voce->d_name)).hasMatch() &&
-            ::fstatat(dati.fd(), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        if (modello.match(QFile::decodeName(nome)).hasMatch() &&
+            ::fstatat(dati.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             ora - st.st_mtime > 3600)
-            ::unlinkat(dati.fd(), voce->d_name, 0);
+            ::unlinkat(dati.fd(), nome.constData(), 0);
     }
-    ::closedir(dir);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -108,22 +107,13 @@ struct Voce {
 
 // The names in backup/ that match, with their file's status (links and folders left out).
 template <class Fn> void perOgniFile(const Cartella& cartella, const QRegularExpression& modello, Fn&& fn) {
-    const int lettura = ::openat(cartella.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lettura < 0)
-        return;
-    DIR* dir = ::fdopendir(lettura);
-    if (!dir) {
-        ::close(lettura);
-        return;
-    }
-    while (const dirent* voce = ::readdir(dir)) {
-        const QRegularExpressionMatch m = modello.match(QFile::decodeName(voce->d_name));
+    for (const QByteArray& nome : cartella.nomi()) {
+        const QRegularExpressionMatch m = modello.match(QFile::decodeName(nome));
         struct stat st;
-        if (m.hasMatch() && ::fstatat(cartella.fd(), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (m.hasMatch() && ::fstatat(cartella.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode))
-            fn(QByteArray(voce->d_name), m, st);
+            fn(nome, m, st);
     }
-    ::closedir(dir);
 }
 
 void rimuoviTemporaneiVecchi(const Cartella& copie) {

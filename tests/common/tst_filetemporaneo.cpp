@@ -4,6 +4,7 @@
 #include "common/FileSistema.h"
 #include "common/FileTemporaneo.h"
 #include "common/PuntiDiProva.h"
+#include "support/Guasti.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,37 +14,6 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// Another workstation's tidying up, as a child process: it takes the shared lock of a temporary it found, reports
-// it, and keeps it for `ms` milliseconds without removing the name yet (on a network folder this workstation may
-// go on seeing a removed name for a while).
-pid_t trattieneComeAbbandonato(const QByteArray& percorso, int ms) {
-    int pronto[2];
-    if (::pipe(pronto) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(percorso.constData(), O_RDONLY | O_NOFOLLOW);
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-            ::_exit(1);
-        (void)!::write(pronto[1], "x", 1);
-        ::usleep(static_cast<useconds_t>(ms) * 1000);
-        ::_exit(0);
-    }
-    ::close(pronto[1]);
-    char c;
-    const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
-    ::close(pronto[0]);
-    return ok ? pid : -1;
-}
-
-} // namespace
 
 class TestFileTemporaneo final : public QObject {
     Q_OBJECT
@@ -66,7 +36,9 @@ private Q_SLOTS:
             if (std::strcmp(punto, "temporaneo creato") != 0 || !trattenuto.isEmpty())
                 return;
             trattenuto = nome;
-            pulizia = trattieneComeAbbandonato(QFile::encodeName(dir.filePath(QString::fromUtf8(nome))), 300);
+            // Another workstation's tidying up holds the file it found and has not removed its name yet (on a network
+            // folder this workstation may go on seeing a removed name for a while).
+            pulizia = bloccoDiUnAltroProcesso(dir.filePath(QString::fromUtf8(nome)), F_RDLCK, 300);
         });
         int attese = 0;
         ImpostaAttesaBlocco([&](bool inizio) { attese += inizio; });

@@ -32,23 +32,6 @@ QByteArray foglioDi(const QString& xlsx) {
     return unzip.waitForFinished(60000) && unzip.exitCode() == 0 ? unzip.readAllStandardOutput() : QByteArray();
 }
 
-QStringList temporanei(const QString& cartella) {
-    QStringList nomi = nomiIn(cartella + QString::fromLatin1(NomeCartellaPrivata()));
-    nomi.removeAll(QStringLiteral("blocco"));
-    return nomi;
-}
-
-bool attendiFile(const QString& percorso) {
-    QElapsedTimer t;
-    t.start();
-    while (!QFileInfo::exists(percorso)) {
-        if (t.elapsed() > 30000)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 } // namespace
 
 class TestEsportazioneInterrotta final : public QObject {
@@ -117,12 +100,12 @@ private Q_SLOTS:
         QFETCH(QString, dopo);
         QVERIFY(uccisoIn(punto.constData(), dettaglio, [this] { (void)esporta(); }));
         QVERIFY2(coppia().startsWith(subito), qPrintable(coppia()));
-        QVERIFY(!temporanei(m_cartella).isEmpty());
+        QVERIFY(!temporaneiIn(m_cartella).isEmpty());
 
         // The next start-up.
         RiordinaCartellaPrivata(m_cartella);
         QCOMPARE(coppia(), dopo);
-        QCOMPARE(temporanei(m_cartella), QStringList());
+        QCOMPARE(temporaneiIn(m_cartella), QStringList());
         QCOMPARE(nomiIn(m_cartella),
                  QStringList({QString::fromLatin1(NomeCartellaPrivata()), QStringLiteral("2024.tav"),
                               QStringLiteral("Prenotazioni_Tavoli.xls"), QStringLiteral("Prenotazioni_Tavoli.xlsx")}));
@@ -134,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(coppia().startsWith(QStringLiteral("misto")));
         QVERIFY(esporta());
         QCOMPARE(coppia(), QStringLiteral("nuovo"));
-        QCOMPARE(temporanei(m_cartella), QStringList());
+        QCOMPARE(temporaneiIn(m_cartella), QStringList());
     }
 
     // Only what nobody holds is removed: an export still running in another process (held here at the point where
@@ -154,11 +137,11 @@ private Q_SLOTS:
             _exit(esporta() ? 0 : 1);
         }
         const bool fermato = attendiFile(fermo);
-        const QStringList suoi = temporanei(m_cartella);
+        const QStringList suoi = temporaneiIn(m_cartella);
         const bool ucciso = fermato && uccisoIn("fogli scritti", {}, [this] { (void)esporta(); });
-        const QStringList conUcciso = temporanei(m_cartella);
+        const QStringList conUcciso = temporaneiIn(m_cartella);
         RiordinaCartellaPrivata(m_cartella);
-        const QStringList dopo = temporanei(m_cartella);
+        const QStringList dopo = temporaneiIn(m_cartella);
         QVERIFY(scrivi(via, {}));
         int stato = 0;
         QCOMPARE(waitpid(altro, &stato, 0), altro);
@@ -169,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(dopo, suoi);
         QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
         QCOMPARE(coppia(), QStringLiteral("nuovo"));
-        QCOMPARE(temporanei(m_cartella), QStringList());
+        QCOMPARE(temporaneiIn(m_cartella), QStringList());
     }
 
     // The temporaries of earlier versions ("<file>.<number>." and 48 zeros beside the files) go at the next export

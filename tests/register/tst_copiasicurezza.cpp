@@ -31,28 +31,6 @@ void aggiungi(const QString& path, const QByteArray& dati) {
     QCOMPARE(f.write(dati), dati.size());
 }
 
-QStringList contenuto(const QString& cartella) {
-    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The temporaries left in the program's private folder (its lock apart).
-QStringList temporanei(const QString& cartellaDati) {
-    QStringList nomi = contenuto(cartellaDati + u'/' + QString::fromLatin1(NomeCartellaPrivata()));
-    nomi.removeAll(QStringLiteral("blocco"));
-    return nomi;
-}
-
-bool attendiFile(const QString& percorso) {
-    QElapsedTimer t;
-    t.start();
-    while (!QFileInfo::exists(percorso)) {
-        if (t.elapsed() > 30000)
-            return false;
-        QThread::usleep(200);
-    }
-    return true;
-}
-
 void toccaFile(const QString& percorso) {
     QFile f(percorso);
     f.open(QIODevice::WriteOnly);
@@ -107,7 +85,7 @@ private Q_SLOTS:
         const QString copia = copie() + QStringLiteral("/2024_2024-03-07.tav");
         QCOMPARE(PercorsoCopia(archivio(), oggi), copia);
         QCOMPARE(leggi(copia), prima);
-        QCOMPARE(contenuto(copie()), QStringList{QStringLiteral("2024_2024-03-07.tav")});
+        QCOMPARE(nomiIn(copie()), QStringList{QStringLiteral("2024_2024-03-07.tav")});
 
         aggiungi(archivio(), QByteArray(1935, 'b')); // the day's first save
         const EsitoCopia secondo = CopiaDelGiorno(archivio(), oggi);
@@ -145,7 +123,7 @@ private Q_SLOTS:
         for (int giorno = 1; giorno < 31; ++giorno)
             attese << QFileInfo(PercorsoCopia(archivio(), primo.addDays(giorno))).fileName();
         attese.sort();
-        QCOMPARE(contenuto(copie()), attese);
+        QCOMPARE(nomiIn(copie()), attese);
         // The last copy holds every write but the last day's.
         QCOMPARE(leggi(PercorsoCopia(archivio(), primo.addDays(30))).size(), qint64(33) * 1935);
     }
@@ -220,9 +198,9 @@ private Q_SLOTS:
                                                        "non segue.")),
                      qPrintable(*e.errore));
         }
-        QCOMPARE(contenuto(altrove), QStringList{QStringLiteral("mio.txt")});
+        QCOMPARE(nomiIn(altrove), QStringList{QStringLiteral("mio.txt")});
         QCOMPARE(leggi(bersaglio), QByteArray("mio"));
-        QVERIFY(temporanei(m_dir->path()).isEmpty());
+        QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
     }
 
     // A copy killed at its worst point (written whole, not yet given its name) leaves its temporary in the private
@@ -231,13 +209,13 @@ private Q_SLOTS:
     void copiaInterrottaRimossaDallaSuccessiva() {
         const QDate oggi(2024, 3, 7);
         QVERIFY(uccisoIn("copia scritta", {}, [&] { (void)CopiaDelGiorno(archivio(), oggi); }));
-        QCOMPARE(temporanei(m_dir->path()).size(), 1);
+        QCOMPARE(temporaneiIn(m_dir->path()).size(), 1);
         // The copy's name, six hex digits and the program's ending.
         QVERIFY2(QRegularExpression(QStringLiteral("^2024_2024-03-07\\.tav\\.[0-9a-f]{6}\\.tmp$"))
-                     .match(temporanei(m_dir->path()).at(0))
+                     .match(temporaneiIn(m_dir->path()).at(0))
                      .hasMatch(),
-                 qPrintable(temporanei(m_dir->path()).join(u' ')));
-        QVERIFY(contenuto(copie()).isEmpty());
+                 qPrintable(temporaneiIn(m_dir->path()).join(u' ')));
+        QVERIFY(nomiIn(copie()).isEmpty());
 
         const QString vecchio = copie() + QStringLiteral("/.2024_2024-03-01.tav.Ab3dE9");
         const QString recente = copie() + QStringLiteral("/.2024_2024-03-06.tav.xY12zQ");
@@ -245,8 +223,8 @@ private Q_SLOTS:
         aggiungi(recente, "a copy being written by an earlier version");
         invecchia(vecchio, 7200);
         QVERIFY(CopiaDelGiorno(archivio(), oggi.addDays(1)).copiata);
-        QVERIFY(temporanei(m_dir->path()).isEmpty());
-        QCOMPARE(contenuto(copie()),
+        QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
+        QCOMPARE(nomiIn(copie()),
                  QStringList({QStringLiteral(".2024_2024-03-06.tav.xY12zQ"), QStringLiteral("2024_2024-03-08.tav")}));
     }
 
@@ -298,12 +276,12 @@ private Q_SLOTS:
         limiti.totale = 3 * s;
         for (int giorno = 1; giorno <= 4; ++giorno)
             QVERIFY(CopiaDelGiorno(archivio(), QDate(2024, 3, giorno), limiti).copiata);
-        QCOMPARE(contenuto(copie()),
+        QCOMPARE(nomiIn(copie()),
                  QStringList({QStringLiteral("2024_2024-03-02.tav"), QStringLiteral("2024_2024-03-03.tav"),
                               QStringLiteral("2024_2024-03-04.tav")}));
         limiti.totale = s - 1;
         QVERIFY(CopiaDelGiorno(archivio(), QDate(2024, 3, 5), limiti).copiata);
-        QCOMPARE(contenuto(copie()), QStringList{QStringLiteral("2024_2024-03-05.tav")});
+        QCOMPARE(nomiIn(copie()), QStringList{QStringLiteral("2024_2024-03-05.tav")});
     }
 
     // Two workstations make the day's first copy at once. B looks, finds no copy, and is held (as a slow machine
@@ -369,7 +347,7 @@ private Q_SLOTS:
         struct stat dopo;
         QCOMPARE(::stat(QFile::encodeName(copia).constData(), &dopo), 0);
         QCOMPARE(dopo.st_ino, prima.st_ino);
-        QVERIFY(temporanei(m_dir->path()).isEmpty());
+        QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
     }
 
     // Two processes save on the same days at the same moment, each making the day's copy first: every day's copy
@@ -409,7 +387,7 @@ private Q_SLOTS:
             QCOMPARE(copia.size(), (3 + 2 * g) * 1935);
             QVERIFY(archivioFinale.startsWith(copia));
         }
-        QVERIFY(temporanei(m_dir->path()).isEmpty());
+        QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "RegistroFixture.h"
 #include "common/FileSistema.h"
+#include "support/Guasti.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -9,32 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Another workstation: a child process that holds a lock on the whole archive for `ms` milliseconds. Returns its
-// pid once the lock is held.
-pid_t bloccaPer(const QString& archivio, short tipo, int ms) {
-    int pronto[2];
-    if (::pipe(pronto) != 0)
-        return -1;
-    const QByteArray nome = QFile::encodeName(archivio);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(nome.constData(), O_RDWR);
-        struct flock fl {};
-        fl.l_type = tipo;
-        fl.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
-            ::_exit(1);
-        (void)!::write(pronto[1], "x", 1);
-        ::usleep(static_cast<useconds_t>(ms) * 1000);
-        ::_exit(0);
-    }
-    ::close(pronto[1]);
-    char c;
-    const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
-    ::close(pronto[0]);
-    return ok ? pid : -1;
-}
 
 int cursore() {
     const QCursor* c = QGuiApplication::overrideCursor();
@@ -89,7 +64,8 @@ private Q_SLOTS:
             finestre(inizio);
             visti << cursore();
         });
-        const pid_t altra = blocco >= 0 ? bloccaPer(t.path(QStringLiteral("2024.tav")), short(blocco), 600) : 0;
+        const pid_t altra =
+            blocco >= 0 ? bloccoDiUnAltroProcesso(t.path(QStringLiteral("2024.tav")), short(blocco), 600) : 0;
         QVERIFY(altra >= 0);
         QElapsedTimer tempo;
         tempo.start();

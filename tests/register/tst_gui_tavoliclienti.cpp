@@ -3,6 +3,7 @@
 #include "register/RegistroFixture.h"
 
 #include "common/Helpers.h"
+#include "support/Guasti.h"
 
 #include <QDate>
 #include <fcntl.h>
@@ -81,35 +82,6 @@ const QList<Prenotazione>& cena() {
 }
 
 const QString kSalvata = QStringLiteral("La scheda corrente è stata salvata in archivio.");
-
-// Another workstation in the middle of a save: a child process that holds the archive's write lock, appends
-// `record` after `ms` milliseconds and only then lets go. Returns its pid once the lock is held.
-pid_t salvaAltrove(const QString& archivio, const TScheda& record, int ms) {
-    int pronto[2];
-    if (::pipe(pronto) != 0)
-        return -1;
-    const QByteArray nome = QFile::encodeName(archivio);
-    const QByteArray byte(record.data(), TScheda::Dimensione);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(nome.constData(), O_RDWR);
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
-            ::_exit(1);
-        (void)!::write(pronto[1], "x", 1);
-        ::usleep(static_cast<useconds_t>(ms) * 1000);
-        const bool scritto =
-            ::lseek(fd, 0, SEEK_END) >= 0 && ::write(fd, byte.constData(), size_t(byte.size())) == ssize_t(byte.size());
-        ::_exit(scritto && ::fdatasync(fd) == 0 ? 0 : 2);
-    }
-    ::close(pronto[1]);
-    char c;
-    const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
-    ::close(pronto[0]);
-    return ok ? pid : -1;
-}
 
 void salvaConTasti() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
@@ -232,7 +204,11 @@ private Q_SLOTS:
         r.compila();
         r.set("txtMenu", QStringLiteral("Cena"));
         r.set("txtTavoli", QStringLiteral("8"));
-        const pid_t pid = salvaAltrove(r.archivio(), scheda(altra), 300);
+        // Another workstation in the middle of its save: it holds the archive's lock and appends its booking after 300
+        // ms.
+        const TScheda suo = scheda(altra);
+        const pid_t pid =
+            bloccoDiUnAltroProcesso(r.archivio(), F_WRLCK, 300, QByteArray(suo.data(), TScheda::Dimensione));
         QVERIFY(pid > 0);
         r.click("cmdSalva");
         int stato = -1;

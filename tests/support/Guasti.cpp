@@ -1,8 +1,13 @@
 #include "support/Guasti.h"
 
+#include "common/CartellaPrivata.h"
 #include "common/PuntiDiProva.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -76,4 +81,52 @@ QStringList nomiIn(const QString& cartella) {
 int modoDi(const QString& percorso) {
     struct stat st;
     return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList temporaneiIn(const QString& cartellaDati) {
+    QStringList nomi = nomiIn(QDir(cartellaDati).filePath(QString::fromLatin1(NomeCartellaPrivata())));
+    nomi.removeAll(QStringLiteral("blocco"));
+    return nomi;
+}
+
+bool attendiFile(const QString& percorso) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(percorso)) {
+        if (t.elapsed() > 30000)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+pid_t bloccoDiUnAltroProcesso(const QString& percorso, short tipo, int ms, const QByteArray& coda) {
+    int pronto[2];
+    if (::pipe(pronto) != 0)
+        return -1;
+    const QByteArray nome = QFile::encodeName(percorso);
+    const int modo = tipo == F_WRLCK || !coda.isEmpty() ? O_RDWR : O_RDONLY;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what is safe in the child of a process with threads: system calls on data made before the fork.
+        const int fd = ::open(nome.constData(), modo | O_NOFOLLOW | O_CLOEXEC);
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = tipo;
+        fl.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
+            ::_exit(1);
+        (void)!::write(pronto[1], "x", 1);
+        ::usleep(static_cast<useconds_t>(ms) * 1000);
+        if (!coda.isEmpty() &&
+            (::lseek(fd, 0, SEEK_END) < 0 ||
+             ::write(fd, coda.constData(), size_t(coda.size())) != ssize_t(coda.size()) || ::fdatasync(fd) != 0))
+            ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(pronto[1]);
+    char c;
+    const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
+    ::close(pronto[0]);
+    return ok ? pid : -1;
 }

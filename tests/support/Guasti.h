@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
@@ -37,3 +38,16 @@ QStringList nomiIn(const QString& cartella);
 
 // The mode bits of a path, not following a link; -1 when it is missing.
 int modoDi(const QString& percorso);
+
+// The temporaries in the program's private folder inside the data folder `cartellaDati` (its lock file apart),
+// sorted.
+QStringList temporaneiIn(const QString& cartellaDati);
+
+// Waits, up to 30 s, for a file to appear at `percorso`: a child process's sign that it reached a point.
+bool attendiFile(const QString& percorso);
+
+// Another workstation, as a child process: it opens `percorso` (never through a link), takes an open-file-description
+// lock of `tipo` (F_RDLCK or F_WRLCK) on the whole file, and once it holds it the call returns its pid. It keeps the
+// lock for `ms` milliseconds, then appends `coda` at the file's end when given, and ends (exit code 0 when all went
+// well), which lets the lock go. -1 when it could not be started or could not take the lock.
+pid_t bloccoDiUnAltroProcesso(const QString& percorso, short tipo, int ms, const QByteArray& coda = {});
