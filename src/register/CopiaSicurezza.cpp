@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -62,6 +63,22 @@ StatoCopia statoCopia(const Cartella& copie, const QByteArray& nome, int& codice
         return StatoCopia::Fatta;
     codice = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
     return StatoCopia::Altro;
+}
+
+// What to answer when a file already has the day's copy's name: done when it is the copy (only a complete copy ever
+// takes the name), a failure naming it when it is anything else (a link planted there); nothing when the name is
+// free.
+std::optional<EsitoCopia> copiaAlSuoPosto(const Cartella& copie, const QByteArray& nome, const QString& finale) {
+    int codice = 0;
+    switch (statoCopia(copie, nome, codice)) {
+    case StatoCopia::Fatta:
+        return EsitoCopia{};
+    case StatoCopia::Altro:
+        return fallita(QStringLiteral("Impossibile scrivere la copia"), finale, codice);
+    case StatoCopia::Mancante:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool scriviTutto(int fd, const char* dati, size_t quanti) {
@@ -188,14 +205,8 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
         // Most saves find the day's copy made.
         Cartella copie;
         if (copie.apriSotto(dati, kCartella)) {
-            switch (statoCopia(copie, nomeCopia, codice)) {
-            case StatoCopia::Fatta:
-                return {};
-            case StatoCopia::Altro:
-                return fallita(scrivere, finale, codice);
-            case StatoCopia::Mancante:
-                break;
-            }
+            if (const auto esito = copiaAlSuoPosto(copie, nomeCopia, finale))
+                return *esito;
         } else if (errno != ENOENT) {
             codice = errno;
             return fallita(QStringLiteral("Impossibile usare la cartella"), CartellaCopie(percorsoArchivio), codice);
@@ -226,14 +237,8 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
         return fallita(QStringLiteral("Impossibile creare la cartella"), CartellaCopie(percorsoArchivio), codice);
     }
     // Another workstation may have made it since the look above; under the lock no write can follow it unseen.
-    switch (statoCopia(copie, nomeCopia, codice)) {
-    case StatoCopia::Fatta:
-        return {};
-    case StatoCopia::Altro:
-        return fallita(scrivere, finale, codice);
-    case StatoCopia::Mancante:
-        break;
-    }
+    if (const auto esito = copiaAlSuoPosto(copie, nomeCopia, finale))
+        return *esito;
 
     struct statvfs disco;
     if (::fstatvfs(copie.fd(), &disco) == 0) {
@@ -259,18 +264,8 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     }
     // What fails from here on while another workstation makes the day's copy at the same moment costs nothing once
     // that copy is in place: only a complete copy ever takes the name.
-    // Something else at the name (a link planted there) is the reason to tell.
     const auto senzaCopia = [&](const QString& cosa, const QString& percorso, int perche) {
-        int trovato = 0;
-        switch (statoCopia(copie, nomeCopia, trovato)) {
-        case StatoCopia::Fatta:
-            return EsitoCopia{};
-        case StatoCopia::Altro:
-            return fallita(scrivere, finale, trovato);
-        case StatoCopia::Mancante:
-            break;
-        }
-        return fallita(cosa, percorso, perche);
+        return copiaAlSuoPosto(copie, nomeCopia, finale).value_or(fallita(cosa, percorso, perche));
     };
     // No more open than the archive, and nothing for other accounts.
     FileTemporaneo temporanea;
