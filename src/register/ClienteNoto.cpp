@@ -118,3 +118,17 @@ QString TestoClienteNoto(const ClienteNoto& c) {
              oNessuna(c.preferenze) + u'.';
     return testo;
 }
+
+QList<QPair<TScheda::Campo, QString>> DatiClienteDaCopiare(const ClienteNoto& cliente, const TScheda& modulo) {
+    QList<QPair<TScheda::Campo, QString>> dati;
+    const auto copia = [&](TScheda::Campo campo, const QString& testo, bool soloSeVuoto) {
+        const QString attuale = modulo.field(campo);
+        if (!testo.isEmpty() && testo != attuale && !(soloSeVuoto && !attuale.isEmpty()))
+            dati.append({campo, testo});
+    };
+    copia(TScheda::Intolleranze, cliente.intolleranze, false);
+    copia(TScheda::Preferenze, cliente.preferenze, false);
+    copia(TScheda::Cliente, cliente.cliente, true);
+    copia(TScheda::Email, cliente.email, true);
+    return dati;
+}

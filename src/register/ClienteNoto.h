@@ -1,6 +1,9 @@
 #pragma once
 
+#include "register/Scheda.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -35,3 +38,8 @@ std::optional<ClienteNoto> CercaClienteNoto(const QList<ArchivioCliente>& archiv
 
 // What the register's label says about the guest.
 QString TestoClienteNoto(const ClienteNoto& cliente);
+
+// What "Usa dati cliente" writes into the booking in the form: the guest's intolerances and preferences, and the
+// name and e-mail address where the form has none. A blank of the guest's never empties what the form holds, and a
+// field that would not change is left out.
+QList<QPair<TScheda::Campo, QString>> DatiClienteDaCopiare(const ClienteNoto& cliente, const TScheda& modulo);

@@ -481,18 +481,11 @@ void TfrmPrenotazioni::dimenticaClienteNoto() {
 void TfrmPrenotazioni::cmdCopiaClienteClick() {
     if (!m_clienteNoto)
         return;
-    // The guest's needs come from the last booking; what the user typed is never emptied by a blank of the guest's,
-    // and the name and e-mail address are only filled where the form has none.
-    const auto copia = [this](QLineEdit* campo, const QString& testo, bool soloSeVuoto) {
-        if (testo.isEmpty() || (soloSeVuoto && !Trimmed(campo->text()).isEmpty()) || campo->text() == testo)
-            return;
-        campo->setText(testo);
+    // What the command writes is the user's change, as typing it would be.
+    for (const auto& [campo, testo] : DatiClienteDaCopiare(*m_clienteNoto, RaccogliScheda())) {
+        setFieldText(controllo(campo), testo);
         m_modificata = true;
-    };
-    copia(txtIntolleranze, m_clienteNoto->intolleranze, false);
-    copia(txtPreferenze, m_clienteNoto->preferenze, false);
-    copia(txtCliente, m_clienteNoto->cliente, true);
-    copia(txtEmail, m_clienteNoto->email, true);
+    }
 }
 
 void TfrmPrenotazioni::txtEmailTyping() {

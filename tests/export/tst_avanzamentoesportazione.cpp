@@ -4,6 +4,7 @@
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
+#include "support/Guasti.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -35,17 +36,6 @@ QList<Campi> schede() {
 QString cartellaVeloce() {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
     return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) + QStringLiteral("/ornelta-XXXXXX");
-}
-
-// Every file under the folder, with its bytes.
-QMap<QString, QByteArray> file(const QString& cartella) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        out.insert(f.mid(cartella.size()), leggi(f));
-    }
-    return out;
 }
 
 } // namespace
@@ -133,7 +123,7 @@ void TestAvanzamentoEsportazione::stoppedExportLeavesThePreviousFiles() {
     }
     TabellaEsportazione tabella;
     QVERIFY(tabella.carica(archivio));
-    const auto prima = file(cartella);
+    const auto prima = fileIn(cartella);
 
     bool chiesto = false;
     const bool scritte =
@@ -143,7 +133,7 @@ void TestAvanzamentoEsportazione::stoppedExportLeavesThePreviousFiles() {
         });
     QVERIFY(chiesto);
     QVERIFY(!scritte);
-    QCOMPARE(file(cartella), prima);
+    QCOMPARE(fileIn(cartella), prima);
 }
 
 QTEST_GUILESS_MAIN(TestAvanzamentoEsportazione)

@@ -6,6 +6,7 @@
 #include "export/ExpPrenotazioni.h"
 #include "export/ModelloEsportazione.h"
 #include "register/Prenotazioni.h"
+#include "support/Guasti.h"
 #include "support/TestServizi.h"
 
 #include <QAbstractButton>
@@ -34,17 +35,6 @@ QList<Campi> schede() {
         out << Campi{{TScheda::DataRit, QStringLiteral("%1/05/2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
                      {TScheda::Stato, QStringLiteral("Confermata")},
                      {TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}};
-    return out;
-}
-
-// Every file under the folder, with its bytes.
-QMap<QString, QByteArray> file(const QString& cartella) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        out.insert(f.mid(cartella.size()), leggi(f));
-    }
     return out;
 }
 
@@ -219,7 +209,7 @@ void TestGuiAvanzamentoEsportazione::stoppingTheExportKeepsThePreviousFiles() {
     TfrmExpPrenotazioni w(t.servizi, archivio, nullptr);
     w.show();
     QCOMPARE(w.grdRecords->model()->rowCount(), kSchede);
-    const auto prima = file(t.servizi.programFolder);
+    const auto prima = fileIn(t.servizi.programFolder);
 
     Spia spia;
     spia.premiAnnulla = true;
@@ -231,7 +221,7 @@ void TestGuiAvanzamentoEsportazione::stoppingTheExportKeepsThePreviousFiles() {
     QVERIFY(!dialogoVisibile());
     // Only the first question: no failure to report, no success to offer.
     QCOMPARE(t.dialogs.shown.size(), 1);
-    QCOMPARE(file(t.servizi.programFolder), prima);
+    QCOMPARE(fileIn(t.servizi.programFolder), prima);
     QVERIFY(w.isVisible());
     QCOMPARE(w.grdRecords->model()->rowCount(), kSchede);
 }

@@ -120,6 +120,44 @@ private Q_SLOTS:
                                                        "Intolleranze: nessuna. Preferenze: nessuna."));
     }
 
+    // "Usa dati cliente": the guest's needs over the form's, the name and e-mail address only where the form has none,
+    // never a blank over what the form holds.
+    void datiDaCopiare_data() {
+        // Intolerances, preferences, customer and e-mail, separated by '|'.
+        QTest::addColumn<QString>("modulo");  // in the form
+        QTest::addColumn<QString>("cliente"); // of the guest's last booking
+        QTest::addColumn<QString>("copiati"); // in the form after the copy
+        QTest::newRow("empty form") << QStringLiteral("|||") << QStringLiteral("glutine|veranda|Verdi Anna|a@b.it")
+                                    << QStringLiteral("glutine|veranda|Verdi Anna|a@b.it");
+        QTest::newRow("typed name and e-mail stay")
+            << QStringLiteral("noci||Anna|anna@c.it") << QStringLiteral("glutine|veranda|Verdi Anna|a@b.it")
+            << QStringLiteral("glutine|veranda|Anna|anna@c.it");
+        QTest::newRow("the guest's blanks empty nothing")
+            << QStringLiteral("noci|finestra||") << QStringLiteral("|||") << QStringLiteral("noci|finestra||");
+    }
+    void datiDaCopiare() {
+        QFETCH(QString, modulo);
+        QFETCH(QString, cliente);
+        QFETCH(QString, copiati);
+        const TScheda::Campo campi[] = {TScheda::Intolleranze, TScheda::Preferenze, TScheda::Cliente, TScheda::Email};
+        TScheda scheda;
+        for (int i = 0; i < 4; ++i)
+            scheda.setField(campi[i], modulo.split(u'|').at(i));
+        const QStringList guest = cliente.split(u'|');
+        ClienteNoto noto;
+        noto.intolleranze = guest[0];
+        noto.preferenze = guest[1];
+        noto.cliente = guest[2];
+        noto.email = guest[3];
+        const auto dati = DatiClienteDaCopiare(noto, scheda);
+        for (const auto& [campo, testo] : dati) {
+            QVERIFY2(scheda.field(campo) != testo, "a field that would not change is left out");
+            scheda.setField(campo, testo);
+        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(scheda.field(campi[i]), copiati.split(u'|').at(i));
+    }
+
     void annoMancanteNonCreato() {
         const QString mancante = m_dir.filePath(QStringLiteral("2024.tav"));
         const auto noto = CercaClienteNoto({{mancante, 0}, {m_2025, 0}}, QStringLiteral("3331234567"), QString());

@@ -4,6 +4,7 @@
 #include "common/PuntiDiProva.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -129,4 +130,15 @@ pid_t bloccoDiUnAltroProcesso(const QString& percorso, short tipo, int ms, const
     const bool ok = pid > 0 && ::read(pronto[0], &c, 1) == 1;
     ::close(pronto[0]);
     return ok ? pid : -1;
+}
+
+QMap<QString, QByteArray> fileIn(const QString& cartella) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        QFile f(percorso);
+        out.insert(percorso.mid(cartella.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return out;
 }

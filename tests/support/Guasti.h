@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,6 +36,10 @@ bool apriAgliAltri(const QString& cartella, mode_t modo);
 
 // The names in a folder (hidden ones too), sorted.
 QStringList nomiIn(const QString& cartella);
+
+// Every file under the folder (hidden ones and those of subfolders too), by its path inside it, with its bytes: what
+// a failed or stopped write must leave as it was.
+QMap<QString, QByteArray> fileIn(const QString& cartella);
 
 // The mode bits of a path, not following a link; -1 when it is missing.
 int modoDi(const QString& percorso);
