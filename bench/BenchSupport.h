@@ -4,11 +4,11 @@
 #pragma once
 
 #include "common/Clock.h"
-#include "common/Dialogs.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 #include "report/PrintService.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Servizi.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Reading a year's archive: the plain sequential read of the file in 1 MiB blocks (the floor) beside the full
 // decoding of every booking through TArchivio and the scan that decodes only the booking date.
 #include "BenchSupport.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

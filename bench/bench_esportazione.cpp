@@ -6,16 +6,16 @@
 // child process of its own.
 #include "BenchSupport.h"
 #include "common/Clock.h"
-#include "common/Dialogs.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/EsportaXlsx.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/TabellaEsportazione.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 #include "report/QtPrintService.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Servizi.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

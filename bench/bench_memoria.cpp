@@ -15,14 +15,14 @@
 
 #include "BenchSupport.h"
 #include "app/Programma.h"
-#include "common/Finestre.h"
-#include "common/LineList.h"
 #include "export/ExpPrenotazioni.h"
+#include "search/LineList.h"
 #include "search/Ricerca.h"
 #include "search/TrovaPrenotazioni.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/Selezione.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // beside the plain sequential read of the same file (the floor): the tables already given for the same date and
 // meal, and a returning guest looked up in this year's archive and last year's (twice the floor).
 #include "BenchSupport.h"
-#include "register/ClienteNoto.h"
-#include "register/Tavoli.h"
+#include "guests/ClienteNoto.h"
+#include "room/Tavoli.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

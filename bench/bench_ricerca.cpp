@@ -6,13 +6,13 @@
 
 #include "BenchSupport.h"
 #include "app/Programma.h"
-#include "common/LineList.h"
-#include "common/Servizi.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
+#include "search/LineList.h"
 #include "search/Ricerca.h"
 #include "search/RigaRiepilogo.h"
 #include "search/TrovaPrenotazioni.h"
+#include "widgets/Servizi.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,11 +2,11 @@
 // floor): the loading alone, and the month window shown from its calendar with its list filled.
 #include "BenchSupport.h"
 #include "app/Programma.h"
-#include "common/LineList.h"
-#include "common/Servizi.h"
+#include "search/LineList.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepMensile.h"
 #include "summaries/Selezione.h"
+#include "widgets/Servizi.h"
 
 #include <QApplication>
 #include <QComboBox>

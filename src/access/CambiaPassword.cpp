@@ -1,13 +1,13 @@
 #include "access/CambiaPassword.h"
 
 #include "access/PasswordStore.h"
-#include "common/Finestre.h"
-#include "common/CartellaDati.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
 #include "common/Helpers.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
+#include "files/CartellaDati.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>

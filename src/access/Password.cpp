@@ -2,12 +2,12 @@
 
 #include "access/PasswordIniziale.h"
 #include "access/PasswordStore.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "access/PasswordStore.h"
 
 #include "access/Crypt.h"
-#include "common/Cartella.h"
-#include "common/FileSistema.h"
-#include "common/FileTemporaneo.h"
-#include "common/CartellaDati.h"
 #include "common/Helpers.h"
+#include "files/Cartella.h"
+#include "files/CartellaDati.h"
+#include "files/FileSistema.h"
+#include "files/FileTemporaneo.h"
 
 #include <QFile>
 #include <QFileInfo>

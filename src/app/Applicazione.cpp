@@ -5,13 +5,13 @@
 #include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
-#include "common/CartellaPrivata.h"
 #include "common/Clock.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
+#include "files/CartellaPrivata.h"
 #include "report/QtPrintService.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Servizi.h"
 
 #include <QApplication>
 #include <cstdio>

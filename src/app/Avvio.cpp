@@ -1,15 +1,15 @@
 #include "app/Avvio.h"
 
 #include "access/PasswordIniziale.h"
-#include "common/Conventions.h"
-#include "common/Finestre.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
 #include "help/Guida.h"
 #include "help/HelpTexts.h"
 #include "help/Info.h"
 #include "help/Splash.h"
+#include "widgets/Conventions.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

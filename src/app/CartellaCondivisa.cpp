@@ -1,7 +1,7 @@
 #include "app/CartellaCondivisa.h"
 
-#include "common/CartellaDati.h"
-#include "common/Dialogs.h"
+#include "files/CartellaDati.h"
+#include "widgets/Dialogs.h"
 
 #include <QDir>
 

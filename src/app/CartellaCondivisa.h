@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/PresidioCartella.h"
-#include "common/TipoFileSistema.h"
+#include "files/PresidioCartella.h"
+#include "files/TipoFileSistema.h"
 
 #include <QString>
 

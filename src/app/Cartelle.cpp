@@ -1,7 +1,7 @@
 #include "app/Cartelle.h"
 
 #include "access/PasswordIniziale.h"
-#include "common/FileSistema.h"
+#include "files/FileSistema.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CartellaDati.h" // MessaggioCartellaDati
+#include "files/CartellaDati.h" // MessaggioCartellaDati
 
 #include <QProcessEnvironment>
 #include <QString>

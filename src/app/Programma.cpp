@@ -3,7 +3,6 @@
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "app/Avvio.h"
-#include "common/CursoreAttesa.h"
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
@@ -12,6 +11,7 @@
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
+#include "widgets/CursoreAttesa.h"
 
 #include <QLabel>
 

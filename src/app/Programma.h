@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Finestre.h"
+#include "widgets/Finestre.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "export/EsportaFogli.h"
 
-#include "common/Cartella.h"
-#include "common/CartellaPrivata.h"
-#include "common/FileSistema.h"
-#include "common/FileTemporaneo.h"
-#include "common/MotivoErrore.h"
-#include "common/PuntiDiProva.h"
+#include "files/Cartella.h"
+#include "files/CartellaPrivata.h"
+#include "files/FileSistema.h"
+#include "files/FileTemporaneo.h"
+#include "files/MotivoErrore.h"
+#include "files/PuntiDiProva.h"
 
 #include "export/EsportaExcel.h"
 #include "export/EsportaXlsx.h"

@@ -1,17 +1,17 @@
 #include "export/ExpPrenotazioni.h"
 
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
-#include "common/LavoroConAvanzamento.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
 #include "help/Guida.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/LavoroConAvanzamento.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "export/TabellaEsportazione.h"
 
 #include "common/Cp1252.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 
 TabellaEsportazione::TabellaEsportazione() = default;
 

@@ -2,7 +2,7 @@
 
 #include "common/CelleCompatte.h"
 #include "export/AvanzamentoEsportazione.h"
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,8 +1,8 @@
 #include "help/Collegamento.h"
 
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

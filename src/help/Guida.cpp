@@ -1,7 +1,7 @@
 #include "help/Guida.h"
 
-#include "common/Servizi.h"
-#include "common/Widgets.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QLabel>
 #include <QLinearGradient>

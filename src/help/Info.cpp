@@ -1,8 +1,8 @@
 #include "help/Info.h"
 
 #include "common/MailTo.h"
-#include "common/Widgets.h"
 #include "help/HelpTexts.h"
+#include "widgets/Widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>

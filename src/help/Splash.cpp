@@ -1,7 +1,7 @@
 #include "help/Splash.h"
 
-#include "common/Widgets.h"
 #include "help/HelpTexts.h"
+#include "widgets/Widgets.h"
 
 #include <QLabel>
 #include <QUrl>

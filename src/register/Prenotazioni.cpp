@@ -2,21 +2,21 @@
 // PrenotazioniForm.cpp.
 #include "register/Prenotazioni.h"
 
-#include "common/CartellaDati.h"
 #include "common/Clock.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
+#include "files/CartellaDati.h"
 #include "help/Guida.h"
-#include "register/Archivio.h"
 #include "register/ConfermaEmail.h"
-#include "register/CopiaSicurezza.h"
 #include "register/Salvataggio.h"
-#include "register/Tavoli.h"
+#include "register/archive/Archivio.h"
+#include "register/archive/CopiaSicurezza.h"
+#include "room/Tavoli.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

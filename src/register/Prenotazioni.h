@@ -1,8 +1,8 @@
 #pragma once
 
-#include "register/ClienteNoto.h"
+#include "guests/ClienteNoto.h"
 #include "register/Navigazione.h"
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
 
 #include <QWidget>

@@ -2,10 +2,10 @@
 // field conventions and the tab order. What the window does is in Prenotazioni.cpp.
 #include "register/Prenotazioni.h"
 
-#include "common/Conventions.h"
 #include "common/Helpers.h"
-#include "common/Widgets.h"
 #include "register/Salvataggio.h"
+#include "widgets/Conventions.h"
+#include "widgets/Widgets.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,12 +1,7 @@
 target_sources(ornelta_core PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/Scheda.h ${CMAKE_CURRENT_LIST_DIR}/Scheda.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Archivio.h ${CMAKE_CURRENT_LIST_DIR}/Archivio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Salvataggio.h ${CMAKE_CURRENT_LIST_DIR}/Salvataggio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Navigazione.h ${CMAKE_CURRENT_LIST_DIR}/Navigazione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfermaEmail.h ${CMAKE_CURRENT_LIST_DIR}/ConfermaEmail.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CopiaSicurezza.h ${CMAKE_CURRENT_LIST_DIR}/CopiaSicurezza.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Tavoli.h ${CMAKE_CURRENT_LIST_DIR}/Tavoli.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ClienteNoto.h ${CMAKE_CURRENT_LIST_DIR}/ClienteNoto.cpp
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.h ${CMAKE_CURRENT_LIST_DIR}/Prenotazioni.cpp

@@ -1,8 +1,8 @@
 #include "report/PreviewWindow.h"
 
-#include "common/Conventions.h"
-#include "common/Widgets.h"
 #include "report/Report.h"
+#include "widgets/Conventions.h"
+#include "widgets/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>

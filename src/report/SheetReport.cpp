@@ -2,10 +2,10 @@
 
 #include "common/Clock.h"
 #include "common/Helpers.h"
-#include "common/Widgets.h"
 #include "report/PrintService.h"
 #include "report/Report.h"
 #include "report/ReportFonts.h"
+#include "widgets/Widgets.h"
 
 #include <array>
 

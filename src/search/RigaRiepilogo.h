@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/CelleCompatte.h"
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,15 +1,15 @@
 #include "search/TrovaPrenotazioni.h"
 
-#include "common/CartellaDati.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
-#include "common/LineList.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
-#include "register/Archivio.h"
+#include "files/CartellaDati.h"
+#include "register/archive/Archivio.h"
+#include "search/LineList.h"
 #include "search/RigaRiepilogo.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

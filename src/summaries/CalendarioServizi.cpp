@@ -1,14 +1,14 @@
 #include "summaries/CalendarioServizi.h"
 
 #include "common/Clock.h"
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
 #include "help/Guida.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "summaries/Riepilogo.h"
 
-#include "common/Conventions.h"
-#include "common/Dialogs.h"
-#include "common/Finestre.h"
 #include "common/Helpers.h"
-#include "common/LineList.h"
-#include "common/Servizi.h"
-#include "common/Widgets.h"
 #include "help/Guida.h"
+#include "search/LineList.h"
 #include "search/RigaRiepilogo.h"
+#include "widgets/Conventions.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Finestre.h"
+#include "widgets/Servizi.h"
+#include "widgets/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 #include "search/RigaRiepilogo.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 #include "search/RigaRiepilogo.h"
-#include "summaries/Coperti.h"
+#include "service/Coperti.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,5 @@
 target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Selezione.h ${CMAKE_CURRENT_LIST_DIR}/Selezione.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Coperti.h ${CMAKE_CURRENT_LIST_DIR}/Coperti.cpp
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CalendarioServizi.h ${CMAKE_CURRENT_LIST_DIR}/CalendarioServizi.cpp

@@ -2,13 +2,13 @@
 
 #include "app/CartellaCondivisa.h"
 #include "app/Programma.h"
-#include "common/CursoreAttesa.h"
-#include "common/Widgets.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
 #include "search/Ricerca.h"
 #include "summaries/Selezione.h"
 #include "support/TestServizi.h"
+#include "widgets/CursoreAttesa.h"
+#include "widgets/Widgets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

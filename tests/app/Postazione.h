@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
 
 #include <QByteArray>
 #include <QProcess>

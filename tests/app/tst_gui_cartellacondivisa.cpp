@@ -1,7 +1,7 @@
 #include "app/CartellaCondivisa.h"
 #include "app/Postazione.h"
-#include "common/CartellaPrivata.h"
-#include "register/Archivio.h"
+#include "files/CartellaPrivata.h"
+#include "register/archive/Archivio.h"
 #include "support/Recorders.h"
 
 #include <QApplication>

@@ -5,15 +5,15 @@
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Programma.h"
-#include "common/Servizi.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
 #include "report/PreviewWindow.h"
 #include "report/PrintService.h"
 #include "report/Report.h"
 #include "support/FixedClock.h"
 #include "support/Recorders.h"
 #include "support/Tastiera.h"
+#include "widgets/Servizi.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "access/PasswordIniziale.h"
 #include "app/Cartelle.h"
 #include "app/Programma.h"
-#include "common/Widgets.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/Programma.h"
-#include "common/Widgets.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 
 #include <QFile>
 #include <QList>

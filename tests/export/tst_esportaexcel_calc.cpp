@@ -3,7 +3,7 @@
 // Gnumeric (converted by ssconvert to its own XML, which names each cell's type).
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,10 +1,10 @@
 // The export's pair of files: the workbook's sheet as written, and a failure at any step leaving the previous pair
 // whole.
-#include "common/CartellaPrivata.h"
 #include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
+#include "files/CartellaPrivata.h"
 #include "support/Faults.h"
 #include "support/Guasti.h"
 

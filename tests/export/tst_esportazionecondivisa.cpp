@@ -1,11 +1,11 @@
 // The export into a data folder that another account may write (a folder shared by several workstations): that
 // account, swapping names for links to a file of the user's at the worst moment, reaches none of the user's files.
-#include "common/CartellaPrivata.h"
-#include "common/PuntiDiProva.h"
 #include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
+#include "files/CartellaPrivata.h"
+#include "files/PuntiDiProva.h"
 #include "support/Faults.h"
 #include "support/Guasti.h"
 

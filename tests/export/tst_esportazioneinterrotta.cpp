@@ -1,11 +1,11 @@
 // An export killed at any point: what it leaves is removed or finished by the next run, the pair in place is always
 // one export's, and a temporary that another process is still writing is never taken for one left behind.
-#include "common/CartellaPrivata.h"
-#include "common/PuntiDiProva.h"
 #include "export/ArchivioProva.h"
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
+#include "files/CartellaPrivata.h"
+#include "files/PuntiDiProva.h"
 #include "support/Guasti.h"
 
 #include <QDateTime>

@@ -1,13 +1,13 @@
 // The export window's progress dialog: shown while a year is loaded and while its files are written when that takes
 // more than a moment, and what its "Annulla" leaves.
 #include "app/Programma.h"
-#include "common/LavoroConAvanzamento.h"
 #include "export/ArchivioProva.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/ModelloEsportazione.h"
 #include "register/Prenotazioni.h"
 #include "support/Guasti.h"
 #include "support/TestServizi.h"
+#include "widgets/LavoroConAvanzamento.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/Programma.h"
 #include "export/ExpPrenotazioni.h"
 #include "export/ModelloEsportazione.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
 #include "support/Faults.h"
 #include "support/TestServizi.h"
 

@@ -1,5 +1,4 @@
 #include "app/Programma.h"
-#include "common/Conventions.h"
 #include "export/ExpPrenotazioni.h"
 #include "help/Guida.h"
 #include "help/Info.h"
@@ -10,6 +9,7 @@
 #include "report/Report.h"
 #include "search/TrovaPrenotazioni.h"
 #include "support/TestServizi.h"
+#include "widgets/Conventions.h"
 
 #include <QHash>
 #include <QShortcut>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Programma.h"
-#include "common/Widgets.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "RegistroFixture.h"
-#include "common/FileSistema.h"
+#include "files/FileSistema.h"
 #include "support/Guasti.h"
 
 #include <QCursor>

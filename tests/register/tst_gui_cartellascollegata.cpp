@@ -1,7 +1,7 @@
 #include "RegistroFixture.h"
 #include "access/PasswordStore.h"
 #include "app/CartellaCondivisa.h"
-#include "common/CartellaDati.h"
+#include "files/CartellaDati.h"
 #include "search/Ricerca.h"
 
 #include <QDir>

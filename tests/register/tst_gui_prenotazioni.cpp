@@ -1,7 +1,7 @@
 #include "register/RegistroFixture.h"
 
 #include "app/Avvio.h"
-#include "register/CopiaSicurezza.h"
+#include "register/archive/CopiaSicurezza.h"
 #include "support/Faults.h"
 
 #include <QDialog>

@@ -4,8 +4,8 @@
 // search ask "Salvare le modifiche alla scheda corrente?" when the form holds changes the user typed or picked.
 #include "register/RegistroFixture.h"
 
-#include "common/LineList.h"
-#include "register/Scheda.h"
+#include "register/archive/Scheda.h"
+#include "search/LineList.h"
 #include "search/TrovaPrenotazioni.h"
 #include "support/Tastiera.h"
 

@@ -3,7 +3,7 @@
 #include "register/RegistroFixture.h"
 #include "support/Tastiera.h"
 
-#include "common/Conventions.h"
+#include "widgets/Conventions.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "app/Programma.h"
-#include "common/Widgets.h"
 #include "register/Prenotazioni.h"
 #include "report/Report.h"
 #include "report/SheetReport.h"
 #include "support/FixedClock.h"
 #include "support/Recorders.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include "PdfText.h"
 

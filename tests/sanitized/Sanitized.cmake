@@ -5,9 +5,9 @@
 set(ornelta_ubsan -fsanitize=undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_executable(tst_gui_pannello_ubsan
     ${CMAKE_CURRENT_LIST_DIR}/pannello_ubsan.cpp
-    ${PROJECT_SOURCE_DIR}/src/common/Widgets.h ${PROJECT_SOURCE_DIR}/src/common/Widgets.cpp
-    ${PROJECT_SOURCE_DIR}/src/common/Conventions.h ${PROJECT_SOURCE_DIR}/src/common/Conventions.cpp
-    ${PROJECT_SOURCE_DIR}/src/common/KeyFilter.h ${PROJECT_SOURCE_DIR}/src/common/KeyFilter.cpp
+    ${PROJECT_SOURCE_DIR}/src/widgets/Widgets.h ${PROJECT_SOURCE_DIR}/src/widgets/Widgets.cpp
+    ${PROJECT_SOURCE_DIR}/src/widgets/Conventions.h ${PROJECT_SOURCE_DIR}/src/widgets/Conventions.cpp
+    ${PROJECT_SOURCE_DIR}/src/widgets/KeyFilter.h ${PROJECT_SOURCE_DIR}/src/widgets/KeyFilter.cpp
 )
 target_include_directories(tst_gui_pannello_ubsan PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(tst_gui_pannello_ubsan PRIVATE ornelta_config Qt6::Widgets Qt6::Test)

@@ -2,8 +2,8 @@
 // program's windows go: a modal window closed and then destroyed by its opener, a window destroyed while shown, a
 // hidden one destroyed. Built with the undefined-behaviour sanitizer: the panel's handler of focus changes must not
 // run on a panel that is being destroyed.
-#include "common/Conventions.h"
-#include "common/Widgets.h"
+#include "widgets/Conventions.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QDialog>

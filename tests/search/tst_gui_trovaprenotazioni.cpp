@@ -1,12 +1,12 @@
 #include "app/Programma.h"
-#include "common/LineList.h"
-#include "common/Widgets.h"
-#include "register/Archivio.h"
 #include "register/Prenotazioni.h"
+#include "register/archive/Archivio.h"
+#include "search/LineList.h"
 #include "search/RigaRiepilogo.h"
 #include "search/TrovaPrenotazioni.h"
 #include "support/Faults.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>

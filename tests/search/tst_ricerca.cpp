@@ -1,4 +1,4 @@
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 #include "search/Ricerca.h"
 #include "search/RigaRiepilogo.h"
 #include "support/Faults.h"

@@ -1,5 +1,5 @@
 #include "common/Helpers.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 #include "search/RigaRiepilogo.h"
 #include "support/Faults.h"
 

@@ -1,12 +1,12 @@
 #include "app/Avvio.h"
 #include "app/Programma.h"
-#include "common/Widgets.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

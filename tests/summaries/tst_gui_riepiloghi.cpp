@@ -1,10 +1,9 @@
 #include "app/Avvio.h"
 #include "app/Programma.h"
 #include "common/Helpers.h"
-#include "common/LineList.h"
-#include "common/Widgets.h"
 #include "help/HelpTexts.h"
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
+#include "search/LineList.h"
 #include "search/RigaRiepilogo.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
@@ -12,6 +11,7 @@
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
 #include "support/TestServizi.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "register/Archivio.h"
+#include "register/archive/Archivio.h"
 #include "search/RigaRiepilogo.h"
 #include "summaries/Selezione.h"
 #include "support/Faults.h"

@@ -1,7 +1,7 @@
 #include "support/Guasti.h"
 
-#include "common/CartellaPrivata.h"
-#include "common/PuntiDiProva.h"
+#include "files/CartellaPrivata.h"
+#include "files/PuntiDiProva.h"
 
 #include <QDir>
 #include <QDirIterator>

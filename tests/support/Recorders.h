@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Dialogs.h"
 #include "common/OpenURL.h"
 #include "report/PrintService.h"
+#include "widgets/Dialogs.h"
 
 #include <QList>
 #include <QStringList>

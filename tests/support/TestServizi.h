@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Servizi.h"
 #include "support/FixedClock.h"
 #include "support/Recorders.h"
+#include "widgets/Servizi.h"
 
 #include <QTemporaryDir>
 

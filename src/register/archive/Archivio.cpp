@@ -1,0 +1,305 @@
+#include "register/archive/Archivio.h"
+
+#include "common/Helpers.h"
+#include "files/CartellaDati.h"
+#include "files/FileSistema.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kRecordsPerBuffer = 542; // about 1 MiB of records
+
+void unlockRange(int fd, off_t start, off_t length) {
+    const int saved = errno;
+    BloccaByte(fd, F_UNLCK, start, length);
+    errno = saved;
+}
+
+bool writeAll(int fd, const char* data, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
+// its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
+// most one buffer: a writer waits at most that long, and a reader at most one record's write.
+qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
+    if (!BloccaByte(fd, F_RDLCK, offset, static_cast<off_t>(size)))
+        return -1;
+    const qint64 got = LeggiAggiornato(fd, data, size, offset, locale, atteso);
+    unlockRange(fd, offset, static_cast<off_t>(size));
+    return got;
+}
+
+bool syncFolderOf(const QString& path) {
+    return SincronizzaCartella(QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+TArchivio::TArchivio() = default;
+
+TArchivio::~TArchivio() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool TArchivio::fail(const QString& what, int err) {
+    m_errore =
+        what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") + m_path + u')';
+    return false;
+}
+
+bool TArchivio::Apri(const QString& path) {
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_path = path;
+    m_posizione = 0;
+    m_numero = 0;
+    m_bufferCount = 0;
+    m_errore.clear();
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty()) {
+        m_errore = QStringLiteral("percorso dell'archivio vuoto");
+        return false;
+    }
+    // Another workstation may create the file between the two opens: then the second open finds it and the
+    // first is tried again. A link at the archive's name is never followed: in a folder other accounts may write,
+    // it could point a save at any file of the user's.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 3)
+            return fail(QStringLiteral("apertura"), ELOOP);
+        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd >= 0)
+            break;
+        // A new year goes only into the data folder the program started on, never into the bare mount point that
+        // an unmounted share leaves behind.
+        if (errno == ENOENT && CartellaDatiCambiata(QFileInfo(path).absolutePath()))
+            return fail(QStringLiteral("la cartella dei dati non è più quella dell'avvio"), ENODEV);
+        if (errno != ENOENT)
+            return fail(QStringLiteral("apertura"), errno);
+        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd >= 0) {
+            // Nothing for other accounts (the group may read and write in a folder shared by a group), whatever the
+            // umask; where the mode cannot be set the file stays its owner's alone.
+            const auto modi = ModiPerCartella(QFileInfo(path).absolutePath());
+            (void)ImpostaModo(m_fd, modi ? modi->file : 0600);
+            // A new archive must still exist after a power cut, like the records written into it.
+            if (!syncFolderOf(path)) {
+                const int err = errno;
+                close(m_fd);
+                m_fd = -1;
+                return fail(QStringLiteral("creazione"), err);
+            }
+            break;
+        }
+        if (errno != EEXIST)
+            return fail(QStringLiteral("creazione"), errno);
+    }
+    struct stat st;
+    if (fstat(m_fd, &st) != 0) {
+        const int err = errno;
+        close(m_fd);
+        m_fd = -1;
+        return fail(QStringLiteral("lettura della dimensione"), err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(m_fd);
+        m_fd = -1;
+        return fail(QStringLiteral("apertura"), EISDIR);
+    }
+    m_numero = st.st_size / TScheda::Dimensione;
+    m_locale = SuDiscoLocale(m_fd);
+    return true;
+}
+
+std::optional<qint64> TArchivio::NumeroSchede() {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return std::nullopt;
+    }
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza) {
+        fail(QStringLiteral("lettura della dimensione"), errno);
+        return std::nullopt;
+    }
+    m_numero = *lunghezza / TScheda::Dimensione;
+    return m_numero;
+}
+
+std::optional<off_t> TArchivio::lunghezzaSulServer() {
+    const std::optional<off_t> lunghezza = LunghezzaAggiornata(m_fd, m_locale);
+    if (!lunghezza || m_locale)
+        return lunghezza;
+    return FineDelFile(m_fd, *lunghezza);
+}
+
+bool TArchivio::Fine() {
+    if (m_posizione < m_numero)
+        return false;
+    // Records appended meanwhile by another workstation are read too. A file that cannot be measured is not
+    // "at its end": the next read then fails and the caller reports it instead of showing a partial list as whole.
+    const auto n = NumeroSchede();
+    return n && m_posizione >= *n;
+}
+
+bool TArchivio::Leggi(qint64 p, TScheda& out) {
+    if (m_fd < 0)
+        return fail(QStringLiteral("archivio non aperto"), EBADF);
+    const auto n = NumeroSchede();
+    if (!n)
+        return false;
+    if (p < 1 || p > *n)
+        return fail(QStringLiteral("posizione non valida"), ERANGE);
+    // The caller's record changes only once the whole record has been read.
+    TScheda read;
+    const qint64 got = readLocked(m_fd, read.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale,
+                                  TScheda::Dimensione);
+    if (got < 0)
+        return fail(QStringLiteral("lettura"), errno);
+    if (got != TScheda::Dimensione)
+        return fail(QStringLiteral("lettura oltre l'ultima scheda"), ERANGE);
+    out = read;
+    m_posizione = p;
+    m_bufferCount = 0;
+    return true;
+}
+
+bool TArchivio::fillBuffer() {
+    if (!m_buffer)
+        m_buffer = std::make_unique<char[]>(kRecordsPerBuffer * TScheda::Dimensione);
+    const qint64 noti = std::clamp<qint64>(m_numero - m_posizione, 0, kRecordsPerBuffer);
+    const qint64 got = readLocked(m_fd, m_buffer.get(), kRecordsPerBuffer * TScheda::Dimensione,
+                                  m_posizione * TScheda::Dimensione, m_locale, noti * TScheda::Dimensione);
+    if (got < 0)
+        return fail(QStringLiteral("lettura"), errno);
+    m_bufferFirst = m_posizione;
+    m_bufferCount = got / TScheda::Dimensione;
+    if (m_bufferCount == 0)
+        return fail(QStringLiteral("lettura oltre l'ultima scheda"), ERANGE);
+    return true;
+}
+
+const TScheda* TArchivio::LeggiSeguenteVista() {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return nullptr;
+    }
+    qint64 index = m_posizione - m_bufferFirst;
+    if (m_bufferCount == 0 || index < 0 || index >= m_bufferCount) {
+        if (!fillBuffer())
+            return nullptr;
+        index = 0;
+    }
+    ++m_posizione;
+    static_assert(alignof(TScheda) == 1);
+    return reinterpret_cast<const TScheda*>(m_buffer.get() + index * TScheda::Dimensione);
+}
+
+bool TArchivio::LeggiSeguente(TScheda& out) {
+    const TScheda* view = LeggiSeguenteVista();
+    if (!view)
+        return false;
+    out.assign(view->data());
+    return true;
+}
+
+bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
+    if (m_fd < 0)
+        return fail(QStringLiteral("archivio non aperto"), EBADF);
+    if (p < 1)
+        return fail(QStringLiteral("posizione non valida"), ERANGE);
+    const off_t offset = (p - 1) * TScheda::Dimensione;
+    if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
+        return fail(QStringLiteral("blocco della scheda"), errno);
+    // Measured under the lock, as the server has the file: the booking at p is whole and this write lands on it.
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    if (!lunghezza || p > *lunghezza / TScheda::Dimensione) {
+        const int err = lunghezza ? ERANGE : errno;
+        unlockRange(m_fd, offset, TScheda::Dimensione);
+        return fail(lunghezza ? QStringLiteral("posizione non valida") : QStringLiteral("lettura della dimensione"),
+                    err);
+    }
+    m_numero = *lunghezza / TScheda::Dimensione;
+    const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
+    const int err = errno;
+    unlockRange(m_fd, offset, TScheda::Dimensione);
+    if (!ok)
+        return fail(QStringLiteral("scrittura"), err);
+    m_posizione = p;
+    m_bufferCount = 0;
+    return true;
+}
+
+std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
+    if (m_fd < 0) {
+        fail(QStringLiteral("archivio non aperto"), EBADF);
+        return std::nullopt;
+    }
+    // The whole file is locked before its end is measured, so that two workstations never append at one place.
+    // The end is the one the server sees: a network client may still hold the length it saw before another
+    // workstation's append, and writing there would overwrite that booking.
+    if (!BloccaByte(m_fd, F_WRLCK, 0, 0)) {
+        fail(QStringLiteral("blocco dell'archivio"), errno);
+        return std::nullopt;
+    }
+    const std::optional<off_t> lunghezza = lunghezzaSulServer();
+    bool ok = lunghezza.has_value();
+    qint64 position = 0;
+    if (ok) {
+        // A trailing fragment shorter than a record is not a record: the new one is written over it.
+        const qint64 count = *lunghezza / TScheda::Dimensione;
+        position = count + 1;
+        ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
+    }
+    const int err = errno;
+    unlockRange(m_fd, 0, 0);
+    if (!ok) {
+        fail(QStringLiteral("scrittura"), err);
+        return std::nullopt;
+    }
+    m_numero = position;
+    m_posizione = position;
+    m_bufferCount = 0;
+    return position;
+}
+
+bool TArchivio::Chiudi() {
+    if (m_fd < 0)
+        return true;
+    const int fd = m_fd;
+    m_fd = -1;
+    m_bufferCount = 0;
+    if (close(fd) != 0)
+        return fail(QStringLiteral("chiusura"), errno);
+    return true;
+}
+
+QString PercorsoArchivio(const QString& programFolder, const QString& year) {
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + Trimmed(year) + QLatin1String(".tav");
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "register/archive/Scheda.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+// Access to one yearly archive for the span of one user action: open, read or write, close.
+// Every failure is reported by the operation's result; errore() says why.
+// Several workstations may share the archive: reads take a shared lock on the bytes they read, a rewrite an exclusive
+// one on its record and an append on the whole file, so that a booking is never seen half rewritten.
+class TArchivio final {
+public:
+    TArchivio();
+    ~TArchivio();
+    TArchivio(const TArchivio&) = delete;
+    TArchivio& operator=(const TArchivio&) = delete;
+
+    // Opens the archive for reading and writing; a missing file is created empty. An existing file is never
+    // emptied or replaced.
+    [[nodiscard]] bool Apri(const QString& path);
+    // Whole records in the file (its length div 1935).
+    [[nodiscard]] std::optional<qint64> NumeroSchede();
+    // Reads record p (1-based); the position becomes p.
+    [[nodiscard]] bool Leggi(qint64 p, TScheda& out);
+    // Reads the record after the current position, through a large buffer.
+    [[nodiscard]] bool LeggiSeguente(TScheda& out);
+    // Points at the next record in the read buffer without copying it; valid until the next read.
+    [[nodiscard]] const TScheda* LeggiSeguenteVista();
+    qint64 Posizione() const { return m_posizione; }
+    // True when the current position has reached the last whole record; false when the file cannot be measured,
+    // so that the next read reports the failure.
+    bool Fine();
+    // Overwrites record p under a lock on that record and flushes it to the disk.
+    [[nodiscard]] bool Scrivi(qint64 p, const TScheda& scheda);
+    // Appends under an exclusive lock taken before the end is found; returns the new position.
+    [[nodiscard]] std::optional<qint64> Accoda(const TScheda& scheda);
+    [[nodiscard]] bool Chiudi();
+
+    bool aperto() const { return m_fd >= 0; }
+    const QString& errore() const { return m_errore; }
+
+private:
+    bool fail(const QString& what, int err);
+    // The file's length as the server has it (see LunghezzaAggiornata and FineDelFile).
+    std::optional<off_t> lunghezzaSulServer();
+    bool fillBuffer();
+
+    int m_fd = -1;
+    QString m_path;
+    qint64 m_posizione = 0;
+    qint64 m_numero = 0;  // last measured record count
+    bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
+    QString m_errore;
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record
+    qint64 m_bufferCount = 0; // whole records in the buffer
+};
+
+// The archive path of a year: program folder (ending with its separator) + trimmed year + ".tav".
+QString PercorsoArchivio(const QString& programFolder, const QString& year);

@@ -1,0 +1,3 @@
+target_sources(ornelta_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Tavoli.h ${CMAKE_CURRENT_LIST_DIR}/Tavoli.cpp
+)

@@ -1,0 +1,33 @@
+#include "service/Coperti.h"
+
+#include "common/Helpers.h"
+
+void Coperti::aggiungi(const TScheda& scheda) {
+    if (Annullata(scheda))
+        return;
+    // The register stores digits ("0" when not given); anything else counts no persons.
+    bool ok = false;
+    const qint64 letti = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
+    const qint64 n = ok && letti > 0 ? letti : 0;
+    const QString pasto = Trimmed(scheda.field(TScheda::Menu));
+    if (pasto.compare(QLatin1String("Colazione"), Qt::CaseInsensitive) == 0)
+        colazione += n;
+    else if (pasto.compare(QLatin1String("Pranzo"), Qt::CaseInsensitive) == 0)
+        pranzo += n;
+    else if (pasto.compare(QLatin1String("Cena"), Qt::CaseInsensitive) == 0)
+        cena += n;
+    else {
+        altro += n;
+        conAltro = true;
+    }
+}
+
+QString TestoCoperti(const Coperti& c) {
+    const QString punto = QStringLiteral(" \u00B7 ");
+    QString testo = QLatin1String("Coperti: Colazione ") + QString::number(c.colazione) + punto +
+                    QLatin1String("Pranzo ") + QString::number(c.pranzo) + punto + QLatin1String("Cena ") +
+                    QString::number(c.cena);
+    if (c.conAltro)
+        testo += punto + QLatin1String("Altro ") + QString::number(c.altro);
+    return testo;
+}
