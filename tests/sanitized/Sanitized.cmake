@@ -13,6 +13,7 @@ target_include_directories(tst_gui_pannello_ubsan PRIVATE ${PROJECT_SOURCE_DIR}/
 target_link_libraries(tst_gui_pannello_ubsan PRIVATE ornelta_config Qt6::Widgets Qt6::Test)
 target_compile_options(tst_gui_pannello_ubsan PRIVATE ${ornelta_ubsan})
 target_link_options(tst_gui_pannello_ubsan PRIVATE ${ornelta_ubsan})
+ornelta_prova(tst_gui_pannello_ubsan)
 add_test(NAME tst_gui_pannello_ubsan COMMAND tst_gui_pannello_ubsan)
 set_tests_properties(tst_gui_pannello_ubsan PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
