@@ -226,7 +226,7 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
     return true;
 }
 
-bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
+bool TArchivio::bloccaScheda(qint64 p) {
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
     if (p < 1)
@@ -234,7 +234,7 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     const off_t offset = (p - 1) * TScheda::Dimensione;
     if (!BloccaByte(m_fd, F_WRLCK, offset, TScheda::Dimensione))
         return fail(QStringLiteral("blocco della scheda"), errno);
-    // Measured under the lock, as the server has the file: the booking at p is whole and this write lands on it.
+    // Measured under the lock, as the server has the file: the booking at p is whole and a write lands on it.
     const std::optional<off_t> lunghezza = lunghezzaSulServer();
     if (!lunghezza || p > *lunghezza / TScheda::Dimensione) {
         const int err = lunghezza ? ERANGE : errno;
@@ -243,6 +243,17 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
                     err);
     }
     m_numero = *lunghezza / TScheda::Dimensione;
+    return true;
+}
+
+bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
+    if (!bloccaScheda(p))
+        return false;
+    return scriviBloccata(p, scheda);
+}
+
+bool TArchivio::scriviBloccata(qint64 p, const TScheda& scheda) {
+    const off_t offset = (p - 1) * TScheda::Dimensione;
     const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
@@ -251,6 +262,27 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     m_posizione = p;
     m_bufferCount = 0;
     return true;
+}
+
+TArchivio::Riscrittura TArchivio::Riscrivi(qint64 p, const std::function<bool(TScheda&)>& cambia) {
+    if (!bloccaScheda(p))
+        return Riscrittura::Errore;
+    const off_t offset = (p - 1) * TScheda::Dimensione;
+    TScheda scheda;
+    const qint64 got = LeggiAggiornato(m_fd, scheda.data(), TScheda::Dimensione, offset, m_locale, TScheda::Dimensione);
+    if (got != TScheda::Dimensione) {
+        const int err = got < 0 ? errno : ERANGE;
+        unlockRange(m_fd, offset, TScheda::Dimensione);
+        fail(QStringLiteral("lettura"), err);
+        return Riscrittura::Errore;
+    }
+    if (!cambia(scheda)) {
+        unlockRange(m_fd, offset, TScheda::Dimensione);
+        m_posizione = p;
+        m_bufferCount = 0;
+        return Riscrittura::Lasciata;
+    }
+    return scriviBloccata(p, scheda) ? Riscrittura::Scritta : Riscrittura::Errore;
 }
 
 std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {

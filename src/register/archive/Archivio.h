@@ -3,6 +3,7 @@
 #include "register/archive/Scheda.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -35,6 +36,12 @@ public:
     bool Fine();
     // Overwrites record p under a lock on that record and flushes it to the disk.
     [[nodiscard]] bool Scrivi(qint64 p, const TScheda& scheda);
+    // Rewrites record p from what it holds now, so that nothing another workstation saved into it is undone: under
+    // the exclusive lock on the record, the record is read afresh (as the server has it) and handed to `cambia`,
+    // which changes it in place and returns true to have it written and flushed, or false to leave it as it is.
+    // Whatever `cambia` decides, it sees the booking as it stands. The daily copy is the caller's, before.
+    enum class Riscrittura { Scritta, Lasciata, Errore };
+    [[nodiscard]] Riscrittura Riscrivi(qint64 p, const std::function<bool(TScheda&)>& cambia);
     // Appends under an exclusive lock taken before the end is found; returns the new position.
     [[nodiscard]] std::optional<qint64> Accoda(const TScheda& scheda);
     [[nodiscard]] bool Chiudi();
@@ -47,6 +54,10 @@ private:
     // The file's length as the server has it (see LunghezzaAggiornata and FineDelFile).
     std::optional<off_t> lunghezzaSulServer();
     bool fillBuffer();
+    // Takes the exclusive lock on record p and checks, as the server has the file, that the record is there.
+    bool bloccaScheda(qint64 p);
+    // Writes record p, whose lock is held, flushes it and releases the lock.
+    bool scriviBloccata(qint64 p, const TScheda& scheda);
 
     int m_fd = -1;
     QString m_path;

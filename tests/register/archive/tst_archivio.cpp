@@ -80,6 +80,7 @@ private Q_SLOTS:
     void twoProcessesAppendAtOnce();
     void readersNeverSeeHalfARewrite_data();
     void readersNeverSeeHalfARewrite();
+    void rewritesFromTheBookingAsItStands();
     void percorsoArchivio_data();
     void percorsoArchivio();
 
@@ -526,6 +527,72 @@ void TestArchivio::readersNeverSeeHalfARewrite() {
     QCOMPARE(failed, 0);
     QVERIFY2(writes > 100, "the rewrites must overlap the reads");
     QCOMPARE(torn, 0);
+}
+
+// Two workstations change different fields of one booking at the same moment, each through a rewrite of the booking
+// as it stands: neither undoes the other's changes, and a rewrite that leaves the booking unwritten writes nothing.
+void TestArchivio::rewritesFromTheBookingAsItStands() {
+    const QString file = path(QStringLiteral("2024.tav"));
+    QVERIFY(writeFile(file, records(1, 3)));
+    const int perProcess = 150;
+    const auto counter = [](const TScheda& s, TScheda::Campo c) { return s.field(c).toInt(); };
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    pid_t children[2];
+    const TScheda::Campo fields[2] = {TScheda::Persone, TScheda::Cameriere};
+    for (int k = 0; k < 2; ++k) {
+        children[k] = fork();
+        QVERIFY(children[k] >= 0);
+        if (children[k] == 0) {
+            char go;
+            if (read(ready[0], &go, 1) != 1)
+                _exit(20);
+            for (int i = 0; i < perProcess; ++i) {
+                TArchivio a;
+                const auto esito =
+                    a.Apri(file) ? a.Riscrivi(2,
+                                              [&](TScheda& s) {
+                                                  s.setField(fields[k], QString::number(counter(s, fields[k]) + 1));
+                                                  return true;
+                                              })
+                                 : TArchivio::Riscrittura::Errore;
+                if (esito != TArchivio::Riscrittura::Scritta || !a.Chiudi())
+                    _exit(21);
+            }
+            _exit(0);
+        }
+    }
+    QCOMPARE(write(ready[1], "gg", 2), 2);
+    for (const pid_t child : children) {
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    close(ready[0]);
+    close(ready[1]);
+
+    TArchivio a;
+    QVERIFY(a.Apri(file));
+    TScheda s;
+    QVERIFY(a.Leggi(2, s));
+    QCOMPARE(counter(s, TScheda::Persone), perProcess);
+    QCOMPARE(counter(s, TScheda::Cameriere), perProcess);
+    QCOMPARE(s.field(TScheda::Cliente), booking(2).field(TScheda::Cliente)); // the rest as it was
+
+    const QByteArray before = contents(file);
+    TScheda seen;
+    QCOMPARE(a.Riscrivi(2,
+                        [&](TScheda& attuale) {
+                            seen = attuale;
+                            attuale.setField(TScheda::Note, QStringLiteral("mai scritto"));
+                            return false;
+                        }),
+             TArchivio::Riscrittura::Lasciata);
+    QCOMPARE(seen, s);
+    QCOMPARE(contents(file), before);
+    QCOMPARE(a.Riscrivi(4, [](TScheda&) { return true; }), TArchivio::Riscrittura::Errore);
+    QCOMPARE(contents(file), before);
 }
 
 void TestArchivio::percorsoArchivio_data() {
