@@ -4,6 +4,7 @@
 
 #include "common/Helpers.h"
 #include "register/Salvataggio.h"
+#include "register/archive/Stati.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
 
@@ -407,10 +408,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
 
     QLabel* stato =
         placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
-    txtStato = place(
-        makeDropDown(page, QStringLiteral("txtStato"),
-                     {QStringLiteral("Da confermare"), QStringLiteral("Confermata"), QStringLiteral("Annullata")}, 50),
-        QRect(748, 134, 220, 28));
+    txtStato = place(makeDropDown(page, QStringLiteral("txtStato"), StatiPrenotazione(), 50), QRect(748, 134, 220, 28));
     captionField(stato, txtStato);
 
     // Customer, meal and service rows: the caption left of each field.

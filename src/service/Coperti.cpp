@@ -1,9 +1,10 @@
 #include "service/Coperti.h"
 
 #include "common/Helpers.h"
+#include "register/archive/Stati.h"
 
 void Coperti::aggiungi(const TScheda& scheda) {
-    if (Annullata(scheda))
+    if (!OccupaTavolo(scheda))
         return;
     // The register stores digits ("0" when not given); anything else counts no persons.
     bool ok = false;
