@@ -87,6 +87,7 @@ private:
 class SilentDialogs final : public Dialogs {
 public:
     BoxAnswer show(QWidget*, BoxKind, const QString&) override { return BoxAnswer::Ok; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 class SilentOpener final : public Opener {
 public:

@@ -162,7 +162,17 @@ void TfrmAvvio::creaControlli() {
                                     QRect(923, 620, 56, 56), QStringLiteral("Esci dal programma"));
     connect(imgEsci, &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
-    // Between the credits and the exit, below the banner: a line, not a box, that does not stop the work.
+    // Between the credits and the exit, below the banner: the guest's data.
+    QToolButton* imgDatiCliente = immagine(p, QStringLiteral("imgDatiCliente"), QStringLiteral(":/app/cliente.svg"),
+                                           QRect(200, 620, 56, 56), QStringLiteral("Dati del cliente"));
+    connect(imgDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
+    QToolButton* btnDatiCliente =
+        pulsanteScritta(p, QStringLiteral("btnDatiCliente"), QStringLiteral("DATI CLIENTE"), QRect(264, 626, 220, 44));
+    btnDatiCliente->setFont(QFont(QStringLiteral("Arial"), 13, QFont::Bold));
+    btnDatiCliente->setToolTip(imgDatiCliente->toolTip());
+    connect(btnDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
+
+    // Below the subtitle: a line, not a box, that does not stop the work.
     lblPromemoriaPassword = makeLabel(p, QStringLiteral("lblPromemoriaPassword"),
                                       QStringLiteral("È ancora in uso la password iniziale: si consiglia di cambiarla "
                                                      "con \"Cambia password\" nella finestra di accesso."));
@@ -171,13 +181,13 @@ void TfrmAvvio::creaControlli() {
     tenue.setColor(QPalette::WindowText, QColor(0x7A, 0x4A, 0x2A));
     lblPromemoriaPassword->setPalette(tenue);
     lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
-    lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
+    lblPromemoriaPassword->setGeometry(84, 148, 827, 22);
     lblPromemoriaPassword->hide();
 
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
     // the menu opens) round to the help at the top right.
-    QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
-                                   imgCopyright, imgEsci,         imgInfo,    imgGuida};
+    QToolButton* const ordine[] = {m_primo,        btnPrenotazioni, imgServizi, btnServizi, imgSito, imgCopyright,
+                                   imgDatiCliente, btnDatiCliente,  imgEsci,    imgInfo,    imgGuida};
     for (QToolButton* comando : ordine)
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
@@ -205,6 +215,10 @@ void TfrmAvvio::imgPrenotazioniClick() {
 void TfrmAvvio::imgServiziClick() {
     if (m_finestre.mostra(Finestra::CalendarioServizi))
         hide();
+}
+
+void TfrmAvvio::imgDatiClienteClick() {
+    m_finestre.apriDatiCliente(this, QString());
 }
 
 void TfrmAvvio::imgInfoClick() {

@@ -7,7 +7,8 @@ struct Servizi;
 class Finestre;
 class QToolButton;
 
-// The main menu: the register and the service calendar, help, about, credits, the maker's website, the exit.
+// The main menu: the register and the service calendar, the guest's data, help, about, credits, the maker's website,
+// the exit.
 class TfrmAvvio final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAvvio)
@@ -21,6 +22,7 @@ public Q_SLOTS:
     void FormCreate();
     void imgPrenotazioniClick();
     void imgServiziClick();
+    void imgDatiClienteClick();
     void imgInfoClick();
     void imgCopyrightClick();
     void imgGuidaClick();

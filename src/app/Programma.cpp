@@ -4,6 +4,7 @@
 #include "access/Password.h"
 #include "app/Avvio.h"
 #include "export/ExpPrenotazioni.h"
+#include "guests/DatiCliente.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
 #include "summaries/CalendarioServizi.h"
@@ -71,6 +72,15 @@ void FinestreProgramma::apriEsportazione(QWidget* sopra) {
     auto* esporta = new TfrmExpPrenotazioni(*m_servizi, *this, sopra);
     esporta->exec();
     delete esporta;
+}
+
+void FinestreProgramma::apriDatiCliente(QWidget* sopra, const QString& ricerca) {
+    if (!m_servizi)
+        return;
+    auto* dati = new TfrmDatiCliente(*m_servizi, sopra);
+    dati->cercaAllApertura(ricerca);
+    dati->exec();
+    delete dati;
 }
 
 QString FinestreProgramma::percorsoArchivio() const {

@@ -61,6 +61,19 @@ bool TabellaEsportazione::carica(const QString& percorso, QString* errore, const
     return ok;
 }
 
+void TabellaEsportazione::carica(const QList<TScheda>& schede) {
+    m_modifiche.clear();
+    m_celle.clear();
+    std::array<QByteArrayView, NumeroColonne> campi;
+    for (const TScheda& scheda : schede) {
+        for (int c = 0; c < NumeroColonne; ++c)
+            campi[size_t(c)] = scheda.rawField(Campi[size_t(c)]);
+        m_celle.aggiungi(campi.data());
+    }
+    m_lette = m_celle.size();
+    m_righe = m_lette > 0 ? m_lette : RigheIniziali;
+}
+
 QByteArrayView TabellaEsportazione::grezzo(qint64 riga, int colonna) const {
     if (riga < 0 || riga >= m_lette || colonna < 0 || colonna >= NumeroColonne)
         return {};

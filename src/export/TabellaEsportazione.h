@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -53,6 +54,9 @@ public:
     // An empty archive leaves the ten empty rows. When opening or reading fails, or `avanzamento` asks to stop, the
     // rows read so far stay (the ten empty rows when none was read) and the result is false; `errore` then says why.
     bool carica(const QString& percorso, QString* errore = nullptr, const AvanzamentoEsportazione& avanzamento = {});
+
+    // Fills the rows from the given bookings, in their order (the ten empty rows when there are none).
+    void carica(const QList<TScheda>& schede);
 
     qint64 righe() const { return m_righe; }
     // Rows filled from the archive; they show their 1-based number.

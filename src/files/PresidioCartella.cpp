@@ -19,16 +19,10 @@ QByteArray identificativoAvvio() {
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-QString utenteCorrente() {
-    if (const struct passwd* pw = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString::number(::geteuid());
-}
-
 QByteArray contenutoNuovo() {
     QByteArray c;
     c += "postazione=" + QSysInfo::machineHostName().toUtf8() + '\n';
-    c += "utente=" + utenteCorrente().toUtf8() + '\n';
+    c += "utente=" + UtenteCorrente().toUtf8() + '\n';
     c += "pid=" + QByteArray::number(::getpid()) + '\n';
     c += "avvio_sistema=" + identificativoAvvio() + '\n';
     c += "dal=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
@@ -99,6 +93,12 @@ bool scriviTutto(int fd, const QByteArray& dati) {
 }
 
 } // namespace
+
+QString UtenteCorrente() {
+    if (const struct passwd* pw = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::geteuid());
+}
 
 PresidioCartella::~PresidioCartella() {
     rilascia();

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+// The account the program runs under, by its name (its number when it has none).
+QString UtenteCorrente();
+
 // An exclusive claim on a data folder whose file system cannot keep several workstations from overwriting each
 // other's bookings (its locks stay on each workstation). The claim is the file "ornelta_in_uso.txt" in the folder,
 // created in one step on the server (it exists already, or this workstation makes it), naming the workstation, the

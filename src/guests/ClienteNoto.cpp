@@ -1,77 +1,123 @@
 #include "guests/ClienteNoto.h"
 
-#include "common/Cp1252.h"
 #include "common/Helpers.h"
+#include "guests/ConfrontoCliente.h"
 #include "register/archive/Archivio.h"
-#include "register/archive/Scheda.h"
+#include "register/archive/Stati.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
-constexpr qsizetype kCifreMinime = 6;
-
-bool cifra(char c) {
-    return c >= '0' && c <= '9';
+// A date against none: a booking without a valid date is older than any dated one.
+bool piuRecente(const std::optional<QDate>& a, const std::optional<QDate>& b) {
+    return a && (!b || *a > *b);
 }
 
-// The digits of a stored telephone equal `cifre` (ASCII), compared without building a text.
-bool stessoTelefono(QByteArrayView recapito, QByteArrayView cifre) {
-    qsizetype k = 0;
-    for (const char c : recapito) {
-        if (!cifra(c))
-            continue;
-        if (k == cifre.size() || c != cifre[k])
-            return false;
-        ++k;
+QString data(const std::optional<QDate>& d) {
+    return d ? FormatDate(*d) : QString();
+}
+
+QString elenco(const QList<VoceCliente>& voci) {
+    if (voci.isEmpty())
+        return QStringLiteral("nessuna");
+    QStringList testi;
+    for (const VoceCliente& v : voci)
+        testi << (v.data ? v.testo + QStringLiteral(" (") + data(v.data) + u')' : v.testo);
+    return testi.join(QStringLiteral(", "));
+}
+
+// The form's text with every recorded item it lacks added after it; nullopt when it lacks none.
+std::optional<QString> unione(const QString& modulo, const QList<VoceCliente>& registrate,
+                              QStringList (*voci)(const QString&)) {
+    QStringList presenti;
+    for (const QString& v : voci(modulo))
+        presenti << v.toCaseFolded();
+    QStringList mancanti;
+    for (const VoceCliente& v : registrate) {
+        const QString piegata = v.testo.toCaseFolded();
+        if (!presenti.contains(piegata)) {
+            presenti << piegata;
+            mancanti << v.testo;
+        }
     }
-    return k == cifre.size();
-}
-
-char minuscola(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// The stored address equals the wanted one, letter case ignored: A to Z on the bytes, any other letter through
-// its decoded text.
-bool stessaEmail(QByteArrayView stored, QByteArrayView voluta, const QString& volutaPiegata) {
-    if (stored.size() != voluta.size())
-        return false;
-    bool altre = false;
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (minuscola(stored[i]) == minuscola(voluta[i]))
-            continue;
-        if (static_cast<unsigned char>(stored[i]) < 0x80)
-            return false;
-        altre = true;
-    }
-    return !altre || Cp1252::decode(stored).toCaseFolded() == volutaPiegata;
+    if (mancanti.isEmpty())
+        return std::nullopt;
+    const QString aggiunte = mancanti.join(QStringLiteral(", "));
+    return Trimmed(modulo).isEmpty() ? aggiunte : Trimmed(modulo) + QStringLiteral(", ") + aggiunte;
 }
 
 } // namespace
 
-QString CifreTelefono(QStringView recapito) {
-    QString cifre;
-    for (const QChar c : recapito)
-        if (c >= u'0' && c <= u'9')
-            cifre += c;
-    return cifre;
+void RiassuntoCliente::Raccolta::aggiungi(const QString& testo, const std::optional<QDate>& data) {
+    const QString chiave = testo.toCaseFolded();
+    const auto it = indice.constFind(chiave);
+    if (it == indice.constEnd()) {
+        indice.insert(chiave, voci.size());
+        voci.append({testo, data});
+        return;
+    }
+    // The latest booking's spelling; of two with one date (or none), the later stored.
+    VoceCliente& v = voci[*it];
+    if (!piuRecente(v.data, data)) {
+        v.testo = testo;
+        v.data = data;
+    }
+}
+
+QList<VoceCliente> RiassuntoCliente::Raccolta::ordinate() const {
+    QList<VoceCliente> out = voci;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const VoceCliente& a, const VoceCliente& b) { return piuRecente(a.data, b.data); });
+    return out;
+}
+
+void RiassuntoCliente::aggiungi(const TScheda& scheda) {
+    ++m_cliente.prenotazioni;
+    const std::optional<QDate> quando = ToDate(scheda.field(TScheda::DataRit));
+    for (const auto& [raccolta, campo] : {std::pair{&m_nomi, TScheda::Cliente}, std::pair{&m_email, TScheda::Email}}) {
+        const QString testo = scheda.field(campo);
+        if (!testo.isEmpty())
+            raccolta->aggiungi(testo, quando);
+    }
+    for (const QString& v : VociIntolleranze(scheda.field(TScheda::Intolleranze)))
+        m_intolleranze.aggiungi(v, quando);
+    for (const QString& v : VociPreferenze(scheda.field(TScheda::Preferenze)))
+        m_preferenze.aggiungi(v, quando);
+
+    const Stato stato = StatoDi(scheda);
+    if (stato == Stato::Annullata) {
+        ++m_cliente.annullate;
+    } else if (stato == Stato::NonPresentata) {
+        ++m_cliente.nonPresentate;
+    } else if (quando && (*quando < m_oggi || stato == Stato::Arrivata)) {
+        ++m_cliente.visite;
+        if (piuRecente(quando, m_cliente.ultimaVisita))
+            m_cliente.ultimaVisita = quando;
+    } else if (quando && (!m_cliente.prossima || *quando < *m_cliente.prossima)) {
+        m_cliente.prossima = quando;
+    }
+}
+
+ClienteNoto RiassuntoCliente::risultato() const {
+    ClienteNoto c = m_cliente;
+    for (const VoceCliente& v : m_nomi.ordinate())
+        c.nomi << v.testo;
+    for (const VoceCliente& v : m_email.ordinate())
+        c.email << v.testo;
+    c.intolleranze = m_intolleranze.ordinate();
+    c.preferenze = m_preferenze.ordinate();
+    return c;
 }
 
 std::optional<ClienteNoto> CercaClienteNoto(const QList<ArchivioCliente>& archivi, const QString& recapito,
-                                            const QString& email) {
-    QByteArray cifre = CifreTelefono(recapito).toLatin1();
-    if (cifre.size() < kCifreMinime)
-        cifre.clear();
-    const QString emailPulita = Trimmed(email);
-    const QByteArray emailByte = Cp1252::canEncode(emailPulita) ? Cp1252::encode(emailPulita) : QByteArray();
-    const QString emailPiegata = emailPulita.toCaseFolded();
-    if (cifre.isEmpty() && emailByte.isEmpty())
+                                            const QString& email, const QDate& oggi) {
+    const ConfrontoCliente confronto(recapito, email);
+    if (!confronto.valido())
         return std::nullopt;
-
-    ClienteNoto noto;
-    std::optional<QDate> dataUltima;
-    TScheda ultima;
+    RiassuntoCliente riassunto(oggi);
+    qsizetype trovate = 0;
     for (const ArchivioCliente& a : archivi) {
         if (!QFileInfo(a.percorso).isFile())
             continue;
@@ -82,53 +128,48 @@ std::optional<ClienteNoto> CercaClienteNoto(const QList<ArchivioCliente>& archiv
             const TScheda* s = archivio.LeggiSeguenteVista();
             if (!s)
                 break;
-            if (archivio.Posizione() == a.esclusa)
+            if (archivio.Posizione() == a.esclusa || !confronto.corrisponde(*s))
                 continue;
-            const bool telefono = !cifre.isEmpty() && stessoTelefono(s->rawField(TScheda::Recapito), cifre);
-            if (!telefono &&
-                (emailByte.isEmpty() || !stessaEmail(s->rawField(TScheda::Email), emailByte, emailPiegata)))
-                continue;
-            ++noto.prenotazioni;
-            // A booking without a valid date is older than any dated one; of two with one date, the later stored.
-            const std::optional<QDate> data = ToDate(s->field(TScheda::DataRit));
-            if (!dataUltima || (data && *data >= *dataUltima)) {
-                dataUltima = data;
-                ultima.assign(s->data());
-            }
+            riassunto.aggiungi(*s);
+            ++trovate;
         }
         (void)archivio.Chiudi();
     }
-    if (noto.prenotazioni == 0)
+    if (trovate == 0)
         return std::nullopt;
-    noto.data = ultima.field(TScheda::DataRit);
-    noto.cliente = ultima.field(TScheda::Cliente);
-    noto.email = ultima.field(TScheda::Email);
-    noto.intolleranze = ultima.field(TScheda::Intolleranze);
-    noto.preferenze = ultima.field(TScheda::Preferenze);
-    return noto;
+    return riassunto.risultato();
 }
 
 QString TestoClienteNoto(const ClienteNoto& c) {
-    const auto oNessuna = [](const QString& t) { return t.isEmpty() ? QStringLiteral("nessuna") : t; };
-    QString testo = QStringLiteral("Cliente già noto: ") + QString::number(c.prenotazioni) +
-                    (c.prenotazioni == 1 ? QLatin1String(" prenotazione") : QLatin1String(" prenotazioni"));
-    if (!c.data.isEmpty())
-        testo += (c.prenotazioni == 1 ? QLatin1String(", il ") : QLatin1String(", l'ultima il ")) + c.data;
-    testo += QLatin1String(". Intolleranze: ") + oNessuna(c.intolleranze) + QLatin1String(". Preferenze: ") +
-             oNessuna(c.preferenze) + u'.';
+    QString testo;
+    if (c.nomi.isEmpty())
+        testo = QStringLiteral("Cliente già noto (senza nome)");
+    else if (c.nomi.size() == 1)
+        testo = QStringLiteral("Cliente già noto: ") + c.nomi.first();
+    else
+        testo = QStringLiteral("Cliente già noto con nomi diversi: ") + c.nomi.join(QStringLiteral(" / "));
+    testo += QStringLiteral(", ") + QString::number(c.prenotazioni) +
+             (c.prenotazioni == 1 ? QStringLiteral(" prenotazione. ") : QStringLiteral(" prenotazioni. "));
+    testo += QStringLiteral("Intolleranze: ") + elenco(c.intolleranze) + QStringLiteral(". Preferenze: ") +
+             elenco(c.preferenze) + QStringLiteral(". Visite: ") + QString::number(c.visite);
+    if (c.ultimaVisita)
+        testo += QStringLiteral(", l'ultima il ") + data(c.ultimaVisita);
+    testo += QStringLiteral("; annullate: ") + QString::number(c.annullate) + QStringLiteral("; non presentate: ") +
+             QString::number(c.nonPresentate) + QStringLiteral(". Prossima prenotazione: ") +
+             (c.prossima ? data(c.prossima) : QStringLiteral("nessuna")) + u'.';
     return testo;
 }
 
 QList<QPair<TScheda::Campo, QString>> DatiClienteDaCopiare(const ClienteNoto& cliente, const TScheda& modulo) {
     QList<QPair<TScheda::Campo, QString>> dati;
-    const auto copia = [&](TScheda::Campo campo, const QString& testo, bool soloSeVuoto) {
-        const QString attuale = modulo.field(campo);
-        if (!testo.isEmpty() && testo != attuale && !(soloSeVuoto && !attuale.isEmpty()))
-            dati.append({campo, testo});
-    };
-    copia(TScheda::Intolleranze, cliente.intolleranze, false);
-    copia(TScheda::Preferenze, cliente.preferenze, false);
-    copia(TScheda::Cliente, cliente.cliente, true);
-    copia(TScheda::Email, cliente.email, true);
+    if (const auto t = unione(modulo.field(TScheda::Intolleranze), cliente.intolleranze, &VociIntolleranze))
+        dati.append({TScheda::Intolleranze, *t});
+    if (const auto t = unione(modulo.field(TScheda::Preferenze), cliente.preferenze, &VociPreferenze))
+        dati.append({TScheda::Preferenze, *t});
+    // A name or an address is taken only when the bookings agree on it: of two, one may be a stranger's.
+    if (modulo.field(TScheda::Cliente).isEmpty() && cliente.nomi.size() == 1)
+        dati.append({TScheda::Cliente, cliente.nomi.first()});
+    if (modulo.field(TScheda::Email).isEmpty() && cliente.email.size() == 1)
+        dati.append({TScheda::Email, cliente.email.first()});
     return dati;
 }

@@ -33,6 +33,52 @@ QStringList paragrafiTasti() {
     return paragrafi;
 }
 
+// The guest's data window, what the privacy law asks of the guests' data and how the program answers it.
+QStringList datiCliente() {
+    return {
+        QStringLiteral(
+            "La finestra Dati del cliente raccoglie tutte le prenotazioni di un cliente in tutti gli archivi annuali "
+            "della cartella dei dati. Si apre dal menu principale (Dati cliente) e dal registro con Ctrl+Maiusc+L, che "
+            "cerca subito il cliente della scheda mostrata: per il suo telefono, oppure per l'e-mail, oppure per il "
+            "nome. Nel campo di ricerca si scrive un telefono, un indirizzo e-mail o un nome e si preme Invio: "
+            "l'elenco mostra ogni prenotazione con l'anno e la posizione nell'archivio, e sopra l'elenco si leggono "
+            "tutte le intolleranze e le preferenze registrate, le visite, le prenotazioni annullate e quelle non "
+            "presentate."),
+        QStringLiteral("I telefoni si confrontano senza spazi, punti, trattini, barre e parentesi e senza il prefisso "
+                       "+39 o 0039 iniziale: \"+39 081 5551234\" e \"081-555.1234\" sono lo stesso numero. Un telefono "
+                       "con meno di sei cifre non trova nessuno. L'e-mail e il nome si confrontano senza badare alle "
+                       "maiuscole e agli spazi iniziali e finali."),
+        QStringLiteral("Esporta dati (Ctrl+E) salva in una cartella a scelta la copia dei dati che il cliente ha il "
+                       "diritto di ricevere (Regolamento europeo sulla protezione dei dati, GDPR, articoli 15 e 20): "
+                       "un file Excel (Dati_cliente_aaaa-mm-gg.xlsx) e un PDF (Dati_cliente_aaaa-mm-gg.pdf) con tutti "
+                       "i campi di ogni prenotazione. Un file già presente non viene mai sostituito: il nuovo prende "
+                       "lo stesso nome seguito da (2), (3) e così via. I due file contengono le intolleranze, che sono "
+                       "dati sulla salute: vanno consegnati al cliente e non lasciati in cartelle condivise."),
+        QStringLiteral(
+            "Anonimizza cancella un cliente dall'archivio quando lo chiede o quando i suoi dati non servono più "
+            "(GDPR, articolo 17), senza toccare la contabilità, che va conservata per dieci anni (articolo 2220 del "
+            "Codice civile). Dopo una domanda che indica quante prenotazioni cambieranno, in ciascuna il nome "
+            "diventa \"Cliente anonimo\" e il telefono, l'e-mail, le segnalazioni, le intolleranze, le preferenze e "
+            "le note vengono cancellati; data, pasto, orari, persone, tavoli, stato, cameriere e totale pagato "
+            "restano, e con loro tutti i riepiloghi, gli incassi e le esportazioni. Ogni prenotazione viene riscritta "
+            "com'è in quel momento nell'archivio, anche mentre altre postazioni lo usano. Le copie giornaliere della "
+            "cartella backup contengono ancora i dati precedenti finché non vengono eliminate, 30 giorni dopo essere "
+            "state fatte: la risposta indica la data."),
+        QStringLiteral(
+            "Le intolleranze alimentari sono dati sulla salute, che la legge chiede di conservare solo per il tempo "
+            "necessario (GDPR, articolo 5). Nel campo Conserva intolleranze si indica per quanti mesi dopo la data "
+            "della prenotazione conservarle; lasciandolo vuoto si conservano per sempre. Ogni giorno, al primo avvio "
+            "del programma su una qualsiasi postazione, le prenotazioni più vecchie perdono le intolleranze, e "
+            "soltanto quelle. Con 1 mese, ad esempio, una prenotazione del 31 gennaio conserva le intolleranze fino "
+            "all'ultimo giorno di febbraio e le perde il 1° marzo."),
+        QStringLiteral("Ogni esportazione dei dati di un cliente, ogni anonimizzazione e ogni cancellazione delle "
+                       "intolleranze scadute aggiunge una riga al file registro_trattamenti.txt nella cartella dei "
+                       "dati: la data e l'ora, la postazione, l'utente, l'operazione e il numero delle prenotazioni, "
+                       "mai i dati del cliente. È il registro da mostrare a chi chiede come vengono trattati i dati "
+                       "dei clienti."),
+    };
+}
+
 // The main menu's overview; the register and the calendar topics are slices of it. With the data folder of the
 // running program, the overview names it too.
 QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QString()) {
@@ -75,9 +121,13 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         QStringLiteral("Al salvataggio, se i tavoli indicati sono già assegnati a un'altra prenotazione non "
                        "annullata dello stesso giorno e dello stesso pasto, il programma la nomina e chiede se salvare "
                        "comunque. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
-                       "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il numero delle sue "
-                       "prenotazioni, la data dell'ultima e le sue intolleranze e preferenze: il pulsante Usa dati "
-                       "cliente (Ctrl+L) le copia nella scheda."),
+                       "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il nome registrato "
+                       "(ogni nome, se le prenotazioni ne hanno di diversi), tutte le intolleranze e le preferenze "
+                       "mai registrate, ciascuna con la data dell'ultima prenotazione, le visite, le prenotazioni "
+                       "annullate e non presentate e la prossima prenotazione. Il pulsante Usa dati cliente (Ctrl+L) "
+                       "aggiunge alla scheda le intolleranze e le preferenze che non ha, e il nome e l'e-mail solo se "
+                       "la scheda non li ha e le prenotazioni concordano; Dati cliente (Ctrl+Maiusc+L) mostra tutte "
+                       "le prenotazioni del cliente."),
         // 9
         QStringLiteral("Ogni scheda di prenotazione può essere visualizzata in anteprima o stampata; l'intero "
                        "archivio annuale può essere esportato in un file di Microsoft Excel."),
@@ -133,14 +183,20 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         QStringLiteral("Ogni giorno, prima di modificare per la prima volta l'archivio di un anno, il programma ne "
                        "salva una copia nella sottocartella backup della cartella dei dati, con l'anno e la data nel "
                        "nome: ad esempio backup/2024_2024-03-07.tav è l'archivio del 2024 com'era prima delle "
-                       "modifiche del 7 marzo 2024. Vengono conservate le copie più recenti, fino a 30 per ogni "
-                       "anno e 4 GB in tutto; la copia non viene fatta, e il programma lo segnala, quando "
+                       "modifiche del 7 marzo 2024. Ogni copia viene eliminata 30 giorni dopo essere stata fatta, e "
+                       "tutte insieme restano entro 4 GB; la copia non viene fatta, e il programma lo segnala, quando "
                        "riempirebbe il disco."),
         // restoring one
         QStringLiteral("Per ripristinare una copia: chiudere il programma su tutte le postazioni che usano la "
                        "cartella dei dati, mettere da parte l'archivio attuale (ad esempio rinominando 2024.tav in "
                        "2024-prima.tav) e copiare nella cartella dei dati la copia scelta con il nome dell'archivio "
                        "dell'anno (2024.tav). Le prenotazioni salvate dopo la copia non saranno più nell'archivio."),
+        // the guest's data
+        QStringLiteral("Dal menu principale, Dati cliente mostra tutte le prenotazioni di un cliente in tutti gli "
+                       "anni, ne salva una copia per il cliente e le rende anonime quando il cliente lo chiede; le "
+                       "intolleranze possono essere cancellate da sole dopo un numero di mesi, e ogni operazione resta "
+                       "annotata nel file registro_trattamenti.txt (la guida della finestra Dati del cliente spiega "
+                       "ogni passo)."),
         // a whole backup
         QStringLiteral("Per fare una copia di sicurezza di tutti gli archivi basta copiare, a programma chiuso, "
                        "l'intera cartella dei dati su un dispositivo esterno."),
@@ -187,6 +243,8 @@ QString TitoloGuida(ArgomentoGuida argomento) {
     case ArgomentoGuida::Calendario:
     case ArgomentoGuida::CalendarioMensile:
         return QStringLiteral("Applicazione Calendario Servizi.");
+    case ArgomentoGuida::DatiCliente:
+        return QStringLiteral("Dati del cliente.");
     }
     return {};
 }
@@ -203,6 +261,8 @@ QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati
         return panoramica(false).mid(10, 6);
     case ArgomentoGuida::CalendarioMensile:
         return panoramica(true).mid(10, 6);
+    case ArgomentoGuida::DatiCliente:
+        return datiCliente();
     }
     return {};
 }
@@ -214,6 +274,6 @@ QString TestoGuida(ArgomentoGuida argomento, const QString& cartellaDati) {
 const QList<ArgomentoGuida>& ArgomentiGuida() {
     static const QList<ArgomentoGuida> tutti{ArgomentoGuida::Avvio, ArgomentoGuida::Prenotazioni,
                                              ArgomentoGuida::Esportazione, ArgomentoGuida::Calendario,
-                                             ArgomentoGuida::CalendarioMensile};
+                                             ArgomentoGuida::CalendarioMensile, ArgomentoGuida::DatiCliente};
     return tutti;
 }

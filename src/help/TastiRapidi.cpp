@@ -20,12 +20,17 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_T, QStringLiteral("data e ora correnti")},
           {Qt::CTRL | Qt::Key_I, QStringLiteral("prepara l'e-mail di conferma")},
           {Qt::CTRL | Qt::Key_L, QStringLiteral("usa i dati del cliente già noto")},
+          {Qt::CTRL | Qt::SHIFT | Qt::Key_L, QStringLiteral("mostra tutte le prenotazioni del cliente")},
           {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
         {QStringLiteral("nell'esportazione in Excel"),
          {QStringLiteral("frmExpPrenotazioni")},
          {{Qt::CTRL | Qt::Key_E, QStringLiteral("esporta")}, {Qt::Key_F1, QStringLiteral("apre la guida")}}},
+        {QStringLiteral("nei dati del cliente"),
+         {QStringLiteral("frmDatiCliente")},
+         {{Qt::CTRL | Qt::Key_E, QStringLiteral("esporta i dati del cliente")},
+          {Qt::Key_F1, QStringLiteral("apre la guida")}}},
         {QStringLiteral("nel calendario dei servizi"),
          {QStringLiteral("frmCalendarioServizi")},
          {{Qt::Key_F1, QStringLiteral("apre la guida")},
@@ -43,7 +48,8 @@ QString TastiDeiCampi() {
         "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
         "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
         "un campo a discesa. Nell'elenco della ricerca Invio apre la scheda selezionata ed Esc chiude la "
-        "finestra; nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
+        "finestra; nei dati del cliente Invio nel campo di ricerca cerca il cliente ed Esc chiude la finestra; "
+        "nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
 }
 
 QString NomeTasti(QKeyCombination tasti) {

@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
 #include "files/CartellaDati.h"
+#include "guests/ConfrontoCliente.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
@@ -18,6 +19,7 @@
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -452,10 +454,9 @@ void TfrmPrenotazioni::cercaClienteNoto() {
     // Leaving a field as the window closes looks nothing up.
     if (!panContainer->isVisible())
         return;
-    const QString recapito = CifreTelefono(txtRecapito->text());
-    const QString email = Trimmed(txtEmail->text()).toCaseFolded();
     const QString posizione = Trimmed(lblPosizione->text());
-    const QString chiave = recapito + u'\n' + email + u'\n' + posizione;
+    const QString chiave = ChiaveTelefono(txtRecapito->text()) + u'\n' + Trimmed(txtEmail->text()).toCaseFolded() +
+                           u'\n' + posizione;
     if (chiave == m_chiaveCliente)
         return;
     m_chiaveCliente = chiave;
@@ -464,18 +465,30 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
-    lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
-    lblClienteNoto->setToolTip(lblClienteNoto->text());
+    m_clienteNoto =
+        CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text(), m_servizi.clock.now().date());
+    annunciaClienteNoto(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }
 
 void TfrmPrenotazioni::dimenticaClienteNoto() {
     m_clienteNoto.reset();
     m_chiaveCliente.clear();
-    lblClienteNoto->clear();
-    lblClienteNoto->setToolTip(QString());
+    annunciaClienteNoto(QString());
     cmdCopiaCliente->setEnabled(false);
+}
+
+void TfrmPrenotazioni::annunciaClienteNoto(const QString& testo) {
+    if (testo == lblClienteNoto->text())
+        return;
+    lblClienteNoto->setText(testo);
+    lblClienteNoto->setToolTip(testo);
+    lblClienteNoto->setAccessibleName(testo);
+    // A line that appears beside the form while the user types elsewhere: an alert, so that a screen reader says it.
+    if (!testo.isEmpty()) {
+        QAccessibleEvent avviso(lblClienteNoto, QAccessible::Alert);
+        QAccessible::updateAccessibility(&avviso);
+    }
 }
 
 void TfrmPrenotazioni::cmdCopiaClienteClick() {
@@ -486,6 +499,24 @@ void TfrmPrenotazioni::cmdCopiaClienteClick() {
         setFieldText(controllo(campo), testo);
         m_modificata = true;
     }
+}
+
+void TfrmPrenotazioni::cmdDatiClienteClick() {
+    m_finestre.apriDatiCliente(this, RicercaDaScheda(txtRecapito->text(), txtEmail->text(), txtCliente->text()));
+    // The guest's bookings may have been anonymised meanwhile.
+    rileggiScheda();
+    dimenticaClienteNoto();
+}
+
+void TfrmPrenotazioni::rileggiScheda() {
+    const QString posizione = Trimmed(lblPosizione->text());
+    if (posizione.isEmpty() || m_modificata)
+        return;
+    TArchivio archivio;
+    TScheda scheda;
+    const bool letta = archivio.Apri(percorsoArchivio()) && archivio.Leggi(posizione.toLongLong(), scheda);
+    if (archivio.Chiudi() && letta)
+        MostraScheda(scheda, posizione.toLongLong());
 }
 
 void TfrmPrenotazioni::txtEmailTyping() {

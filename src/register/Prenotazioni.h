@@ -108,6 +108,7 @@ public Q_SLOTS:
     void cmdEmailClick();
     void impRitiroClick();
     void cmdCopiaClienteClick();
+    void cmdDatiClienteClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
@@ -158,6 +159,10 @@ private:
     void cercaClienteNoto();
     // The form shows another booking or none: what was said about a guest no longer applies.
     void dimenticaClienteNoto();
+    // Puts the text into the guest's line and has a screen reader say it.
+    void annunciaClienteNoto(const QString& testo);
+    // The booking shown, unchanged by the user, read again from the archive: another window may have rewritten it.
+    void rileggiScheda();
     QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
 
     Servizi& m_servizi;

@@ -449,8 +449,9 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdEmail->setToolTip(cmdEmail->property("hint").toString());
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
-    // Beside the phone and the meal: what earlier bookings say of this guest, and the command that takes it over.
-    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 36));
+    // Beside the phone and the meal: what earlier bookings say of this guest; below it the command that takes it over,
+    // and beside the persons the command that shows every booking of the guest.
+    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 68));
     lblClienteNoto->setWordWrap(true);
     lblClienteNoto->setFont(QFont(QStringLiteral("Tahoma"), 8));
     lblClienteNoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -458,17 +459,29 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdCopiaCliente =
         makePictureButton(page, QStringLiteral("cmdCopiaCliente"), {}, QStringLiteral("Usa dati cliente"));
     cmdCopiaCliente->setAutoRaise(false);
-    cmdCopiaCliente->setGeometry(672, 270, 150, 28);
+    cmdCopiaCliente->setGeometry(810, 302, 168, 30);
     cmdCopiaCliente->setAttribute(Qt::WA_NoMousePropagation);
     const QKeySequence usa(Qt::CTRL | Qt::Key_L);
     cmdCopiaCliente->setProperty(
-        "hint", hintConTasti(QStringLiteral("Copia nella scheda le intolleranze e le preferenze del cliente già noto, "
-                                            "e il nome e l'e-mail se mancano."),
+        "hint", hintConTasti(QStringLiteral("Aggiunge alla scheda le intolleranze e le preferenze del cliente già "
+                                            "noto, e il nome e l'e-mail se mancano."),
                              usa));
     nameControl(cmdCopiaCliente, QStringLiteral("Usa dati cliente"), cmdCopiaCliente->property("hint").toString());
     cmdCopiaCliente->setToolTip(cmdCopiaCliente->property("hint").toString());
     cmdCopiaCliente->setEnabled(false);
     collega(cmdCopiaCliente, &TfrmPrenotazioni::cmdCopiaClienteClick, usa);
+    QToolButton* cmdDatiCliente =
+        makePictureButton(page, QStringLiteral("cmdDatiCliente"), {}, QStringLiteral("Dati cliente"));
+    cmdDatiCliente->setAutoRaise(false);
+    cmdDatiCliente->setGeometry(878, 202, 100, 28);
+    cmdDatiCliente->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence dati(Qt::CTRL | Qt::SHIFT | Qt::Key_L);
+    cmdDatiCliente->setProperty(
+        "hint", hintConTasti(QStringLiteral("Mostra tutte le prenotazioni del cliente della scheda, in tutti gli anni."),
+                             dati));
+    nameControl(cmdDatiCliente, QStringLiteral("Dati cliente"), cmdDatiCliente->property("hint").toString());
+    cmdDatiCliente->setToolTip(cmdDatiCliente->property("hint").toString());
+    collega(cmdDatiCliente, &TfrmPrenotazioni::cmdDatiClienteClick, dati);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);

@@ -1,5 +1,6 @@
 #include "service/RiepilogoServizio.h"
 
+#include "guests/ConfrontoCliente.h"
 #include "room/Tavoli.h"
 
 #include <QHash>
@@ -34,11 +35,10 @@ bool primaDi(const QString& a, const QString& b) {
 }
 
 QStringList parti(const QString& intolleranze) {
-    static const QRegularExpression separatori(QStringLiteral("[,;/+\\n\\r]"));
     QStringList out;
-    for (const QString& p : intolleranze.split(separatori, Qt::SkipEmptyParts)) {
-        const QString nome = p.simplified().toCaseFolded();
-        if (!nome.isEmpty() && !out.contains(nome))
+    for (const QString& voce : VociIntolleranze(intolleranze)) {
+        const QString nome = voce.toCaseFolded();
+        if (!out.contains(nome))
             out << nome;
     }
     return out;

@@ -1,6 +1,7 @@
 #include "widgets/Dialogs.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -95,4 +96,8 @@ BoxAnswer QtDialogs::show(QWidget* parent, BoxKind kind, const QString& text) {
     default:
         return BoxAnswer::Closed;
     }
+}
+
+QString QtDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, caption, start);
 }

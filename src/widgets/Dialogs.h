@@ -15,6 +15,8 @@ public:
     virtual ~Dialogs() = default;
     // Shows a modal box with the text exactly as given and returns how it was closed.
     virtual BoxAnswer show(QWidget* parent, BoxKind kind, const QString& text) = 0;
+    // Asks for an existing folder, starting at `start`; empty when the user chose none.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) = 0;
 
     void warning(QWidget* parent, const QString& text) { show(parent, BoxKind::Warning, text); }
     void error(QWidget* parent, const QString& text) { show(parent, BoxKind::Error, text); }
@@ -39,4 +41,5 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     BoxAnswer show(QWidget* parent, BoxKind kind, const QString& text) override;
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) override;
 };

@@ -36,6 +36,9 @@ public:
     // search gets its mode word in lblMemory before it is shown.
     virtual void apriRicerca(QWidget* sopra, const QString& memoria) = 0;
     virtual void apriEsportazione(QWidget* sopra) = 0;
+    // The guest's data, created for this one use over `sopra`: the register's and the main menu's. With `ricerca`
+    // (a telephone, an e-mail address or a name) the guest is looked up as soon as it shows.
+    virtual void apriDatiCliente(QWidget* sopra, const QString& ricerca) = 0;
 
     // The register's state that the search and the export read and write: the open year's archive path (the
     // trimmed lblFile; empty without a register), and a booking shown in its form at its position. Before the form

@@ -20,6 +20,11 @@ BoxAnswer RecordingDialogs::show(QWidget*, BoxKind kind, const QString& text) {
     }
 }
 
+QString RecordingDialogs::chooseFolder(QWidget*, const QString& caption, const QString&) {
+    folderCaptions.append(caption);
+    return folders.isEmpty() ? QString() : folders.takeFirst();
+}
+
 RecordingPrinter::Job RecordingPrinter::capture(Report& report) {
     Job job;
     job.reportName = report.name();

@@ -19,6 +19,11 @@ public:
     };
     BoxAnswer show(QWidget* parent, BoxKind kind, const QString& text) override;
     void setNextAnswer(BoxAnswer answer) { m_answers.append(answer); }
+    // Answers the next question for a folder with the first of `folders` (none left: no folder chosen), and keeps
+    // each caption asked.
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) override;
+    QStringList folders;
+    QStringList folderCaptions;
     // Called while a box is "open", e.g. to look at the window behind it.
     std::function<void(const Box&)> onShow;
 

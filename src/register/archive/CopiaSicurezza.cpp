@@ -142,10 +142,10 @@ void rimuoviTemporaneiVecchi(const Cartella& copie) {
     });
 }
 
-// Keeps the 30 most recent copies of each year, then removes the oldest copies of every year while all of them
-// together exceed the total allowed; the copy just made always stays. A copy that cannot be removed stays; the next
-// copy tries again.
-void sfoltisci(const Cartella& copie, const QByteArray& appenaFatta, const LimitiCopie& limiti) {
+// Keeps the copies of the last 30 days, and of those the 30 most recent of each year, then removes the oldest copies
+// of every year while all of them together exceed the total allowed; the copy just made always stays. A copy that
+// cannot be removed stays; the next copy tries again.
+void sfoltisci(const Cartella& copie, const QByteArray& appenaFatta, const LimitiCopie& limiti, const QDate& oggi) {
     static const QRegularExpression modello(QStringLiteral("^(\\d{4})_(\\d{4}-\\d{2}-\\d{2})\\.tav$"));
     QList<Voce> voci;
     perOgniFile(copie, modello, [&](const QByteArray& nome, const QRegularExpressionMatch& m, const struct stat& st) {
@@ -158,8 +158,9 @@ void sfoltisci(const Cartella& copie, const QByteArray& appenaFatta, const Limit
     QHash<QString, int> perAnno;
     QList<Voce> restano;
     qint64 totale = 0;
+    const QString scaduta = oggi.addDays(-CopieConservate).toString(Qt::ISODate);
     for (const Voce& v : voci) {
-        if (++perAnno[v.anno] > CopieConservate) {
+        if (++perAnno[v.anno] > CopieConservate || (v.giorno <= scaduta && v.nome != appenaFatta)) {
             ::unlinkat(copie.fd(), v.nome.constData(), 0);
             continue;
         }
@@ -282,10 +283,17 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     if (!temporanea.pubblica(copie, nomeCopia))
         return senzaCopia(scrivere, finale, errno);
     (void)copie.sincronizza();
-    sfoltisci(copie, nomeCopia, limiti);
+    sfoltisci(copie, nomeCopia, limiti, oggi);
     EsitoCopia fatta;
     fatta.copiata = true;
     return fatta;
+}
+
+void EliminaCopieScadute(const QString& cartellaDati, const QDate& oggi) {
+    Cartella dati;
+    Cartella copie;
+    if (dati.apri(cartellaDati) && copie.apriSotto(dati, kCartella))
+        sfoltisci(copie, {}, LimitiCopie{}, oggi);
 }
 
 QString AvvisoCopiaNonRiuscita(const EsitoCopia& esito) {

@@ -5,8 +5,9 @@
 #include <optional>
 
 // The daily safety copy of a year's archive. Before the first write of a day into "<yyyy>.tav", the archive is
-// copied to "backup/<yyyy>_<yyyy-mm-dd>.tav" in the same folder; the 30 most recent copies of each year are kept,
-// within a total size for the whole folder. Today's copy existing is what tells that the day's first write has
+// copied to "backup/<yyyy>_<yyyy-mm-dd>.tav" in the same folder; the copies of the last 30 days are kept (a copy made
+// on one day is removed 30 days later, so that what was erased from an archive is gone from its copies too), within a
+// total size for the whole folder. Today's copy existing is what tells that the day's first write has
 // already been made, by this program or by another copy sharing the folder, before or after a restart.
 
 inline constexpr int CopieConservate = 30;
@@ -41,6 +42,10 @@ QString PercorsoCopia(const QString& percorsoArchivio, const QDate& giorno);
 // nothing to copy. Before copying, what an interrupted copy or export left behind is removed; after it, the oldest
 // copies beyond the limits.
 EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, const LimitiCopie& limiti = {});
+
+// Removes the copies of the data folder's backup/ made 30 days or more before `oggi`, and the oldest beyond the total
+// size: what the next copy would remove, for the days on which nothing is written.
+void EliminaCopieScadute(const QString& cartellaDati, const QDate& oggi);
 
 // The warning for a copy that could not be made: the fixed text and the reason.
 QString AvvisoCopiaNonRiuscita(const EsitoCopia& esito);
