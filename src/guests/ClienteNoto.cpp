@@ -166,10 +166,15 @@ QList<QPair<TScheda::Campo, QString>> DatiClienteDaCopiare(const ClienteNoto& cl
         dati.append({TScheda::Intolleranze, *t});
     if (const auto t = unione(modulo.field(TScheda::Preferenze), cliente.preferenze, &VociPreferenze))
         dati.append({TScheda::Preferenze, *t});
-    // A name or an address is taken only when the bookings agree on it: of two, one may be a stranger's.
-    if (modulo.field(TScheda::Cliente).isEmpty() && cliente.nomi.size() == 1)
+    // A name or an address is taken only when the bookings agree on it: of two, one may be a stranger's. Nor is an
+    // address taken for a form whose name none of the bookings holds: a mistyped telephone finds a stranger.
+    const QString nome = modulo.field(TScheda::Cliente);
+    bool stessoNome = nome.isEmpty();
+    for (const QString& n : cliente.nomi)
+        stessoNome = stessoNome || n.compare(nome, Qt::CaseInsensitive) == 0;
+    if (nome.isEmpty() && cliente.nomi.size() == 1)
         dati.append({TScheda::Cliente, cliente.nomi.first()});
-    if (modulo.field(TScheda::Email).isEmpty() && cliente.email.size() == 1)
+    if (modulo.field(TScheda::Email).isEmpty() && cliente.email.size() == 1 && stessoNome)
         dati.append({TScheda::Email, cliente.email.first()});
     return dati;
 }

@@ -75,5 +75,6 @@ QString TestoClienteNoto(const ClienteNoto& cliente);
 
 // What "Usa dati cliente" writes into the booking in the form: every recorded intolerance and preference the form
 // does not hold yet, added after what it holds; the name and e-mail address only where the form has none and the
-// bookings agree on one. A field that would not change is left out.
+// bookings agree on one, the address only for a form without a name or with a name the bookings hold. A field that
+// would not change is left out.
 QList<QPair<TScheda::Campo, QString>> DatiClienteDaCopiare(const ClienteNoto& cliente, const TScheda& modulo);

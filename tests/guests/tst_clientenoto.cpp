@@ -191,6 +191,10 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("01/12/2026|Confermata|Verdi Anna|glutine, Noci|finestra|a@b.it")}
             << QStringLiteral("Anna|x@y.it|noci|") << QStringLiteral("Cliente già noto: Verdi Anna, 1 prenotazione.")
             << QStringLiteral("Anna|x@y.it|noci, glutine|finestra");
+        QTest::newRow("a stranger found by a mistyped telephone: no address taken")
+            << QStringList{QStringLiteral("01/12/2026|Confermata|Rossi Mario|arachidi||rossi@x.it")}
+            << QStringLiteral("Verdi Anna|||") << QStringLiteral("Cliente già noto: Rossi Mario, 1 prenotazione.")
+            << QStringLiteral("Verdi Anna||arachidi|");
         QTest::newRow("no name recorded")
             << QStringList{QStringLiteral("01/12/2026|Confermata||||")} << QStringLiteral("|||")
             << QStringLiteral("Cliente già noto (senza nome), 1 prenotazione.") << QStringLiteral("|||");

@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "support/Guasti.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -261,9 +262,10 @@ private Q_SLOTS:
         altro.recapito = QStringLiteral("06 5555555");
         scrivi(r.archivio(), {annullata, altro});
 
-        const QString atteso =
-            QStringLiteral("Cliente già noto: 2 prenotazioni, l'ultima il 10/02/2024. Intolleranze: glutine, lattosio. "
-                           "Preferenze: tavolo in veranda.");
+        const QString atteso = QStringLiteral(
+            "Cliente già noto: Verdi Anna, 2 prenotazioni. Intolleranze: glutine (10/02/2024), lattosio (10/02/2024). "
+            "Preferenze: tavolo in veranda (10/02/2024). Visite: 1, l'ultima il 12/12/2023; annullate: 1; non "
+            "presentate: 0. Prossima prenotazione: nessuna.");
         auto* copia = r.get<QToolButton>("cmdCopiaCliente");
         QVERIFY(r.text("lblClienteNoto").isEmpty());
         QVERIFY(!copia->isEnabled());
@@ -280,13 +282,14 @@ private Q_SLOTS:
         QVERIFY(copia->toolTip().endsWith(QLatin1String("(Ctrl+L)")));
         QVERIFY(r.t.dialogs.shown.isEmpty()); // a label, never a box
 
-        // Ctrl+L: the guest's needs, and the e-mail where the form had none; the name typed stays.
+        // Ctrl+L: the guest's needs added to the form's; the name typed stays, and, since the bookings know no
+        // "Anna", no address is taken.
         r.set("txtIntolleranze", QStringLiteral("noci"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(r.text("txtIntolleranze"), QStringLiteral("glutine, lattosio"));
+        QCOMPARE(r.text("txtIntolleranze"), QStringLiteral("noci, glutine, lattosio"));
         QCOMPARE(r.text("txtPreferenze"), QStringLiteral("tavolo in veranda"));
         QCOMPARE(r.text("txtCliente"), QStringLiteral("Anna"));
-        QCOMPARE(r.text("txtEmail"), QStringLiteral("anna.verdi@example.org"));
+        QCOMPARE(r.text("txtEmail"), QString());
 
         // New empties the label (the changes dropped with No).
         r.t.dialogs.setNextAnswer(BoxAnswer::No);
@@ -311,8 +314,9 @@ private Q_SLOTS:
         r.get("txtRecapito")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(r.text("lblClienteNoto"),
-                 QStringLiteral("Cliente già noto: 1 prenotazione, il 12/12/2023. Intolleranze: glutine. "
-                                "Preferenze: nessuna."));
+                 QStringLiteral("Cliente già noto: Verdi Anna, 1 prenotazione. Intolleranze: glutine (12/12/2023). "
+                                "Preferenze: nessuna. Visite: 1, l'ultima il 12/12/2023; annullate: 0; non "
+                                "presentate: 0. Prossima prenotazione: nessuna."));
 
         // Another phone: nobody.
         r.click("cmdAvanti");
@@ -321,6 +325,70 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(r.text("lblClienteNoto").isEmpty());
         QVERIFY(!copia->isEnabled());
+    }
+
+    // The line as a new user meets it: an allergy of an earlier booking is never "nessuna", a number written with
+    // the prefix finds the guest, and a mistyped number names the stranger it finds, whose address Ctrl+L does not
+    // take. The line is told to a screen reader. Today is 15/12/2026; each stored booking is
+    // "date|intolerances|name|telephone|e-mail".
+    void rigaClienteNoto_data() {
+        QTest::addColumn<QStringList>("archivio");
+        QTest::addColumn<QString>("nome");     // typed
+        QTest::addColumn<QString>("telefono"); // typed
+        QTest::addColumn<QString>("riga");     // what the line holds
+        QTest::addColumn<QString>("copiati");  // intolerances|name|e-mail after Ctrl+L
+        QTest::newRow("crostacei")
+            << QStringList{QStringLiteral("14/12/2026|crostacei|Rossi Mario|081 5551234|"),
+                           QStringLiteral("20/12/2026||Rossi Mario|081 5551234|")}
+            << QString() << QStringLiteral("081 5551234")
+            << QStringLiteral("Cliente già noto: Rossi Mario, 2 prenotazioni. Intolleranze: crostacei (14/12/2026). "
+                              "Preferenze: nessuna. Visite: 1, l'ultima il 14/12/2026; annullate: 0; non presentate: "
+                              "0. Prossima prenotazione: 20/12/2026.")
+            << QStringLiteral("crostacei|Rossi Mario|");
+        QTest::newRow("+39") << QStringList{QStringLiteral("01/12/2026|glutine|Bianchi Anna|081 5551234|anna@b.it")}
+                             << QString() << QStringLiteral("+39 081 5551234")
+                             << QStringLiteral("Cliente già noto: Bianchi Anna, 1 prenotazione. Intolleranze: glutine")
+                             << QStringLiteral("glutine|Bianchi Anna|anna@b.it");
+        QTest::newRow("typo") << QStringList{QStringLiteral("01/12/2026|arachidi|Rossi Mario|081 5551234|rossi@x.it")}
+                              << QStringLiteral("Verdi Anna") << QStringLiteral("081 5551234")
+                              << QStringLiteral("Cliente già noto: Rossi Mario, 1 prenotazione. Intolleranze: arachidi")
+                              << QStringLiteral("arachidi|Verdi Anna|");
+    }
+    void rigaClienteNoto() {
+        QFETCH(QStringList, archivio);
+        QFETCH(QString, nome);
+        QFETCH(QString, telefono);
+        QFETCH(QString, riga);
+        QFETCH(QString, copiati);
+        Registro r(QStringLiteral("2026"));
+        r.t.clock.set(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
+        QList<Prenotazione> prenotazioni;
+        for (const QString& riga : archivio) {
+            const QStringList c = riga.split(u'|');
+            Prenotazione p;
+            p.giorno = c[0].left(2);
+            p.mese = MonthNames().at(c[0].mid(3, 2).toInt() - 1);
+            p.anno = c[0].mid(6);
+            p.intolleranze = c[1];
+            p.cliente = c[2];
+            p.recapito = c[3];
+            p.email = c[4];
+            prenotazioni << p;
+        }
+        scrivi(r.t.path(QStringLiteral("2026.tav")), prenotazioni);
+
+        r.get("txtCliente")->setFocus();
+        QTest::keyClicks(r.get("txtCliente"), nome);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(r.get("txtRecapito"), telefono);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(r.text("lblClienteNoto").startsWith(riga), qPrintable(r.text("lblClienteNoto")));
+        // A screen reader is told the line (an alert, which the offscreen platform does not pass on) and reads it
+        // as the label's name.
+        QCOMPARE(QAccessible::queryAccessibleInterface(r.get("lblClienteNoto"))->text(QAccessible::Name),
+                 r.text("lblClienteNoto"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(r.text("txtIntolleranze") + u'|' + r.text("txtCliente") + u'|' + r.text("txtEmail"), copiati);
     }
 
     // Looking a guest up in a year with no archive before it leaves no empty archive of last year behind.
