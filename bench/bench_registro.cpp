@@ -58,7 +58,7 @@ void ClienteNotoDueAnni(benchmark::State& state) {
     const QList<ArchivioCliente> archivi{{lastYear().archive(), 0}, {year().archive(), 0}};
     qsizetype trovate = 0;
     for (auto _ : state) {
-        const auto noto = CercaClienteNoto(archivi, recapito, email);
+        const auto noto = CercaClienteNoto(archivi, recapito, email, QDate(2024, 12, 31));
         if (!noto)
             state.SkipWithError("guest not found");
         else

@@ -181,7 +181,7 @@ void TfrmAvvio::creaControlli() {
     tenue.setColor(QPalette::WindowText, QColor(0x7A, 0x4A, 0x2A));
     lblPromemoriaPassword->setPalette(tenue);
     lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
-    lblPromemoriaPassword->setGeometry(84, 148, 827, 22);
+    lblPromemoriaPassword->setGeometry(84, 150, 827, 18);
     lblPromemoriaPassword->hide();
 
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kLarghezza = 862;
-constexpr int kAltezza = 560;
+constexpr int kAltezza = 500;
 
 // The list's columns: the year and position first, then the fields that tell the bookings apart and what the guest
 // needs (every field is in the exported files).

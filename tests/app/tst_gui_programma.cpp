@@ -60,8 +60,11 @@ struct Program {
             if (auto* title = modal->findChild<QLabel*>(QStringLiteral("lblTitolo")))
                 seen += u':' + title->text();
             modals << seen;
-            if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("btnChiudi")))
-                close->click();
+            for (const char* nome : {"btnChiudi", "cmdEsci"})
+                if (auto* close = modal->findChild<QAbstractButton*>(QLatin1String(nome))) {
+                    close->click();
+                    break;
+                }
         });
     }
     // "frmX.control" clicks, "frmX.control=text" types, "close:frmX" closes a window by its frame,
@@ -135,7 +138,8 @@ void keys(const QString& sequence) {
 const QStringList kComandiMenu = {
     QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizi"),
     QStringLiteral("btnServizi"),      QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),
-    QStringLiteral("imgEsci"),         QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
+    QStringLiteral("imgDatiCliente"),  QStringLiteral("btnDatiCliente"),  QStringLiteral("imgEsci"),
+    QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
 
 } // namespace
 
@@ -392,15 +396,19 @@ private Q_SLOTS:
             << "DOWN*4 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
         QTest::newRow("Tab five times: the credits")
             << "TAB*5 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
-        QTest::newRow("Tab six times: the exit") << "TAB*6 SPACE" << avvio << 1 << none << none;
-        QTest::newRow("Tab seven times: about")
-            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Tab six times: the guest's data")
+            << "TAB*6 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
+        QTest::newRow("Tab seven times: the guest's data button")
+            << "TAB*7 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
+        QTest::newRow("Tab eight times: the exit") << "TAB*8 SPACE" << avvio << 1 << none << none;
+        QTest::newRow("Tab nine times: about")
+            << "TAB*9 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
         QTest::newRow("Shift+Tab: the help")
             << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
             << none;
         QTest::newRow("Left, Up: the about icon")
             << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
-        QTest::newRow("round and back to the first") << "TAB*9 ENTER"
+        QTest::newRow("round and back to the first") << "TAB*11 ENTER"
                                                      << "frmPrenotazioni" << 0 << none << none;
     }
     void menuByKeys() {

@@ -7,6 +7,7 @@
 #include "app/Avvio.h"
 #include "app/Programma.h"
 #include "export/ExpPrenotazioni.h"
+#include "guests/DatiCliente.h"
 #include "help/Guida.h"
 #include "help/Info.h"
 #include "help/Splash.h"
@@ -46,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -494,6 +496,14 @@ const QList<Caso>& casi() {
              w->show();
              return w;
          }},
+        {"dati cliente",
+         [](Banco& b) -> QWidget* {
+             auto* w = b.apri<TfrmDatiCliente>(b.mostra(Finestra::Avvio, b.f().avvio));
+             w->cercaAllApertura(QStringLiteral("+39 333 123 45 678"));
+             w->show();
+             (void)QTest::qWaitFor([w] { return w->lstDatiCliente->topLevelItemCount() == 1; });
+             return w;
+         }},
         {"guida",
          [](Banco& b) -> QWidget* {
              auto* w = b.apri<TfrmGuida>(b.registro());
@@ -616,10 +626,15 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(c.nome);
             if (n == QLatin1String("menu"))
                 QTest::newRow(c.nome) << &c
-                                      << QStringList{QStringLiteral("imgEsci"),      QStringLiteral("imgPrenotazioni"),
-                                                     QStringLiteral("btnServizi"),   QStringLiteral("imgSito"),
-                                                     QStringLiteral("imgCopyright"), QStringLiteral("imgInfo"),
-                                                     QStringLiteral("imgGuida")};
+                                      << QStringList{QStringLiteral("imgEsci"),        QStringLiteral("imgPrenotazioni"),
+                                                     QStringLiteral("btnServizi"),     QStringLiteral("imgSito"),
+                                                     QStringLiteral("imgCopyright"),   QStringLiteral("imgInfo"),
+                                                     QStringLiteral("imgGuida"),       QStringLiteral("imgDatiCliente"),
+                                                     QStringLiteral("btnDatiCliente")};
+            else if (n == QLatin1String("dati cliente"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("txtCercaCliente"), QStringLiteral("cmdEsportaCliente"),
+                                                     QStringLiteral("cmdAnonimizza"), QStringLiteral("cmdEsci")};
             else if (n.startsWith(QLatin1String("riepilogo")))
                 QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
                                                            QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),

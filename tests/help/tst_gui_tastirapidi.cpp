@@ -1,5 +1,6 @@
 #include "app/Programma.h"
 #include "export/ExpPrenotazioni.h"
+#include "guests/DatiCliente.h"
 #include "help/Guida.h"
 #include "help/Info.h"
 #include "help/Splash.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
         modali.emplace_back(std::make_unique<TfrmTrovaPrenotazioni>(t.servizi, programma.finestre(), registro));
         modali.emplace_back(
             std::make_unique<TfrmExpPrenotazioni>(t.servizi, t.path(QStringLiteral("2024.tav")), registro));
+        modali.emplace_back(std::make_unique<TfrmDatiCliente>(t.servizi, registro));
         modali.emplace_back(std::make_unique<TfrmGuida>(t.servizi, registro));
         modali.emplace_back(std::make_unique<TfrmInfo>(t.servizi, registro));
         modali.emplace_back(std::make_unique<TfrmSplash>(t.servizi, registro));

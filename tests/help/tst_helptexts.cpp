@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 31;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 33;
         QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 9;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
@@ -23,6 +23,7 @@ private Q_SLOTS:
                                   << 6;
         QTest::newRow("month summary") << ArgomentoGuida::CalendarioMensile
                                        << QStringLiteral("Applicazione Calendario Servizi.") << 6;
+        QTest::newRow("guest's data") << ArgomentoGuida::DatiCliente << QStringLiteral("Dati del cliente.") << 6;
     }
     // Title, number of paragraphs, each paragraph one line of prose, and the text joined by CR LF CR LF only
     // between paragraphs.
@@ -58,6 +59,21 @@ private Q_SLOTS:
         QVERIFY(month.first().contains(QStringLiteral("il pranzo o la cena")));
         QVERIFY(!month.first().contains(QStringLiteral("colazione")));
         QVERIFY(overview.at(10).contains(QStringLiteral("la colazione, il pranzo o la cena")));
+    }
+
+    // The guest's data: the window's keys, the comparison of telephones, the two files, what anonymising keeps and
+    // until when the copies hold the old data, the retention with its month end, the record of operations; the
+    // overview points to them.
+    void datiCliente() {
+        const QString testo = TestoGuida(ArgomentoGuida::DatiCliente);
+        for (const QString& parte :
+             {QStringLiteral("Ctrl+Maiusc+L"), QStringLiteral("\"+39 081 5551234\" e \"081-555.1234\""),
+              QStringLiteral("Dati_cliente_aaaa-mm-gg.xlsx"), QStringLiteral("Dati_cliente_aaaa-mm-gg.pdf"),
+              QStringLiteral("\"Cliente anonimo\""), QStringLiteral("30 giorni dopo"),
+              QStringLiteral("articolo 2220 del Codice civile"), QStringLiteral("Conserva intolleranze"),
+              QStringLiteral("le perde il 1° marzo"), QStringLiteral("registro_trattamenti.txt")})
+            QVERIFY2(testo.contains(parte), qPrintable(parte));
+        QVERIFY(TestoGuida(ArgomentoGuida::Avvio).contains(QStringLiteral("Dati cliente mostra tutte le prenotazioni")));
     }
 
     void content() {

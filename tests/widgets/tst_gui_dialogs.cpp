@@ -140,6 +140,7 @@ private Q_SLOTS:
         struct Scripted final : Dialogs {
             BoxAnswer next;
             BoxAnswer show(QWidget*, BoxKind, const QString&) override { return next; }
+            QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
         } d;
         for (const BoxAnswer a : {BoxAnswer::Yes, BoxAnswer::Closed, BoxAnswer::Ok, BoxAnswer::Cancel}) {
             d.next = a;
@@ -168,6 +169,7 @@ private Q_SLOTS:
                 kind = k;
                 return next;
             }
+            QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
         } d;
         d.next = given;
         QCOMPARE(d.questionCancel(nullptr, QString()), answer);
@@ -181,6 +183,7 @@ private Q_SLOTS:
             BoxAnswer show(QWidget*, BoxKind k, const QString&) override {
                 return k == BoxKind::QuestionDefaultNo ? next : BoxAnswer::Yes;
             }
+            QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
         } d;
         for (const BoxAnswer a : {BoxAnswer::No, BoxAnswer::Closed, BoxAnswer::Ok, BoxAnswer::Cancel}) {
             d.next = a;

@@ -105,13 +105,13 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(copie()));
     }
 
-    // Over 31 days with a write each, the 30 most recent copies of the year stay; the copies of another year and
-    // other files in the folder are never touched.
+    // Over 31 days with a write each, the copies of the last 30 days stay, of this year and of another; an older
+    // copy of another year goes; other files in the folder are never touched.
     void trentaCopie() {
         QVERIFY(QDir().mkpath(copie()));
-        const QStringList altri{QStringLiteral("2023_2023-12-31.tav"), QStringLiteral("2024_note.txt"),
+        const QStringList altri{QStringLiteral("2023_2024-03-10.tav"), QStringLiteral("2024_note.txt"),
                                 QStringLiteral("20245_2024-01-01.tav")};
-        for (const QString& f : altri)
+        for (const QString& f : altri + QStringList{QStringLiteral("2023_2024-02-15.tav")})
             aggiungi(copie() + u'/' + f, "x");
 
         const QDate primo(2024, 2, 15); // the days run across the end of a leap February
