@@ -91,6 +91,7 @@ public:
     void riprendiLogin() override {}
     void apriRicerca(QWidget*, const QString&) override {}
     void apriEsportazione(QWidget*) override {}
+    void apriSala(QWidget*) override {}
     QString percorsoArchivio() const override { return m_archivio; }
     bool mostraScheda(QWidget*, const TScheda&, qint64) override { return false; }
     QString campoCalendario(QStringView) const override { return {}; }

@@ -5,6 +5,7 @@
 #include "app/Avvio.h"
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
+#include "room/Sala.h"
 #include "search/TrovaPrenotazioni.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
@@ -71,6 +72,11 @@ void FinestreProgramma::apriEsportazione(QWidget* sopra) {
     auto* esporta = new TfrmExpPrenotazioni(*m_servizi, *this, sopra);
     esporta->exec();
     delete esporta;
+}
+
+void FinestreProgramma::apriSala(QWidget* sopra) {
+    if (m_servizi)
+        TfrmSala::apri(*m_servizi, sopra);
 }
 
 QString FinestreProgramma::percorsoArchivio() const {

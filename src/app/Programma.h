@@ -29,6 +29,7 @@ public:
     void riprendiLogin() override;
     void apriRicerca(QWidget* sopra, const QString& memoria) override;
     void apriEsportazione(QWidget* sopra) override;
+    void apriSala(QWidget* sopra) override;
     QString percorsoArchivio() const override;
     bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) override;
     QString campoCalendario(QStringView nome) const override;

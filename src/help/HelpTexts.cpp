@@ -40,8 +40,9 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         // 1
         QStringLiteral("Ornelta è un sistema semplice e accurato per la prenotazione dei tavoli nei ristoranti, "
                        "per colazioni, pranzi e cene: gestisce un numero qualsiasi di tavoli di qualunque "
-                       "dimensione, registra le prenotazioni in ogni dettaglio e permette di visualizzare e stampare "
-                       "in pochi clic le prenotazioni del giorno, di una data o di qualsiasi periodo."),
+                       "dimensione, descritti una volta per tutte nelle impostazioni della sala, registra le "
+                       "prenotazioni in ogni dettaglio e permette di visualizzare e stampare in pochi clic le "
+                       "prenotazioni del giorno, di una data o di qualsiasi periodo."),
         // 2
         QStringLiteral("L'applicazione Ornelta registra le prenotazioni di colazioni, pranzi e cene. Quando un "
                        "cliente telefona, il primo passo è scegliere l'anno solare della prenotazione."),
@@ -78,6 +79,13 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il numero delle sue "
                        "prenotazioni, la data dell'ultima e le sue intolleranze e preferenze: il pulsante Usa dati "
                        "cliente (Ctrl+L) le copia nella scheda."),
+        // the room
+        QStringLiteral("Quando la sala è descritta nelle sue impostazioni, il pulsante Tavoli liberi (Ctrl+B) "
+                       "elenca i tavoli e le unioni di tavoli liberi all'ora indicata che hanno posto per le persone "
+                       "della prenotazione, prima quelli che lasciano meno posti vuoti: Invio scrive quello scelto "
+                       "nel campo dei tavoli. Al salvataggio il programma chiede conferma se un tavolo indicato non "
+                       "esiste nella sala, se i tavoli hanno meno posti delle persone o se la prenotazione supera la "
+                       "capienza della cucina."),
         // 9
         QStringLiteral("Ogni scheda di prenotazione può essere visualizzata in anteprima o stampata; l'intero "
                        "archivio annuale può essere esportato in un file di Microsoft Excel."),
@@ -97,7 +105,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         // the covers
         QStringLiteral("Sotto il totale, la riga dei coperti indica quante persone sono attese a colazione, a pranzo "
                        "e a cena (e agli altri pasti, se ce ne sono) nel periodo del riepilogo, senza contare le "
-                       "prenotazioni annullate."),
+                       "prenotazioni annullate. Quando la sala è descritta nelle sue impostazioni, il calendario "
+                       "mostra anche il riempimento del mese scelto (o del mese in corso): per ogni giorno i coperti "
+                       "prenotati a ogni pasto e, accanto al nome del pasto, il massimo della cucina; un punto "
+                       "esclamativo segna i pasti oltre la capienza."),
         // 12
         QStringLiteral("Ogni riga del riepilogo mostra la data e l'ora del pasto, il nome del cliente, il recapito "
                        "telefonico preferito, il numero di persone, lo stato della prenotazione e il totale "
@@ -174,6 +185,60 @@ QStringList esportazione() {
     };
 }
 
+QStringList sala() {
+    return {
+        QStringLiteral("Le impostazioni della sala descrivono il ristorante una volta per tutte: i tavoli, con la "
+                       "loro area e i loro posti; i tavoli che si possono unire, con i posti dell'unione; la durata "
+                       "di ogni pasto; quanti coperti può servire la cucina. Valgono per tutte le postazioni: sono "
+                       "salvate nel file sala.json della cartella dei dati, e ogni postazione vede le modifiche fatte "
+                       "da un'altra alla sua azione successiva. Finché la sala non è descritta, il programma funziona "
+                       "come sempre."),
+        QStringLiteral("La finestra Sala e tavoli si apre dal menu principale, dal servizio del giorno e dal "
+                       "registro, e si usa tutta con la tastiera. Nelle due tabelle si scrive direttamente nelle celle "
+                       "(F2 modifica la cella, le frecce passano da una cella all'altra, Tab passa al comando "
+                       "successivo). Ctrl+T aggiunge un tavolo in fondo all'elenco, con il numero successivo e l'area "
+                       "dell'ultimo, e Ctrl+Maiusc+T rimuove quello su cui si trova il cursore; Alt+Su e Alt+Giù lo "
+                       "spostano nell'elenco. Per un'unione si selezionano i suoi tavoli (Maiusc+Su e Maiusc+Giù "
+                       "estendono la selezione, Ctrl+Spazio aggiunge o toglie un tavolo) e si preme Ctrl+U: l'unione "
+                       "propone come posti la somma di quelli dei suoi tavoli, da correggere se unendoli se ne "
+                       "perdono o se ne guadagnano. Ctrl+Maiusc+U rimuove un'unione, Ctrl+S salva."),
+        QStringLiteral("Al salvataggio il programma controlla che ogni tavolo abbia un nome che indica un solo "
+                       "tavolo e non ripetuto («Tavolo 12» e «12» sono lo stesso tavolo, «Terrazza 1» e "
+                       "«Sala 1» due tavoli diversi), che i posti siano un numero intero maggiore di zero e che ogni "
+                       "unione sia di due o più tavoli della sala. Se nel frattempo un'altra postazione ha salvato "
+                       "le impostazioni, il salvataggio non avviene e il programma lo segnala: nel file resta intera "
+                       "la versione dell'altra postazione. Un file delle impostazioni danneggiato viene segnalato e "
+                       "non viene usato né sostituito senza chiedere."),
+        QStringLiteral("La durata dei pasti, in minuti, è il tempo per cui una prenotazione senza ora di fine pasto "
+                       "tiene occupati i suoi tavoli: per il controllo dei tavoli già assegnati e per la ricerca dei "
+                       "tavoli liberi. La capienza della cucina indica il massimo dei coperti di un pasto e quello dei "
+                       "nuovi coperti che arrivano in un quarto d'ora; lasciata vuota, non pone limiti. I mesi di "
+                       "conservazione delle intolleranze indicano per quanto tempo dopo la prenotazione si tengono "
+                       "le intolleranze alimentari dei clienti, che sono dati sanitari; lasciati vuoti, si tengono "
+                       "sempre."),
+        QStringLiteral("Un esempio. Una trattoria ha in sala i tavoli da 1 a 6, da quattro posti, e sulla terrazza i "
+                       "tavoli Terrazza 1 e Terrazza 2, da sei; i tavoli 1 e 2 si uniscono in un tavolo da otto, e "
+                       "così anche i tavoli 2 e 3. La cucina serve al massimo 60 coperti a cena e 16 nuovi coperti "
+                       "ogni quarto d'ora. Nella finestra Sala e tavoli si aggiungono gli otto tavoli con Ctrl+T, "
+                       "scrivendo per ciascuno nome, area e posti; si selezionano i tavoli 1 e 2 e si preme Ctrl+U "
+                       "(l'unione 1+2 propone otto posti), poi lo stesso per 2 e 3; si scrivono 60 e 16 nella "
+                       "capienza e si salva con Ctrl+S."),
+        QStringLiteral("Quando un cliente chiede un tavolo per sei sabato alle 20:30, nel registro si indicano il "
+                       "giorno, l'ora di arrivo e 6 persone e si preme Ctrl+B: l'elenco dei tavoli liberi propone "
+                       "prima Terrazza 1 e Terrazza 2, che hanno esattamente sei posti, poi le unioni 1+2 e 2+3, da "
+                       "otto; un tavolo singolo viene prima di un'unione con gli stessi posti. Se il tavolo 2 è già "
+                       "assegnato a una prenotazione che a quell'ora è ancora a tavola, le unioni che lo comprendono "
+                       "non compaiono; le prenotazioni annullate e quelle non presentate non occupano nessun tavolo. "
+                       "Con le frecce si sceglie un tavolo e Invio lo scrive nel campo dei tavoli."),
+        QStringLiteral("Salvando la prenotazione, il programma chiede conferma, proponendo No, se un tavolo indicato "
+                       "non esiste nella sala («tavolo 14 sconosciuto»), se i tavoli indicati hanno meno posti delle "
+                       "persone, o se con la prenotazione la cena supera i 60 coperti o un quarto d'ora i 16 nuovi "
+                       "coperti, indicando i totali con e senza la prenotazione. I tavoli scritti a mano nelle "
+                       "prenotazioni già salvate restano come sono, e una prenotazione salvata di nuovo senza "
+                       "cambiarne la data, l'ora, il pasto, le persone, i tavoli o lo stato non ripete le domande."),
+    };
+}
+
 } // namespace
 
 QString TitoloGuida(ArgomentoGuida argomento) {
@@ -187,6 +252,8 @@ QString TitoloGuida(ArgomentoGuida argomento) {
     case ArgomentoGuida::Calendario:
     case ArgomentoGuida::CalendarioMensile:
         return QStringLiteral("Applicazione Calendario Servizi.");
+    case ArgomentoGuida::Sala:
+        return QStringLiteral("Impostazioni della sala.");
     }
     return {};
 }
@@ -196,13 +263,15 @@ QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati
     case ArgomentoGuida::Avvio:
         return panoramica(false, cartellaDati);
     case ArgomentoGuida::Prenotazioni:
-        return panoramica(false).mid(1, 9);
+        return panoramica(false).mid(1, 10);
     case ArgomentoGuida::Esportazione:
         return esportazione();
     case ArgomentoGuida::Calendario:
-        return panoramica(false).mid(10, 6);
+        return panoramica(false).mid(11, 6);
     case ArgomentoGuida::CalendarioMensile:
-        return panoramica(true).mid(10, 6);
+        return panoramica(true).mid(11, 6);
+    case ArgomentoGuida::Sala:
+        return sala();
     }
     return {};
 }
@@ -212,8 +281,8 @@ QString TestoGuida(ArgomentoGuida argomento, const QString& cartellaDati) {
 }
 
 const QList<ArgomentoGuida>& ArgomentiGuida() {
-    static const QList<ArgomentoGuida> tutti{ArgomentoGuida::Avvio, ArgomentoGuida::Prenotazioni,
-                                             ArgomentoGuida::Esportazione, ArgomentoGuida::Calendario,
-                                             ArgomentoGuida::CalendarioMensile};
+    static const QList<ArgomentoGuida> tutti{
+        ArgomentoGuida::Avvio,      ArgomentoGuida::Prenotazioni,      ArgomentoGuida::Esportazione,
+        ArgomentoGuida::Calendario, ArgomentoGuida::CalendarioMensile, ArgomentoGuida::Sala};
     return tutti;
 }

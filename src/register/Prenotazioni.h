@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
+struct SalaLetta;
 
 // The register of bookings: the year panel and the working panel with the booking form. The form is built in
 // PrenotazioniForm.cpp, what it does in Prenotazioni.cpp.
@@ -69,6 +71,10 @@ public:
     QLineEdit* txtIntolleranze = nullptr;
     QLineEdit* txtPreferenze = nullptr;
     QLineEdit* txtTavoli = nullptr;
+    // "Tavoli liberi": the room's tables and joins free for the form's date, time and persons, listed under the
+    // tables' field; the first column is the text the pick writes into txtTavoli.
+    QToolButton* cmdTavoliLiberi = nullptr;
+    QTreeWidget* lstTavoliLiberi = nullptr;
     QLineEdit* txtCameriere = nullptr;
     QLineEdit* txtNote = nullptr;
     QComboBox* txtOreRic = nullptr;
@@ -108,6 +114,9 @@ public Q_SLOTS:
     void cmdEmailClick();
     void impRitiroClick();
     void cmdCopiaClienteClick();
+    void cmdTavoliLiberiClick();
+    // The answer picked in lstTavoliLiberi (Enter, a double click) goes into txtTavoli.
+    void lstTavoliLiberiClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
@@ -124,6 +133,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Comando = void (TfrmPrenotazioni::*)();
@@ -151,9 +161,17 @@ private:
     bool lasciaScheda(QWidget* sopra);
     void accessoNegato(bool errorBox);
     void copiaDelGiorno();
-    // Before a booking is written: another booking of the same date and meal that holds one of its tables is named,
-    // and the user decides. True when the save may go on.
-    bool tavoliLiberi(const TScheda& scheda);
+    // Before a booking is written: another booking that holds one of its tables at the same time is named, and the
+    // user decides. True when the save may go on.
+    bool tavoliGiaAssegnati(const TScheda& scheda, const SalaLetta& sala);
+    // Before a booking is written into a known room: a table the room lacks, fewer seats than persons, the kitchen's
+    // capacity passed. Each is a question whose default is No; true when the save may go on.
+    bool domandeSala(const TScheda& scheda, const SalaLetta& sala);
+    bool capienza(const TScheda& scheda, const SalaLetta& sala);
+    // The room's settings as the file holds them now; a damaged file is told (with `avvisa`) once for each reason.
+    SalaLetta sala(bool avvisa = true);
+    qint64 posizione() const;
+    void chiudiTavoliLiberi();
     // Looks up the guest of the phone or e-mail in the form in this year's archive and last year's.
     void cercaClienteNoto();
     // The form shows another booking or none: what was said about a guest no longer applies.
@@ -168,4 +186,7 @@ private:
     bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
     std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
     QString m_chiaveCliente;                  // what the last look-up was made for
+    // The stored booking the form was loaded from or last saved as; none for a booking not yet stored.
+    std::optional<TScheda> m_caricata;
+    QString m_salaDanneggiata; // the reason the room's file could not be used, as last told
 };

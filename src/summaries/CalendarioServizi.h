@@ -6,6 +6,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
+class QTimer;
 class QToolButton;
 struct Servizi;
 class Finestre;
@@ -41,6 +43,8 @@ private:
     void controllaEChiudi(QComboBox* giorno, QComboBox* mese, QLineEdit* anno, const QString& modo);
     void avverti(QWidget* campo, const QString& testo);
     void consegna(const QLineEdit* anno, const QString& modo);
+    // The month's covers against the room's capacity, for the month section's month, or this month.
+    void riempimento();
 
     Servizi& m_servizi;
     Finestre& m_finestre;
@@ -68,4 +72,9 @@ private:
     QToolButton* imgEsci = nullptr;
     QLabel* lblMemory = nullptr;
     QLabel* lblFile = nullptr;
+    // How full each day of the month is: the covers of each meal against the kitchen's capacity. Shown while the
+    // room is described.
+    QLabel* lblRiempimento = nullptr;
+    QTableWidget* grdRiempimento = nullptr;
+    QTimer* m_riempimento = nullptr;
 };

@@ -36,6 +36,8 @@ public:
     // search gets its mode word in lblMemory before it is shown.
     virtual void apriRicerca(QWidget* sopra, const QString& memoria) = 0;
     virtual void apriEsportazione(QWidget* sopra) = 0;
+    // The room's settings, opened modally over `sopra` for one use.
+    virtual void apriSala(QWidget* sopra) = 0;
 
     // The register's state that the search and the export read and write: the open year's archive path (the
     // trimmed lblFile; empty without a register), and a booking shown in its form at its position. Before the form
