@@ -15,6 +15,7 @@
 #include "room/Capienza.h"
 #include "room/FileSala.h"
 #include "room/Giornata.h"
+#include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
 #include "room/TavoliLiberi.h"
 #include "widgets/Conventions.h"
@@ -31,6 +32,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -60,6 +62,7 @@ void TfrmPrenotazioni::FormCreate() {
 }
 
 void TfrmPrenotazioni::FormShow() {
+    m_ritorno = Finestra::Avvio;
     setWindowTitle(kTitolo);
     panContainer->hide();
     panAvvio->show();
@@ -69,7 +72,11 @@ void TfrmPrenotazioni::FormShow() {
 
 void TfrmPrenotazioni::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_riprendi)
+        m_riprendi = false;
+    else
         FormShow();
 }
 
@@ -78,7 +85,10 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_finestre.mostra(Finestra::Avvio);
+    // What the user chose not to save is left behind with the window.
+    m_modificata = false;
+    const Finestra ritorno = std::exchange(m_ritorno, Finestra::Avvio);
+    m_finestre.mostra(ritorno);
     event->accept();
 }
 
@@ -115,6 +125,10 @@ void TfrmPrenotazioni::btnApriClick() {
         txtAnno->setFocus();
         return;
     }
+    apriAnno(anno);
+}
+
+void TfrmPrenotazioni::apriAnno(const QString& anno) {
     lblFile->setText(PercorsoArchivio(m_servizi.programFolder, anno));
     lblAnnoRit->setText(Trimmed(anno));
     lblAnnoRic->setText(Trimmed(anno));
@@ -122,6 +136,33 @@ void TfrmPrenotazioni::btnApriClick() {
     panAvvio->hide();
     panContainer->show();
     PulisciScheda();
+}
+
+bool TfrmPrenotazioni::apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!lasciaScheda(sopra))
+        return false;
+    txtAnno->setText(anno);
+    apriAnno(anno);
+    MostraScheda(scheda, posizione);
+    if (posizione == 0) {
+        // Guests at the door: the booking is theirs to complete and save, as if typed.
+        lblPosizione->clear();
+        m_caricata.reset();
+        m_modificata = true;
+        txtCliente->setFocus();
+    }
+    m_ritorno = Finestra::Servizio;
+    return true;
+}
+
+void TfrmPrenotazioni::cmdServizioClick() {
+    // The board of the form's date and meal; a form without a date shows today's.
+    const QDate data = DataModulo(txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text())
+                           .value_or(m_servizi.clock.now().date());
+    // The board comes back here, with the form as it is; from here on, closing the register goes to the menu.
+    m_ritorno = Finestra::Avvio;
+    if (m_finestre.mostraServizio(data, NomePasto(PastoDi(txtMenu->currentText())), Finestra::Prenotazioni))
+        hide();
 }
 
 void TfrmPrenotazioni::imgGuidaClick() {

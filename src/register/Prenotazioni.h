@@ -4,13 +4,13 @@
 #include "register/Navigazione.h"
 #include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
+#include "widgets/Finestre.h"
 
 #include <QWidget>
 #include <array>
 #include <optional>
 
 struct Servizi;
-class Finestre;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -44,6 +44,13 @@ public:
     bool apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione);
     // The form holds changes the user typed or picked since the booking was shown, emptied or saved.
     bool schedaModificata() const { return m_modificata; }
+    // From the service board: the changes in the form asked about first (boxes over `sopra`), then the year `anno`
+    // opened and the booking at `posizione` shown, or with 0 a new booking holding `scheda`'s texts, changed by the
+    // user as far as closing is concerned. Closing the register then goes back to the board. False when the user
+    // stays and the form is left as it was.
+    bool apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione);
+    // The next showing keeps the working panel and the form as they are.
+    void riprendi() { m_riprendi = true; }
 
     // Year panel.
     QWidget* panAvvio = nullptr;
@@ -117,6 +124,7 @@ public Q_SLOTS:
     void cmdTavoliLiberiClick();
     // The answer picked in lstTavoliLiberi (Enter, a double click) goes into txtTavoli.
     void lstTavoliLiberiClick();
+    void cmdServizioClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
@@ -153,6 +161,8 @@ private:
     // runs as if the user had left it), then the command.
     void esegui(Comando comando);
 
+    // Steps 2 to 6 of Apri: the year's archive path, the year slots, the caption, the working panel, an empty form.
+    void apriAnno(const QString& anno);
     void naviga(ComandoNavigazione comando);
     // Save: true when the booking was written.
     bool salva();
@@ -188,5 +198,7 @@ private:
     QString m_chiaveCliente;                  // what the last look-up was made for
     // The stored booking the form was loaded from or last saved as; none for a booking not yet stored.
     std::optional<TScheda> m_caricata;
-    QString m_salaDanneggiata; // the reason the room's file could not be used, as last told
+    QString m_salaDanneggiata;            // the reason the room's file could not be used, as last told
+    Finestra m_ritorno = Finestra::Avvio; // where closing goes: the main menu, or the board it was opened from
+    bool m_riprendi = false;              // the next showing resumes the window as it was left
 };

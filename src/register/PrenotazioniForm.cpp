@@ -471,6 +471,19 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdCopiaCliente->setEnabled(false);
     collega(cmdCopiaCliente, &TfrmPrenotazioni::cmdCopiaClienteClick, usa);
 
+    // Beside the meal: the service board of the booking's date and meal.
+    QToolButton* cmdServizio =
+        makePictureButton(page, QStringLiteral("cmdServizio"), {}, QStringLiteral("Servizio del giorno"));
+    cmdServizio->setAutoRaise(false);
+    cmdServizio->setGeometry(828, 270, 150, 28);
+    cmdServizio->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence servizio(Qt::CTRL | Qt::Key_G);
+    cmdServizio->setProperty(
+        "hint", hintConTasti(QStringLiteral("Apre il servizio del giorno e del pasto della scheda."), servizio));
+    nameControl(cmdServizio, QStringLiteral("Servizio del giorno"), cmdServizio->property("hint").toString());
+    cmdServizio->setToolTip(cmdServizio->property("hint").toString());
+    collega(cmdServizio, &TfrmPrenotazioni::cmdServizioClick, servizio);
+
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);
     txtPreferenze = row("txtPreferenze", QStringLiteral("Preferenze:"), 418, 748, 250);

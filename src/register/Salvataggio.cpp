@@ -168,3 +168,10 @@ EsitoRicercaTavoli ControllaRicercaTavoli(const ModuloSalvataggio& modulo, const
     esito.oraRic = ora(modulo.oreRic, modulo.minutiRic);
     return esito;
 }
+
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno) {
+    const std::optional<QString> numero = MonthNumber(Trimmed(mese));
+    if (!numero)
+        return std::nullopt;
+    return ToDate(QString(Trimmed(giorno) + u'/' + *numero + u'/' + Trimmed(anno)));
+}

@@ -2,6 +2,7 @@
 
 #include "register/archive/Scheda.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <optional>
@@ -60,3 +61,5 @@ struct EsitoRicercaTavoli {
     QString dataRit, oraRit, oraRic;
 };
 EsitoRicercaTavoli ControllaRicercaTavoli(const ModuloSalvataggio& modulo, const QString& persone);
+// The date the form's day, month name and year name (each trimmed); none while they name no day.
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno);

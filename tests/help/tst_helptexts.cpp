@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 33;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 38;
         QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 10;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
@@ -23,6 +23,7 @@ private Q_SLOTS:
                                   << 6;
         QTest::newRow("month summary") << ArgomentoGuida::CalendarioMensile
                                        << QStringLiteral("Applicazione Calendario Servizi.") << 6;
+        QTest::newRow("service") << ArgomentoGuida::Servizio << QStringLiteral("Servizio del giorno.") << 4;
         QTest::newRow("room") << ArgomentoGuida::Sala << QStringLiteral("Impostazioni della sala.") << 7;
     }
     // Title, number of paragraphs, each paragraph one line of prose, and the text joined by CR LF CR LF only
@@ -45,8 +46,8 @@ private Q_SLOTS:
     }
 
     // The register repeats paragraphs 2 to 11 of the overview (the tables, the returning guests and the room's free
-    // tables last), the calendar paragraphs 12 to 17 (the covers among them); the month summary differs from the
-    // calendar only in naming lunch and dinner alone.
+    // tables last), the calendar paragraphs 12 to 17 (the covers among them), the service board the four after them;
+    // the month summary differs from the calendar only in naming lunch and dinner alone.
     void sharedParagraphs() {
         const QStringList overview = ParagrafiGuida(ArgomentoGuida::Avvio);
         QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 10));
@@ -55,6 +56,7 @@ private Q_SLOTS:
         QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(11, 6));
         QVERIFY(overview.at(13).contains(QStringLiteral("la riga dei coperti")));
         QVERIFY(overview.at(13).contains(QStringLiteral("il riempimento del mese scelto")));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Servizio), overview.mid(17, 4));
 
         const QStringList month = ParagrafiGuida(ArgomentoGuida::CalendarioMensile);
         QCOMPARE(month.mid(1), overview.mid(12, 5));
