@@ -92,9 +92,13 @@ public:
     void apriRicerca(QWidget*, const QString&) override {}
     void apriEsportazione(QWidget*) override {}
     void apriDatiCliente(QWidget*, const QString&) override {}
+    void apriSala(QWidget*) override {}
     QString percorsoArchivio() const override { return m_archivio; }
     bool mostraScheda(QWidget*, const TScheda&, qint64) override { return false; }
     QString campoCalendario(QStringView) const override { return {}; }
+    bool mostraServizio(const QDate&, const QString&, Finestra) override { return false; }
+    bool riprendi(Finestra) override { return false; }
+    bool apriNelRegistro(QWidget*, const QString&, const TScheda&, qint64) override { return false; }
 
 private:
     QString m_archivio;

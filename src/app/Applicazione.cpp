@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/OpenURL.h"
 #include "files/CartellaPrivata.h"
+#include "guests/Conservazione.h"
 #include "report/QtPrintService.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
@@ -80,8 +81,17 @@ int Applicazione::run(int argc, char* argv[]) {
         return 1;
     // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
     RiordinaCartellaPrivata(cartelle.dati);
-    DesktopOpener opener;
     SystemClock clock;
+    // Once a day, at the first start on any workstation: the daily copies past their days go, and the intolerances
+    // past the period the room's settings give are emptied.
+    {
+        QString errore;
+        const auto conservazione =
+            ConservazioneDelGiorno(cartelle.dati, MesiConservazione(cartelle.dati), clock.now(), &errore);
+        if (const auto avviso = AvvisoConservazione(conservazione, errore))
+            dialogs.warning(nullptr, *avviso);
+    }
+    DesktopOpener opener;
     QtPrintService printer;
     Servizi servizi{dialogs, opener, clock, printer, cartelle.dati, [] { QCoreApplication::quit(); }, cartelle.file};
 

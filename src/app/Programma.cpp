@@ -6,7 +6,9 @@
 #include "export/ExpPrenotazioni.h"
 #include "guests/DatiCliente.h"
 #include "register/Prenotazioni.h"
+#include "room/Sala.h"
 #include "search/TrovaPrenotazioni.h"
+#include "service/Servizio.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
@@ -36,6 +38,8 @@ QWidget* FinestreProgramma::finestra(Finestra finestra) const {
         return riepMensile;
     case Finestra::RiepIntervallo:
         return riepIntervallo;
+    case Finestra::Servizio:
+        return servizio;
     }
     return nullptr;
 }
@@ -83,6 +87,11 @@ void FinestreProgramma::apriDatiCliente(QWidget* sopra, const QString& ricerca) 
     delete dati;
 }
 
+void FinestreProgramma::apriSala(QWidget* sopra) {
+    if (m_servizi)
+        TfrmSala::apri(*m_servizi, sopra);
+}
+
 QString FinestreProgramma::percorsoArchivio() const {
     return prenotazioni ? prenotazioni->percorsoArchivio() : QString();
 }
@@ -93,6 +102,25 @@ bool FinestreProgramma::mostraScheda(QWidget* sopra, const TScheda& scheda, qint
 
 QString FinestreProgramma::campoCalendario(QStringView nome) const {
     return calendarioServizi ? calendarioServizi->campo(nome) : QString();
+}
+
+bool FinestreProgramma::mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) {
+    if (!servizio)
+        return false;
+    servizio->imposta(data, pasto, ritorno);
+    return mostra(Finestra::Servizio);
+}
+
+bool FinestreProgramma::riprendi(Finestra scelta) {
+    if (scelta == Finestra::Prenotazioni && prenotazioni)
+        prenotazioni->riprendi();
+    return mostra(scelta);
+}
+
+bool FinestreProgramma::apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!prenotazioni || !prenotazioni->apriDalServizio(sopra, anno, scheda, posizione))
+        return false;
+    return riprendi(Finestra::Prenotazioni);
 }
 
 template <class W> W* Programma::crea(Servizi& servizi) {
@@ -112,6 +140,7 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
+    m_finestre.servizio = crea<TfrmServizio>(servizi);
     MostraAttesaDelleAltrePostazioni();
 }
 

@@ -16,6 +16,7 @@ class TfrmRiepAnnuale;
 class TfrmRiepGiornaliero;
 class TfrmRiepMensile;
 class TfrmRiepIntervallo;
+class TfrmServizio;
 
 // The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
 // A window that is not there (a test that builds only some of them) is passed on to silently.
@@ -30,9 +31,13 @@ public:
     void apriRicerca(QWidget* sopra, const QString& memoria) override;
     void apriEsportazione(QWidget* sopra) override;
     void apriDatiCliente(QWidget* sopra, const QString& ricerca) override;
+    void apriSala(QWidget* sopra) override;
     QString percorsoArchivio() const override;
     bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) override;
     QString campoCalendario(QStringView nome) const override;
+    bool mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) override;
+    bool riprendi(Finestra finestra) override;
+    bool apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) override;
 
     TfrmPassword* password = nullptr;
     TfrmAvvio* avvio = nullptr;
@@ -43,6 +48,7 @@ public:
     TfrmRiepGiornaliero* riepGiornaliero = nullptr;
     TfrmRiepMensile* riepMensile = nullptr;
     TfrmRiepIntervallo* riepIntervallo = nullptr;
+    TfrmServizio* servizio = nullptr;
 
 private:
     QWidget* finestra(Finestra finestra) const;

@@ -5,6 +5,7 @@
 #include "guests/RegistroTrattamenti.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
+#include "room/FileSala.h"
 
 #include <QDateTime>
 
@@ -69,4 +70,25 @@ std::optional<EsitoRiscritture> ConservazioneDelGiorno(const QString& cartella, 
         },
         errore);
     return esito;
+}
+
+std::optional<int> MesiConservazione(const QString& cartellaDati) {
+    const SalaLetta sala = LeggiSala(cartellaDati);
+    return sala.letta() ? sala.sala.conservaIntolleranze : std::nullopt;
+}
+
+std::optional<QString> AvvisoConservazione(const std::optional<EsitoRiscritture>& esito, const QString& errore) {
+    QStringList motivi;
+    if (!errore.isEmpty())
+        motivi << errore;
+    if (esito)
+        motivi << esito->errori;
+    if (motivi.isEmpty())
+        return esito && esito->avvisoCopia ? esito->avvisoCopia : std::nullopt;
+    QString testo = QStringLiteral("Attenzione: non è stato possibile cancellare tutte le intolleranze oltre il "
+                                   "periodo di conservazione.\r\n\r\n") +
+                    motivi.join(QStringLiteral("\r\n"));
+    if (esito && esito->avvisoCopia)
+        testo += QStringLiteral("\r\n\r\n") + *esito->avvisoCopia;
+    return testo;
 }

@@ -3,6 +3,7 @@
 #include "guests/Riscritture.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -17,8 +18,15 @@ bool IntolleranzeScadute(const QDate& data, int mesi, const QDate& oggi);
 // afresh under its lock, after the day's copy of its archive. A booking without a valid date keeps them.
 EsitoRiscritture ApplicaConservazione(const QString& cartella, int mesi, const QDate& oggi);
 
+// The months the room's settings keep the intolerances for; none (for ever) without settings, or with settings that
+// cannot be used.
+std::optional<int> MesiConservazione(const QString& cartellaDati);
+
 // What the program does once a day at its first start: the daily copies past their days removed, and, when a period
 // is set (`mesi`), the intolerances past it emptied and the run written into the record of operations, at most once
 // a day for every workstation sharing the folder. nullopt when nothing was run; `errore` says what failed.
 std::optional<EsitoRiscritture> ConservazioneDelGiorno(const QString& cartella, std::optional<int> mesi,
                                                        const QDateTime& adesso, QString* errore = nullptr);
+
+// The warning after the day's run when something could not be done; none when all went well.
+std::optional<QString> AvvisoConservazione(const std::optional<EsitoRiscritture>& esito, const QString& errore);

@@ -11,6 +11,8 @@ enum class ArgomentoGuida {
     Esportazione,      // spreadsheet export
     Calendario,        // service calendar and the day and interval summaries
     CalendarioMensile, // month summary (names only lunch and dinner in its first paragraph)
+    Servizio,          // the service board
+    Sala,              // the room's settings
     DatiCliente,       // the guest's data: look-up, export, anonymisation, retention, the record of operations
 };
 

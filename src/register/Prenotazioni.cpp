@@ -12,7 +12,13 @@
 #include "register/Salvataggio.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
+#include "register/archive/Stati.h"
+#include "room/Capienza.h"
+#include "room/FileSala.h"
+#include "room/Giornata.h"
+#include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
+#include "room/TavoliLiberi.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
@@ -22,10 +28,13 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -55,6 +64,7 @@ void TfrmPrenotazioni::FormCreate() {
 }
 
 void TfrmPrenotazioni::FormShow() {
+    m_ritorno = Finestra::Avvio;
     setWindowTitle(kTitolo);
     panContainer->hide();
     panAvvio->show();
@@ -64,7 +74,11 @@ void TfrmPrenotazioni::FormShow() {
 
 void TfrmPrenotazioni::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_riprendi)
+        m_riprendi = false;
+    else
         FormShow();
 }
 
@@ -73,7 +87,10 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_finestre.mostra(Finestra::Avvio);
+    // What the user chose not to save is left behind with the window.
+    m_modificata = false;
+    const Finestra ritorno = std::exchange(m_ritorno, Finestra::Avvio);
+    m_finestre.mostra(ritorno);
     event->accept();
 }
 
@@ -110,6 +127,10 @@ void TfrmPrenotazioni::btnApriClick() {
         txtAnno->setFocus();
         return;
     }
+    apriAnno(anno);
+}
+
+void TfrmPrenotazioni::apriAnno(const QString& anno) {
     lblFile->setText(PercorsoArchivio(m_servizi.programFolder, anno));
     lblAnnoRit->setText(Trimmed(anno));
     lblAnnoRic->setText(Trimmed(anno));
@@ -117,6 +138,33 @@ void TfrmPrenotazioni::btnApriClick() {
     panAvvio->hide();
     panContainer->show();
     PulisciScheda();
+}
+
+bool TfrmPrenotazioni::apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!lasciaScheda(sopra))
+        return false;
+    txtAnno->setText(anno);
+    apriAnno(anno);
+    MostraScheda(scheda, posizione);
+    if (posizione == 0) {
+        // Guests at the door: the booking is theirs to complete and save, as if typed.
+        lblPosizione->clear();
+        m_caricata.reset();
+        m_modificata = true;
+        txtCliente->setFocus();
+    }
+    m_ritorno = Finestra::Servizio;
+    return true;
+}
+
+void TfrmPrenotazioni::cmdServizioClick() {
+    // The board of the form's date and meal; a form without a date shows today's.
+    const QDate data = DataModulo(txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text())
+                           .value_or(m_servizi.clock.now().date());
+    // The board comes back here, with the form as it is; from here on, closing the register goes to the menu.
+    m_ritorno = Finestra::Avvio;
+    if (m_finestre.mostraServizio(data, NomePasto(PastoDi(txtMenu->currentText())), Finestra::Prenotazioni))
+        hide();
 }
 
 void TfrmPrenotazioni::imgGuidaClick() {
@@ -149,7 +197,9 @@ void TfrmPrenotazioni::PulisciScheda() {
         e->clear();
     lblPosizione->clear();
     m_modificata = false;
+    m_caricata.reset();
     dimenticaClienteNoto();
+    chiudiTavoliLiberi();
     txtGiornoRit->setFocus();
 }
 
@@ -158,7 +208,9 @@ void TfrmPrenotazioni::MostraScheda(const TScheda& scheda, qint64 posizione) {
         setFieldText(controllo(i), scheda.field(static_cast<TScheda::Campo>(i)));
     lblPosizione->setText(QString::number(posizione));
     m_modificata = false;
+    m_caricata = scheda;
     dimenticaClienteNoto();
+    chiudiTavoliLiberi();
 }
 
 TScheda TfrmPrenotazioni::RaccogliScheda() const {
@@ -278,7 +330,8 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
-    if (!tavoliLiberi(scheda))
+    const SalaLetta salaLetta = sala();
+    if (!domandeSala(scheda, salaLetta) || !tavoliGiaAssegnati(scheda, salaLetta) || !capienza(scheda, salaLetta))
         return false;
     copiaDelGiorno();
     TArchivio archivio;
@@ -298,6 +351,7 @@ bool TfrmPrenotazioni::salva() {
             return false;
         }
         m_modificata = false;
+        m_caricata = scheda;
         m_servizi.dialogs.information(
             this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
         return true;
@@ -311,6 +365,7 @@ bool TfrmPrenotazioni::salva() {
     // The booking is in the archive from here on: the next Save must overwrite it, not append it again.
     lblPosizione->setText(QString::number(*nuova));
     m_modificata = false;
+    m_caricata = scheda;
     if (!archivio.Chiudi()) {
         accessoNegato(true);
         return false;
@@ -329,19 +384,160 @@ void TfrmPrenotazioni::copiaDelGiorno() {
     }
 }
 
-bool TfrmPrenotazioni::tavoliLiberi(const TScheda& scheda) {
-    const QString posizione = Trimmed(lblPosizione->text());
-    const EsitoTavoli esito =
-        CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+qint64 TfrmPrenotazioni::posizione() const {
+    const QString testo = Trimmed(lblPosizione->text());
+    return testo.isEmpty() ? 0 : testo.toLongLong();
+}
+
+SalaLetta TfrmPrenotazioni::sala(bool avvisa) {
+    SalaLetta letta = LeggiSala(m_servizi.programFolder);
+    if (letta.stato != SalaLetta::Stato::Danneggiata) {
+        m_salaDanneggiata.clear();
+    } else if (avvisa && letta.motivo != m_salaDanneggiata) {
+        m_salaDanneggiata = letta.motivo;
+        m_servizi.dialogs.warning(this, MessaggioSalaDanneggiata(m_servizi.programFolder, letta) +
+                                            QStringLiteral("\r\n\r\nIl programma continua senza le impostazioni "
+                                                           "della sala."));
+    }
+    return letta;
+}
+
+bool TfrmPrenotazioni::tavoliGiaAssegnati(const TScheda& scheda, const SalaLetta& sala) {
+    const EsitoTavoli esito = CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione(), sala.durate());
     if (!esito.letto) {
         accessoNegato(true);
         return false;
     }
     if (esito.prenotazioni.isEmpty() ||
-        m_servizi.dialogs.confirmDefaultNo(this, DomandaTavoliGiaAssegnati(scheda, esito.prenotazioni)))
+        m_servizi.dialogs.confirmDefaultNo(this, DomandaTavoliGiaAssegnati(scheda, esito.prenotazioni, sala.durate())))
         return true;
     txtTavoli->setFocus();
     return false;
+}
+
+bool TfrmPrenotazioni::domandeSala(const TScheda& scheda, const SalaLetta& sala) {
+    // A booking that holds no table, or one saved again without a change the room looks at, is not asked about: the
+    // free text of the tables of an old booking stays as it was written.
+    if (!sala.letta() || !OccupaTavolo(scheda) || (m_caricata && !CambiataPerLaSala(*m_caricata, scheda)))
+        return true;
+    for (const QString& domanda :
+         {DomandaTavoliSconosciuti(TavoliSconosciuti(sala.sala, scheda.field(TScheda::Tavoli))),
+          DomandaPostiInsufficienti(sala.sala, scheda)}) {
+        if (!domanda.isEmpty() && !m_servizi.dialogs.confirmDefaultNo(this, domanda)) {
+            txtTavoli->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmPrenotazioni::capienza(const TScheda& scheda, const SalaLetta& sala) {
+    if (!sala.letta() || (!sala.sala.copertiPasto && !sala.sala.copertiQuarto) || !OccupaTavolo(scheda) ||
+        (m_caricata && !CambiataPerLaSala(*m_caricata, scheda)))
+        return true;
+    const Giornata giornata = LeggiGiornata(percorsoArchivio(), scheda.rawField(TScheda::DataRit), posizione());
+    if (!giornata.letta) {
+        accessoNegato(true);
+        return false;
+    }
+    const QString domanda = DomandaCapienza(sala.sala, scheda, SommaCoperti(giornata.prenotazioni, scheda));
+    if (domanda.isEmpty() || m_servizi.dialogs.confirmDefaultNo(this, domanda))
+        return true;
+    txtPersone->setFocus();
+    return false;
+}
+
+void TfrmPrenotazioni::cmdTavoliLiberiClick() {
+    chiudiTavoliLiberi();
+    const ModuloSalvataggio modulo{
+        txtGiornoRit->currentText(), txtMeseRit->currentText(),   lblAnnoRit->text(),
+        txtOreRit->currentText(),    txtMinutiRit->currentText(), txtCliente->text(),
+        txtRecapito->text(),         txtOreRic->currentText(),    txtMinutiRic->currentText()};
+    const EsitoRicercaTavoli richiesta = ControllaRicercaTavoli(modulo, txtPersone->text());
+    if (richiesta.errore) {
+        m_servizi.dialogs.warning(this, richiesta.errore->messaggio);
+        if (auto* campo = findChild<QWidget*>(richiesta.errore->controllo))
+            campo->setFocus();
+        return;
+    }
+    // The question below names a damaged file itself.
+    SalaLetta salaLetta = sala(false);
+    if (!salaLetta.letta()) {
+        // Without the room there is nothing to propose: the settings are one question away.
+        const QString perche =
+            salaLetta.stato == SalaLetta::Stato::Mancante
+                ? QStringLiteral("Attenzione: la sala non è ancora descritta: per proporre i tavoli liberi il "
+                                 "programma deve conoscere i tavoli e i loro posti.")
+                : MessaggioSalaDanneggiata(m_servizi.programFolder, salaLetta);
+        if (!m_servizi.dialogs.confirmDefaultNo(this,
+                                                perche + QStringLiteral("\r\n\r\nAprire le impostazioni della sala?")))
+            return;
+        m_finestre.apriSala(this);
+        salaLetta = sala(false);
+        if (!salaLetta.letta())
+            return;
+    }
+    TScheda scheda = RaccogliScheda();
+    scheda.setField(TScheda::DataRit, richiesta.dataRit);
+    scheda.setField(TScheda::OraRit, richiesta.oraRit);
+    scheda.setField(TScheda::OraRic, richiesta.oraRic);
+    const EsitoTavoliLiberi esito = CercaTavoliLiberi(percorsoArchivio(), salaLetta.sala, scheda, posizione());
+    if (!esito.letto) {
+        accessoNegato(true);
+        return;
+    }
+    if (esito.proposte.isEmpty()) {
+        m_servizi.dialogs.information(this, QStringLiteral("Nessun tavolo libero per %1 persone il %2 alle %3.")
+                                                .arg(PersoneDi(scheda))
+                                                .arg(richiesta.dataRit, richiesta.oraRit));
+        txtTavoli->setFocus();
+        return;
+    }
+    for (const PostoSala& p : esito.proposte) {
+        auto* voce = new QTreeWidgetItem(lstTavoliLiberi, {p.testo, p.area, QString::number(p.posti)});
+        voce->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lstTavoliLiberi->setCurrentItem(lstTavoliLiberi->topLevelItem(0));
+    lstTavoliLiberi->show();
+    lstTavoliLiberi->raise();
+    lstTavoliLiberi->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPrenotazioni::lstTavoliLiberiClick() {
+    const QTreeWidgetItem* voce = lstTavoliLiberi->currentItem();
+    if (!voce)
+        return;
+    // What the list writes is the user's choice, as typing it would be.
+    txtTavoli->setText(voce->text(0));
+    m_modificata = true;
+    chiudiTavoliLiberi();
+    txtTavoli->setFocus();
+}
+
+void TfrmPrenotazioni::chiudiTavoliLiberi() {
+    lstTavoliLiberi->hide();
+    lstTavoliLiberi->clear();
+}
+
+bool TfrmPrenotazioni::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstTavoliLiberi) {
+        if (event->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(event)->key();
+            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+                lstTavoliLiberiClick();
+                return true;
+            }
+            if (tasto == Qt::Key_Escape) {
+                chiudiTavoliLiberi();
+                txtTavoli->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // The list is a question of the moment: going elsewhere puts it away.
+            lstTavoliLiberi->hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmPrenotazioni::cmdDuplicaClick() {
@@ -358,6 +554,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
         c->setEditText(QString());
     lblPosizione->clear();
     m_modificata = false;
+    m_caricata.reset();
     dimenticaClienteNoto();
 
     TArchivio archivio;

@@ -4,13 +4,13 @@
 #include "register/Navigazione.h"
 #include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
+#include "widgets/Finestre.h"
 
 #include <QWidget>
 #include <array>
 #include <optional>
 
 struct Servizi;
-class Finestre;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
+struct SalaLetta;
 
 // The register of bookings: the year panel and the working panel with the booking form. The form is built in
 // PrenotazioniForm.cpp, what it does in Prenotazioni.cpp.
@@ -42,6 +44,13 @@ public:
     bool apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione);
     // The form holds changes the user typed or picked since the booking was shown, emptied or saved.
     bool schedaModificata() const { return m_modificata; }
+    // From the service board: the changes in the form asked about first (boxes over `sopra`), then the year `anno`
+    // opened and the booking at `posizione` shown, or with 0 a new booking holding `scheda`'s texts, changed by the
+    // user as far as closing is concerned. Closing the register then goes back to the board. False when the user
+    // stays and the form is left as it was.
+    bool apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione);
+    // The next showing keeps the working panel and the form as they are.
+    void riprendi() { m_riprendi = true; }
 
     // Year panel.
     QWidget* panAvvio = nullptr;
@@ -69,6 +78,10 @@ public:
     QLineEdit* txtIntolleranze = nullptr;
     QLineEdit* txtPreferenze = nullptr;
     QLineEdit* txtTavoli = nullptr;
+    // "Tavoli liberi": the room's tables and joins free for the form's date, time and persons, listed under the
+    // tables' field; the first column is the text the pick writes into txtTavoli.
+    QToolButton* cmdTavoliLiberi = nullptr;
+    QTreeWidget* lstTavoliLiberi = nullptr;
     QLineEdit* txtCameriere = nullptr;
     QLineEdit* txtNote = nullptr;
     QComboBox* txtOreRic = nullptr;
@@ -109,6 +122,10 @@ public Q_SLOTS:
     void impRitiroClick();
     void cmdCopiaClienteClick();
     void cmdDatiClienteClick();
+    void cmdTavoliLiberiClick();
+    // The answer picked in lstTavoliLiberi (Enter, a double click) goes into txtTavoli.
+    void lstTavoliLiberiClick();
+    void cmdServizioClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
@@ -125,6 +142,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Comando = void (TfrmPrenotazioni::*)();
@@ -144,6 +162,8 @@ private:
     // runs as if the user had left it), then the command.
     void esegui(Comando comando);
 
+    // Steps 2 to 6 of Apri: the year's archive path, the year slots, the caption, the working panel, an empty form.
+    void apriAnno(const QString& anno);
     void naviga(ComandoNavigazione comando);
     // Save: true when the booking was written.
     bool salva();
@@ -152,9 +172,17 @@ private:
     bool lasciaScheda(QWidget* sopra);
     void accessoNegato(bool errorBox);
     void copiaDelGiorno();
-    // Before a booking is written: another booking of the same date and meal that holds one of its tables is named,
-    // and the user decides. True when the save may go on.
-    bool tavoliLiberi(const TScheda& scheda);
+    // Before a booking is written: another booking that holds one of its tables at the same time is named, and the
+    // user decides. True when the save may go on.
+    bool tavoliGiaAssegnati(const TScheda& scheda, const SalaLetta& sala);
+    // Before a booking is written into a known room: a table the room lacks, fewer seats than persons, the kitchen's
+    // capacity passed. Each is a question whose default is No; true when the save may go on.
+    bool domandeSala(const TScheda& scheda, const SalaLetta& sala);
+    bool capienza(const TScheda& scheda, const SalaLetta& sala);
+    // The room's settings as the file holds them now; a damaged file is told (with `avvisa`) once for each reason.
+    SalaLetta sala(bool avvisa = true);
+    qint64 posizione() const;
+    void chiudiTavoliLiberi();
     // Looks up the guest of the phone or e-mail in the form in this year's archive and last year's.
     void cercaClienteNoto();
     // The form shows another booking or none: what was said about a guest no longer applies.
@@ -173,4 +201,9 @@ private:
     bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
     std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
     QString m_chiaveCliente;                  // what the last look-up was made for
+    // The stored booking the form was loaded from or last saved as; none for a booking not yet stored.
+    std::optional<TScheda> m_caricata;
+    QString m_salaDanneggiata;            // the reason the room's file could not be used, as last told
+    Finestra m_ritorno = Finestra::Avvio; // where closing goes: the main menu, or the board it was opened from
+    bool m_riprendi = false;              // the next showing resumes the window as it was left
 };

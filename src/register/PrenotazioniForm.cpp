@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -451,7 +452,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
 
     // Beside the phone and the meal: what earlier bookings say of this guest; below it the command that takes it over,
     // and beside the persons the command that shows every booking of the guest.
-    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 68));
+    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 66));
     lblClienteNoto->setWordWrap(true);
     lblClienteNoto->setFont(QFont(QStringLiteral("Tahoma"), 8));
     lblClienteNoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -483,12 +484,54 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdDatiCliente->setToolTip(cmdDatiCliente->property("hint").toString());
     collega(cmdDatiCliente, &TfrmPrenotazioni::cmdDatiClienteClick, dati);
 
+    // Above the amount paid, with what is filled after the service: the service board of the booking's date and
+    // meal.
+    QToolButton* cmdServizio =
+        makePictureButton(page, QStringLiteral("cmdServizio"), {}, QStringLiteral("Servizio del giorno"));
+    cmdServizio->setAutoRaise(false);
+    cmdServizio->setGeometry(790, 558, 150, 28);
+    cmdServizio->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence servizio(Qt::CTRL | Qt::Key_G);
+    cmdServizio->setProperty(
+        "hint", hintConTasti(QStringLiteral("Apre il servizio del giorno e del pasto della scheda."), servizio));
+    nameControl(cmdServizio, QStringLiteral("Servizio del giorno"), cmdServizio->property("hint").toString());
+    cmdServizio->setToolTip(cmdServizio->property("hint").toString());
+    collega(cmdServizio, &TfrmPrenotazioni::cmdServizioClick, servizio);
+
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);
     txtPreferenze = row("txtPreferenze", QStringLiteral("Preferenze:"), 418, 748, 250);
-    txtTavoli = row("txtTavoli", QStringLiteral("Tavoli assegnati:"), 452, 748, 250);
+    txtTavoli = row("txtTavoli", QStringLiteral("Tavoli assegnati:"), 452, 590, 250);
     txtCameriere = row("txtCameriere", QStringLiteral("Cameriere addetto:"), 486, 440, 50);
     txtNote = row("txtNote", QStringLiteral("Note:"), 520, 748, 250);
+
+    // Beside the tables: the room's free tables for the form's date, time and persons, listed below the field, over
+    // the fields that follow it while it is open.
+    cmdTavoliLiberi = makePictureButton(page, QStringLiteral("cmdTavoliLiberi"), {}, QStringLiteral("Tavoli liberi"));
+    cmdTavoliLiberi->setAutoRaise(false);
+    cmdTavoliLiberi->setGeometry(818, 452, 150, 28);
+    cmdTavoliLiberi->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence liberi(Qt::CTRL | Qt::Key_B);
+    cmdTavoliLiberi->setProperty(
+        "hint", hintConTasti(QStringLiteral("Elenca i tavoli della sala liberi per il giorno, l'ora e le persone della "
+                                            "scheda."),
+                             liberi));
+    nameControl(cmdTavoliLiberi, QStringLiteral("Tavoli liberi"), cmdTavoliLiberi->property("hint").toString());
+    cmdTavoliLiberi->setToolTip(cmdTavoliLiberi->property("hint").toString());
+    collega(cmdTavoliLiberi, &TfrmPrenotazioni::cmdTavoliLiberiClick, liberi);
+
+    lstTavoliLiberi = new QTreeWidget(page);
+    lstTavoliLiberi->setObjectName(QStringLiteral("lstTavoliLiberi"));
+    lstTavoliLiberi->setHeaderLabels({QStringLiteral("Tavoli"), QStringLiteral("Area"), QStringLiteral("Posti")});
+    lstTavoliLiberi->setRootIsDecorated(false);
+    lstTavoliLiberi->setColumnWidth(0, 300);
+    lstTavoliLiberi->setColumnWidth(1, 180);
+    lstTavoliLiberi->setGeometry(220, 482, 590, 160);
+    nameControl(lstTavoliLiberi, QStringLiteral("Tavoli liberi"),
+                QStringLiteral("Invio scrive nella scheda i tavoli scelti, Esc chiude l'elenco."));
+    lstTavoliLiberi->installEventFilter(this);
+    connect(lstTavoliLiberi, &QTreeWidget::itemDoubleClicked, this, &TfrmPrenotazioni::lstTavoliLiberiClick);
+    lstTavoliLiberi->hide();
 
     // End of the meal and the amount paid.
     QGroupBox* grpOraRic = group("grpOraRic", QStringLiteral(" Ora fine pasto: "), QRect(22, 558, 266, 86));

@@ -1,6 +1,7 @@
 #include "register/Salvataggio.h"
 
 #include "common/Helpers.h"
+#include "room/OrarioPasti.h"
 
 namespace {
 
@@ -134,4 +135,43 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo) {
                                          BoxSalvataggio::Semplice};
     }
     return esito;
+}
+
+EsitoRicercaTavoli ControllaRicercaTavoli(const ModuloSalvataggio& modulo, const QString& persone) {
+    EsitoRicercaTavoli esito;
+    const QString cercare = QStringLiteral("Attenzione: per cercare i tavoli liberi è necessario indicare ");
+    const auto errore = [&esito](const char* controllo, const QString& messaggio) {
+        esito.errore = ErroreSalvataggio{QLatin1String(controllo), messaggio, BoxSalvataggio::Avviso};
+        return esito;
+    };
+    const QString giorno = Trimmed(modulo.giornoRit);
+    const std::optional<QString> mese = MonthNumber(Trimmed(modulo.meseRit));
+    if (giorno.size() != 2)
+        return errore("txtGiornoRit", cercare + QStringLiteral("il giorno della prenotazione."));
+    if (!mese)
+        return errore("txtMeseRit", cercare + QStringLiteral("il mese della prenotazione."));
+    const QString data = giorno + u'/' + *mese + u'/' + Trimmed(modulo.annoRit);
+    if (!IsDate(data))
+        return errore("txtGiornoRit", QStringLiteral("Attenzione: la data ") + data + QStringLiteral(" non esiste."));
+    const auto ora = [](const QString& ore, const QString& minuti) {
+        const QString testo = Trimmed(ore) + u':' + Trimmed(minuti);
+        return MinutiDi(testo) ? testo : QStringLiteral("00:00");
+    };
+    const QString arrivo = ora(modulo.oreRit, modulo.minutiRit);
+    if (arrivo == QLatin1String("00:00"))
+        return errore("txtOreRit", cercare + QStringLiteral("l'ora di arrivo."));
+    bool ok = false;
+    if (Trimmed(persone).toInt(&ok) <= 0 || !ok)
+        return errore("txtPersone", cercare + QStringLiteral("il numero delle persone."));
+    esito.dataRit = data;
+    esito.oraRit = arrivo;
+    esito.oraRic = ora(modulo.oreRic, modulo.minutiRic);
+    return esito;
+}
+
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno) {
+    const std::optional<QString> numero = MonthNumber(Trimmed(mese));
+    if (!numero)
+        return std::nullopt;
+    return ToDate(QString(Trimmed(giorno) + u'/' + *numero + u'/' + Trimmed(anno)));
 }

@@ -2,6 +2,7 @@
 
 #include "register/archive/Scheda.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <optional>
@@ -51,3 +52,14 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo);
 QString PredefinitoPersone(const QString& text);
 QString PredefinitoTotale(const QString& text);
 QString PredefinitoStato(const QString& text);
+
+// What "Tavoli liberi" needs of the form: the booking date (day and month given, a date that exists), the arrival time
+// (not "00:00") and the persons; the end of the meal when one is given ("00:00" otherwise). The first that is missing
+// is the error, with the field that takes the focus.
+struct EsitoRicercaTavoli {
+    std::optional<ErroreSalvataggio> errore;
+    QString dataRit, oraRit, oraRic;
+};
+EsitoRicercaTavoli ControllaRicercaTavoli(const ModuloSalvataggio& modulo, const QString& persone);
+// The date the form's day, month name and year name (each trimmed); none while they name no day.
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno);

@@ -25,6 +25,7 @@ struct DurataPasti {
     int altro = 120;
 
     int minuti(Pasto pasto) const;
+    friend bool operator==(const DurataPasti&, const DurataPasti&) = default;
 };
 
 // The time a booking holds its tables, in minutes from the midnight that begins its date: an end past midnight lies

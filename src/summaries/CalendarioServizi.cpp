@@ -3,7 +3,10 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "help/Guida.h"
+#include "register/Salvataggio.h"
 #include "register/archive/Archivio.h"
+#include "room/Capienza.h"
+#include "room/FileSala.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
@@ -14,11 +17,15 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,6 +139,12 @@ void TfrmCalendarioServizi::costruisci() {
     txtAnnoOG = anno(QStringLiteral("txtAnnoOG"));
     sezione(QStringLiteral(":/summaries/oggi.svg"), QStringLiteral("Servizi di oggi"),
             {{g, txtGiornoOG}, {m, txtMeseOG}, {a, txtAnnoOG}}, btnOggi, QStringLiteral("btnOggi"));
+    // Beside the today summary, the service board of the same date.
+    auto* sezioneOggi = panel->findChild<QFrame*>(QStringLiteral("shpSezione01"));
+    btnServizioOggi = new QPushButton(QStringLiteral("Servizio del giorno"), sezioneOggi);
+    btnServizioOggi->setObjectName(QStringLiteral("btnServizioOggi"));
+    nameControl(btnServizioOggi, QStringLiteral("Servizio del giorno - Servizi di oggi"));
+    sezioneOggi->layout()->addWidget(btnServizioOggi);
 
     txtGiornoGI = giorno(QStringLiteral("txtGiornoGI"));
     txtMeseGI = meseNomi(QStringLiteral("txtMeseGI"));
@@ -162,6 +175,27 @@ void TfrmCalendarioServizi::costruisci() {
              {m, txtMeseIN02},
              {a, txtAnnoIN}},
             btnIntervallo, QStringLiteral("btnIntervallo"));
+
+    // Below the sections: the month's covers by day and meal. A mark and the words of each cell's tip tell a meal
+    // beyond the capacity, the colour only repeats it.
+    lblRiempimento = makeLabel(panel, QStringLiteral("lblRiempimento"), QString());
+    lblRiempimento->setWordWrap(true);
+    layout->addWidget(lblRiempimento);
+    grdRiempimento = new QTableWidget(4, 31, panel);
+    grdRiempimento->setObjectName(QStringLiteral("grdRiempimento"));
+    nameControl(grdRiempimento, QStringLiteral("Riempimento del mese"));
+    grdRiempimento->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRiempimento->setTabKeyNavigation(false);
+    grdRiempimento->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdRiempimento->horizontalHeader()->setMinimumSectionSize(20);
+    grdRiempimento->verticalHeader()->setDefaultSectionSize(22);
+    grdRiempimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdRiempimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdRiempimento->setFixedHeight(4 * 22 + 40);
+    QFont piccolo = grdRiempimento->font();
+    piccolo.setPointSizeF(piccolo.pointSizeF() * 0.85);
+    grdRiempimento->setFont(piccolo);
+    layout->addWidget(grdRiempimento);
     layout->addStretch(1);
 
     lblMemory = makeSlot(panel, QStringLiteral("lblMemory"), QStringLiteral("avvio"));
@@ -181,7 +215,16 @@ void TfrmCalendarioServizi::costruisci() {
     catena({txtMeseME, txtAnnoME}, btnMese);
     catena({txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02, txtAnnoIN}, btnIntervallo);
 
+    // The grid follows the month section's month and year as they are picked.
+    // The grid follows the month section's month and year as they are picked, once for a burst of changes.
+    m_riempimento = new QTimer(this);
+    m_riempimento->setSingleShot(true);
+    m_riempimento->setInterval(0);
+    connect(m_riempimento, &QTimer::timeout, this, &TfrmCalendarioServizi::riempimento);
+    connect(txtMeseME, &QComboBox::currentTextChanged, m_riempimento, qOverload<>(&QTimer::start));
+    connect(txtAnnoME, &QLineEdit::textChanged, m_riempimento, qOverload<>(&QTimer::start));
     connect(btnOggi, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnOggiClick);
+    connect(btnServizioOggi, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnServizioOggiClick);
     connect(btnGiorno, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnGiornoClick);
     connect(btnMese, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnMeseClick);
     connect(btnIntervallo, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnIntervalloClick);
@@ -222,6 +265,80 @@ void TfrmCalendarioServizi::FormShow() {
         campo->setText(anno);
     for (QComboBox* campo : {txtGiornoGI, txtMeseGI, txtMeseME, txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02})
         setFieldText(campo, QString());
+    riempimento();
+}
+
+void TfrmCalendarioServizi::riempimento() {
+    m_riempimento->stop();
+    // Read afresh at each change: another workstation's bookings and room settings show at once.
+    const SalaLetta letta = LeggiSala(m_servizi.programFolder);
+    if (!letta.letta()) {
+        grdRiempimento->hide();
+        lblRiempimento->setText(letta.stato == SalaLetta::Stato::Danneggiata
+                                    ? MessaggioSalaDanneggiata(m_servizi.programFolder, letta)
+                                    : QString());
+        lblRiempimento->setVisible(letta.stato == SalaLetta::Stato::Danneggiata);
+        return;
+    }
+    QDate mese = m_servizi.clock.now().date();
+    const std::optional<QString> numero = MonthNumber(Trimmed(fieldText(txtMeseME)));
+    if (numero && IsYearText(txtAnnoME->text()))
+        mese = QDate(Trimmed(txtAnnoME->text()).toInt(), numero->toInt(), 1);
+    const RiempimentoMese coperti = LeggiRiempimento(
+        PercorsoArchivio(m_servizi.programFolder, mese.toString(QStringLiteral("yyyy"))), mese.year(), mese.month());
+    const QString titolo = MonthNames().value(mese.month() - 1) + u' ' + QString::number(mese.year());
+    if (!coperti.letto) {
+        grdRiempimento->hide();
+        lblRiempimento->setText(QStringLiteral("Riempimento di ") + titolo + QStringLiteral(": ") + coperti.errore);
+        lblRiempimento->show();
+        return;
+    }
+    const std::optional<int> massimo = letta.sala.copertiPasto;
+    lblRiempimento->setText(QStringLiteral("Coperti prenotati in ") + titolo +
+                            (massimo ? QStringLiteral(" (massimo per pasto %1; «!» oltre la capienza)").arg(*massimo)
+                                     : QStringLiteral(" (nessun massimo per pasto)")) +
+                            u':');
+    lblRiempimento->show();
+    const int giorni = int(coperti.giorni.size());
+    grdRiempimento->setColumnCount(giorni);
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QStringList intestazioni;
+    for (int g = 1; g <= giorni; ++g)
+        intestazioni
+            << italiano.dayName(QDate(mese.year(), mese.month(), g).dayOfWeek(), QLocale::ShortFormat).left(2) + u'\n' +
+                   QString::number(g);
+    grdRiempimento->setHorizontalHeaderLabels(intestazioni);
+    const Pasto pasti[] = {Pasto::Colazione, Pasto::Pranzo, Pasto::Cena, Pasto::Altro};
+    QStringList righe;
+    bool conAltri = false;
+    for (int r = 0; r < 4; ++r) {
+        const Pasto pasto = pasti[r];
+        const QString nome = pasto == Pasto::Altro ? QStringLiteral("Altri") : NomePasto(pasto);
+        righe << nome;
+        for (int g = 0; g < giorni; ++g) {
+            const qint64 n = coperti.giorni.at(g).at(std::size_t(pasto));
+            conAltri = conAltri || (pasto == Pasto::Altro && n > 0);
+            auto* cella = new QTableWidgetItem(n > 0 ? TestoRiempimento(n, massimo) : QString());
+            cella->setTextAlignment(Qt::AlignCenter);
+            const bool oltre = OltreCapienza(n, massimo);
+            cella->setToolTip(nome +
+                              QStringLiteral(" del %1/%2: %3 coperti")
+                                  .arg(g + 1, 2, 10, QLatin1Char('0'))
+                                  .arg(mese.month(), 2, 10, QLatin1Char('0'))
+                                  .arg(n) +
+                              (massimo ? QStringLiteral(" su %1").arg(*massimo) : QString()) +
+                              (oltre ? QStringLiteral(", oltre la capienza") : QString()));
+            cella->setData(Qt::AccessibleTextRole, cella->toolTip());
+            if (oltre)
+                cella->setBackground(QColor(0xF8, 0xC8, 0xC0));
+            else if (massimo && n * 10 >= *massimo * 9)
+                cella->setBackground(QColor(0xFA, 0xE8, 0xB0));
+            grdRiempimento->setItem(r, g, cella);
+        }
+    }
+    grdRiempimento->setVerticalHeaderLabels(righe);
+    grdRiempimento->setRowHidden(3, !conAltri);
+    grdRiempimento->show();
 }
 
 void TfrmCalendarioServizi::avverti(QWidget* campo, const QString& testo) {
@@ -244,11 +361,31 @@ void TfrmCalendarioServizi::controllaEChiudi(QComboBox* giorno, QComboBox* mese,
                        QStringLiteral("Attenzione: selezionare il mese prima di premere il pulsante Visualizza."));
     if (!IsYearText(anno->text()))
         return avverti(anno, messaggioAnno());
+    // The board shows one day, which must exist; the summaries list whatever matches the fields.
+    if (modo == QLatin1String("servizio") && !dataOggi())
+        return nonEsiste(Trimmed(fieldText(giorno)) + u'/' + MonthNumber(Trimmed(fieldText(mese))).value_or(QString()) +
+                             u'/' + Trimmed(anno->text()),
+                         giorno);
     consegna(anno, modo);
+}
+
+std::optional<QDate> TfrmCalendarioServizi::dataOggi() const {
+    return DataModulo(fieldText(txtGiornoOG), fieldText(txtMeseOG), txtAnnoOG->text());
+}
+
+void TfrmCalendarioServizi::nonEsiste(const QString& data, QWidget* campo) {
+    m_servizi.dialogs.plain(this,
+                            QLatin1String("Attenzione: la data ") + data + QLatin1String(" non esiste.") +
+                                QStringLiteral("\n\r\n\rPer poter procedere è necessario indicare una data valida."));
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCalendarioServizi::btnOggiClick() {
     controllaEChiudi(txtGiornoOG, txtMeseOG, txtAnnoOG, QStringLiteral("oggi"));
+}
+
+void TfrmCalendarioServizi::btnServizioOggiClick() {
+    controllaEChiudi(txtGiornoOG, txtMeseOG, txtAnnoOG, QStringLiteral("servizio"));
 }
 
 void TfrmCalendarioServizi::btnGiornoClick() {
@@ -284,12 +421,6 @@ void TfrmCalendarioServizi::btnIntervalloClick() {
     const QString inizio = Trimmed(fieldText(txtGiornoIN01)) + u'/' + Trimmed(fieldText(txtMeseIN01)) + u'/' + anno;
     const QString fine = Trimmed(fieldText(txtGiornoIN02)) + u'/' + Trimmed(fieldText(txtMeseIN02)) + u'/' + anno;
     const QString aCapo = QStringLiteral("\n\r\n\r");
-    const auto nonEsiste = [&](const QString& data, QWidget* campo) {
-        m_servizi.dialogs.plain(this, QLatin1String("Attenzione: la data ") + data + QLatin1String(" non esiste.") +
-                                          aCapo +
-                                          QStringLiteral("Per poter procedere è necessario indicare una data valida."));
-        campo->setFocus(Qt::OtherFocusReason);
-    };
     const auto dataInizio = ToDate(inizio);
     if (!dataInizio)
         return nonEsiste(inizio, txtGiornoIN01);
@@ -328,4 +459,6 @@ void TfrmCalendarioServizi::FormClose() {
         m_finestre.mostra(Finestra::RiepMensile);
     else if (modo == QLatin1String("intervallo"))
         m_finestre.mostra(Finestra::RiepIntervallo);
+    else if (modo == QLatin1String("servizio"))
+        m_finestre.mostraServizio(dataOggi().value_or(m_servizi.clock.now().date()), QString(), Finestra::Avvio);
 }

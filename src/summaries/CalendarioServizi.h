@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
+class QTimer;
 class QToolButton;
 struct Servizi;
 class Finestre;
@@ -24,6 +28,8 @@ public:
 
     void FormShow();
     void btnOggiClick();
+    // The service board of the today section's date, which must exist.
+    void btnServizioOggiClick();
     void btnGiornoClick();
     void btnMeseClick();
     void btnIntervalloClick();
@@ -41,6 +47,12 @@ private:
     void controllaEChiudi(QComboBox* giorno, QComboBox* mese, QLineEdit* anno, const QString& modo);
     void avverti(QWidget* campo, const QString& testo);
     void consegna(const QLineEdit* anno, const QString& modo);
+    // The month's covers against the room's capacity, for the month section's month, or this month.
+    void riempimento();
+    // The plain box for a date that does not exist, then the focus on the field.
+    void nonEsiste(const QString& data, QWidget* campo);
+    // The date of the today section's fields; none while they name no day.
+    std::optional<QDate> dataOggi() const;
 
     Servizi& m_servizi;
     Finestre& m_finestre;
@@ -49,6 +61,7 @@ private:
     QComboBox* txtMeseOG = nullptr;
     QLineEdit* txtAnnoOG = nullptr;
     QPushButton* btnOggi = nullptr;
+    QPushButton* btnServizioOggi = nullptr;
     QComboBox* txtGiornoGI = nullptr;
     QComboBox* txtMeseGI = nullptr;
     QLineEdit* txtAnnoGI = nullptr;
@@ -68,4 +81,9 @@ private:
     QToolButton* imgEsci = nullptr;
     QLabel* lblMemory = nullptr;
     QLabel* lblFile = nullptr;
+    // How full each day of the month is: the covers of each meal against the kitchen's capacity. Shown while the
+    // room is described.
+    QLabel* lblRiempimento = nullptr;
+    QTableWidget* grdRiempimento = nullptr;
+    QTimer* m_riempimento = nullptr;
 };

@@ -300,7 +300,8 @@ QString nomeTasti(const QKeySequence& keys) {
         {QLatin1String("Shift"), QStringLiteral("Maiusc")}, {QLatin1String("Home"), QStringLiteral("Inizio")},
         {QLatin1String("End"), QStringLiteral("Fine")},     {QLatin1String("PgUp"), QStringLiteral("Pag↑")},
         {QLatin1String("PgDown"), QStringLiteral("Pag↓")},  {QLatin1String("Del"), QStringLiteral("Canc")},
-        {QLatin1String("Return"), QStringLiteral("Invio")},
+        {QLatin1String("Return"), QStringLiteral("Invio")}, {QLatin1String("Up"), QStringLiteral("Su")},
+        {QLatin1String("Down"), QStringLiteral("Giù")},
     };
     QStringList parti = keys.toString(QKeySequence::PortableText).split(u'+');
     for (QString& parte : parti) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -17,6 +18,7 @@ enum class Finestra {
     RiepGiornaliero,
     RiepMensile,
     RiepIntervallo,
+    Servizio,
 };
 
 // What a window may ask of the window owner: the windows reach one another only through here, so that a window
@@ -36,6 +38,8 @@ public:
     // search gets its mode word in lblMemory before it is shown.
     virtual void apriRicerca(QWidget* sopra, const QString& memoria) = 0;
     virtual void apriEsportazione(QWidget* sopra) = 0;
+    // The room's settings, opened modally over `sopra` for one use.
+    virtual void apriSala(QWidget* sopra) = 0;
     // The guest's data, created for this one use over `sopra`: the register's and the main menu's. With `ricerca`
     // (a telephone, an e-mail address or a name) the guest is looked up as soon as it shows.
     virtual void apriDatiCliente(QWidget* sopra, const QString& ricerca) = 0;
@@ -49,4 +53,16 @@ public:
 
     // The trimmed text of a field or state slot of the service calendar, by name; empty without a calendar.
     virtual QString campoCalendario(QStringView nome) const = 0;
+
+    // The service board shown on a date and a meal ("Colazione", "Pranzo", "Cena"; empty: every meal); closing it
+    // resumes `ritorno`. False when there is no board. The caller hides itself.
+    virtual bool mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) = 0;
+    // Shows a long-lived window as it was left: the register keeps its year and its form instead of asking for the
+    // year again. The caller hides itself.
+    virtual bool riprendi(Finestra finestra) = 0;
+    // From the service board: the register shown on the archive of `anno` with the booking at `posizione` in its form
+    // (0: a new booking holding the texts of `scheda`, not yet saved); closing the register comes back to the board.
+    // The changes the user made in the register's form are asked about first, in a box over `sopra`; false when the
+    // user chose to stay, or there is no register. The caller hides itself.
+    virtual bool apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) = 0;
 };

@@ -154,9 +154,9 @@ private Q_SLOTS:
              {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "libsodium", "libxlsxwriter", "libc6"})
             QVERIFY2(campi.uscita.contains(libreria), campi.uscita.constData());
         // What the program reads besides the libraries it links: Qt's Italian texts, the system's Italian error
-        // messages, the fonts its windows are laid out for.
+        // messages, the fonts its windows are laid out for, the time zone.
         for (const char* pacchetto : {"qt6-translations-l10n", "libc-l10n", "fonts-liberation", "fonts-dejavu-core",
-                                      "fonts-dejavu-extra", "libxcursor1"})
+                                      "fonts-dejavu-extra", "libxcursor1", "tzdata"})
             QVERIFY2(campi.uscita.contains(pacchetto), campi.uscita.constData());
     }
 

@@ -2,6 +2,7 @@
 #include "guests/RegistroTrattamenti.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
+#include "room/FileSala.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,23 @@ private Q_SLOTS:
         QFETCH(QDate, oggi);
         QFETCH(bool, scadute);
         QCOMPARE(IntolleranzeScadute(data, mesi, oggi), scadute);
+    }
+
+    // The period is the room's setting: none without the room's file, or with one that cannot be used.
+    void periodoDellaSala() {
+        QTemporaryDir dir;
+        const QString cartella = dir.path() + u'/';
+        QCOMPARE(MesiConservazione(cartella), std::nullopt);
+        ImpostazioniSala sala;
+        sala.tavoli = {{QStringLiteral("1"), QStringLiteral("Sala"), 4}};
+        sala.conservaIntolleranze = 18;
+        QCOMPARE(ScriviSala(cartella, sala, std::nullopt).esito, EsitoScritturaSala::Esito::Scritta);
+        QCOMPARE(MesiConservazione(cartella), std::optional<int>(18));
+        QFile rotto(PercorsoSala(cartella));
+        QVERIFY(rotto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rotto.write("{ non è JSON");
+        rotto.close();
+        QCOMPARE(MesiConservazione(cartella), std::nullopt);
     }
 
     // Only the intolerances of the bookings past the period go, in every year, after the day's copy; an undated

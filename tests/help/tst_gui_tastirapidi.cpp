@@ -8,6 +8,7 @@
 #include "register/Prenotazioni.h"
 #include "report/PreviewWindow.h"
 #include "report/Report.h"
+#include "room/Sala.h"
 #include "search/TrovaPrenotazioni.h"
 #include "support/TestServizi.h"
 #include "widgets/Conventions.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
         modali.emplace_back(std::make_unique<TfrmGuida>(t.servizi, registro));
         modali.emplace_back(std::make_unique<TfrmInfo>(t.servizi, registro));
         modali.emplace_back(std::make_unique<TfrmSplash>(t.servizi, registro));
+        modali.emplace_back(std::make_unique<TfrmSala>(t.servizi, SalaLetta(), registro));
         modali.emplace_back(std::make_unique<PreviewWindow>(
             report, [](QWidget*) {}, registro));
 

@@ -15,14 +15,16 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 33;
-        QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 9;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 40;
+        QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 10;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
         QTest::newRow("calendar") << ArgomentoGuida::Calendario << QStringLiteral("Applicazione Calendario Servizi.")
                                   << 6;
         QTest::newRow("month summary") << ArgomentoGuida::CalendarioMensile
                                        << QStringLiteral("Applicazione Calendario Servizi.") << 6;
+        QTest::newRow("service") << ArgomentoGuida::Servizio << QStringLiteral("Servizio del giorno.") << 4;
+        QTest::newRow("room") << ArgomentoGuida::Sala << QStringLiteral("Impostazioni della sala.") << 7;
         QTest::newRow("guest's data") << ArgomentoGuida::DatiCliente << QStringLiteral("Dati del cliente.") << 6;
     }
     // Title, number of paragraphs, each paragraph one line of prose, and the text joined by CR LF CR LF only
@@ -44,21 +46,40 @@ private Q_SLOTS:
         QCOMPARE(text.split(QStringLiteral("\r\n\r\n")), parts);
     }
 
-    // The register repeats paragraphs 2 to 10 of the overview (the tables and the returning guests last), the
-    // calendar paragraphs 11 to 16 (the covers among them); the month summary differs from the calendar only in
-    // naming lunch and dinner alone.
+    // The register repeats paragraphs 2 to 11 of the overview (the tables, the returning guests and the room's free
+    // tables last), the calendar paragraphs 12 to 17 (the covers among them), the service board the four after them;
+    // the month summary differs from the calendar only in naming lunch and dinner alone.
     void sharedParagraphs() {
         const QStringList overview = ParagrafiGuida(ArgomentoGuida::Avvio);
-        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 9));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 10));
         QVERIFY(overview.at(8).contains(QStringLiteral("Usa dati cliente (Ctrl+L)")));
-        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(10, 6));
-        QVERIFY(overview.at(12).contains(QStringLiteral("la riga dei coperti")));
+        QVERIFY(overview.at(9).contains(QStringLiteral("Tavoli liberi (Ctrl+B)")));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(11, 6));
+        QVERIFY(overview.at(13).contains(QStringLiteral("la riga dei coperti")));
+        QVERIFY(overview.at(13).contains(QStringLiteral("il riempimento del mese scelto")));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Servizio), overview.mid(17, 4));
 
         const QStringList month = ParagrafiGuida(ArgomentoGuida::CalendarioMensile);
-        QCOMPARE(month.mid(1), overview.mid(11, 5));
+        QCOMPARE(month.mid(1), overview.mid(12, 5));
         QVERIFY(month.first().contains(QStringLiteral("il pranzo o la cena")));
         QVERIFY(!month.first().contains(QStringLiteral("colazione")));
-        QVERIFY(overview.at(10).contains(QStringLiteral("la colazione, il pranzo o la cena")));
+        QVERIFY(overview.at(11).contains(QStringLiteral("la colazione, il pranzo o la cena")));
+    }
+
+    // The room's topic: the file every workstation shares, the commands by keys, and the worked example of a table
+    // for six (which tst_gui_salaregistro plays).
+    void room() {
+        const QString sala = TestoGuida(ArgomentoGuida::Sala);
+        for (const QString& parte :
+             {QStringLiteral("sala.json"), QStringLiteral("Ctrl+T aggiunge un tavolo"), QStringLiteral("Ctrl+U"),
+              QStringLiteral("Alt+Su e Alt+Giù"), QStringLiteral("Un esempio."),
+              QStringLiteral("prima Terrazza 1 e Terrazza 2, che hanno esattamente sei posti, poi le unioni 1+2 e 2+3"),
+              QStringLiteral("«tavolo 14 sconosciuto»")})
+            QVERIFY2(sala.contains(parte), qPrintable(parte));
+        QVERIFY(ParagrafiGuida(ArgomentoGuida::Avvio)
+                    .first()
+                    .contains(QStringLiteral("un numero qualsiasi di tavoli di qualunque dimensione, descritti una "
+                                             "volta per tutte nelle impostazioni della sala")));
     }
 
     // The guest's data: the window's keys, the comparison of telephones, the two files, what anonymising keeps and
@@ -70,7 +91,7 @@ private Q_SLOTS:
              {QStringLiteral("Ctrl+Maiusc+L"), QStringLiteral("\"+39 081 5551234\" e \"081-555.1234\""),
               QStringLiteral("Dati_cliente_aaaa-mm-gg.xlsx"), QStringLiteral("Dati_cliente_aaaa-mm-gg.pdf"),
               QStringLiteral("\"Cliente anonimo\""), QStringLiteral("30 giorni dopo"),
-              QStringLiteral("articolo 2220 del Codice civile"), QStringLiteral("Conserva intolleranze"),
+              QStringLiteral("articolo 2220 del Codice civile"), QStringLiteral("mesi di conservazione delle intolleranze"),
               QStringLiteral("le perde il 1° marzo"), QStringLiteral("registro_trattamenti.txt")})
             QVERIFY2(testo.contains(parte), qPrintable(parte));
         QVERIFY(TestoGuida(ArgomentoGuida::Avvio).contains(QStringLiteral("Dati cliente mostra tutte le prenotazioni")));
@@ -82,7 +103,7 @@ private Q_SLOTS:
         const QStringList paragrafi = ParagrafiGuida(ArgomentoGuida::Avvio);
         QVERIFY(paragrafi.at(4).contains(QStringLiteral("Invia")));
         QVERIFY(paragrafi.at(5).contains(QStringLiteral("Duplica")));
-        QVERIFY(paragrafi.at(15).contains(QStringLiteral("Stampa riepilogo")));
+        QVERIFY(paragrafi.at(16).contains(QStringLiteral("Stampa riepilogo")));
         QVERIFY(paragrafi.last().startsWith(QStringLiteral("Ornelta è lo strumento ideale")));
         QVERIFY(WebsiteAddress.startsWith(QStringLiteral("https://")));
         QVERIFY(ContactAddress.contains(u'@'));
