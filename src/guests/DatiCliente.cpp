@@ -33,8 +33,8 @@ namespace {
 constexpr int kLarghezza = 862;
 constexpr int kAltezza = 500;
 
-// The list's columns: the year and position first, then the fields that tell the bookings apart and what the guest
-// needs (every field is in the exported files).
+// The list's columns: the year and position first, then the fields that tell the bookings apart, the guest's
+// intolerances beside the guest's name (every field is in the exported files).
 struct Colonna {
     const char* titolo;
     std::optional<TScheda::Campo> campo; // none: year or position
@@ -46,12 +46,12 @@ const Colonna kColonne[] = {
     {"Ora", TScheda::OraRit},
     {"Stato", TScheda::Stato},
     {"Cliente", TScheda::Cliente},
+    {"Intolleranze", TScheda::Intolleranze},
     {"Telefono", TScheda::Recapito},
     {"E-mail", TScheda::Email},
     {"Persone", TScheda::Persone},
     {"Pasto", TScheda::Menu},
     {"Tavoli", TScheda::Tavoli},
-    {"Intolleranze", TScheda::Intolleranze},
     {"Preferenze", TScheda::Preferenze},
     {"Segnalazioni", TScheda::Segnalazioni},
     {"Note", TScheda::Note},
