@@ -22,9 +22,13 @@ class TenYears {
 public:
     TenYears() {
         const bench::YearFolder year(kBookings, kVariants);
+        bench::Floor letture;
         for (int y = 2024 - kYears + 1; y <= 2024; ++y)
-            if (!QFile::copy(year.archive(), m_dir.filePath(QStringLiteral("%1.tav").arg(y))))
+            if (!QFile::copy(year.archive(), archive(y)))
                 qFatal("cannot copy the benchmark archive");
+        // Every measure finds the ten files in the page cache, the first as well.
+        for (int y = 2024 - kYears + 1; y <= 2024; ++y)
+            (void)letture.read(archive(y));
     }
     QString folder() const { return m_dir.path() + u'/'; }
     QString archive(int y) const { return m_dir.filePath(QStringLiteral("%1.tav").arg(y)); }
@@ -40,6 +44,7 @@ const TenYears& years() {
 
 void Floor(benchmark::State& state) {
     bench::Floor floor;
+    (void)years(); // made before the clock runs
     for (auto _ : state)
         for (int y = 2024 - kYears + 1; y <= 2024; ++y)
             if (floor.read(years().archive(y)) != kBookings * TScheda::Dimensione)
@@ -48,9 +53,10 @@ void Floor(benchmark::State& state) {
 
 void Cerca(benchmark::State& state, ChiaveCliente::Tipo tipo, TScheda::Campo campo) {
     const ChiaveCliente chiave{tipo, bench::Booking(11).field(campo)};
+    const QString cartella = years().folder();
     qsizetype trovate = 0;
     for (auto _ : state) {
-        const EsitoPrenotazioniCliente esito = CercaPrenotazioniCliente(years().folder(), chiave);
+        const EsitoPrenotazioniCliente esito = CercaPrenotazioniCliente(cartella, chiave);
         if (!esito.errori.isEmpty() || esito.prenotazioni.isEmpty())
             state.SkipWithError("guest not found");
         trovate = esito.prenotazioni.size();
