@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kLarghezza = 880;
-constexpr int kAltezza = 540;
+constexpr int kAltezza = 480;
 
 const QString kSalvare = QStringLiteral("Salvare le modifiche alle impostazioni della sala?");
 

@@ -62,6 +62,8 @@ struct Program {
             modals << seen;
             if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("btnChiudi")))
                 close->click();
+            else
+                modal->reject();
         });
     }
     // "frmX.control" clicks, "frmX.control=text" types, "close:frmX" closes a window by its frame,
@@ -135,8 +137,9 @@ void keys(const QString& sequence) {
 const QStringList kComandiMenu = {
     QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizio"),
     QStringLiteral("btnServizio"),     QStringLiteral("imgServizi"),      QStringLiteral("btnServizi"),
-    QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),    QStringLiteral("imgEsci"),
-    QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
+    QStringLiteral("imgSala"),         QStringLiteral("btnSala"),         QStringLiteral("imgSito"),
+    QStringLiteral("imgCopyright"),    QStringLiteral("imgEsci"),         QStringLiteral("imgInfo"),
+    QStringLiteral("imgGuida")};
 
 } // namespace
 
@@ -395,19 +398,23 @@ private Q_SLOTS:
                                                                 << "frmCalendarioServizi" << 0 << none << none;
         QTest::newRow("Right five times: the calendar's button") << "RIGHT*5 SPACE"
                                                                  << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Down six times: the website")
-            << "DOWN*6 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
-        QTest::newRow("Tab seven times: the credits")
-            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
-        QTest::newRow("Tab eight times: the exit") << "TAB*8 SPACE" << avvio << 1 << none << none;
-        QTest::newRow("Tab nine times: about")
-            << "TAB*9 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Tab six times: the room's picture")
+            << "TAB*6 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
+        QTest::newRow("Down seven times: the room's button")
+            << "DOWN*7 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
+        QTest::newRow("Down eight times: the website")
+            << "DOWN*8 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Tab nine times: the credits")
+            << "TAB*9 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
+        QTest::newRow("Tab ten times: the exit") << "TAB*10 SPACE" << avvio << 1 << none << none;
+        QTest::newRow("Tab eleven times: about")
+            << "TAB*11 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
         QTest::newRow("Shift+Tab: the help")
             << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
             << none;
         QTest::newRow("Left, Up: the about icon")
             << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
-        QTest::newRow("round and back to the first") << "TAB*11 ENTER"
+        QTest::newRow("round and back to the first") << "TAB*13 ENTER"
                                                      << "frmPrenotazioni" << 0 << none << none;
     }
     void menuByKeys() {
