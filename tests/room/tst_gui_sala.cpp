@@ -249,6 +249,28 @@ private Q_SLOTS:
         QCOMPARE(letta.sala.durate.pranzo, 90);
     }
 
+    // Settings saved by a later version are saved over only when the user says so.
+    void unaVersioneSuccessiva() {
+        TestServizi t;
+        const QByteArray recente = "{\"versione\": 2, \"tavoli\": [{\"nome\": \"1\", \"posti\": 4}]}";
+        QFile file(t.path(QStringLiteral("sala.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(recente) == recente.size());
+        file.close();
+        FinestraSala f(t.servizi);
+        QCOMPARE(f.riga(f.w->grdTavoli, 0), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("4")}));
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(t.dialogs.shown.size(), 1);
+        QCOMPARE(t.dialogs.shown.first().kind, BoxKind::QuestionDefaultNo);
+        QVERIFY(t.dialogs.shown.first().text.contains(QStringLiteral("versione più recente")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), recente);
+        file.close();
+        t.dialogs.setNextAnswer(BoxAnswer::Yes);
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(t.dialogs.shown.last().text, kSalvate);
+        QCOMPARE(LeggiSala(t.servizi.programFolder).sala.versione, ImpostazioniSala::Versione);
+    }
+
     // From the main menu and from the board, by keys; the board reads the capacity saved there at once.
     void dalMenuEDalServizio() {
         TestServizi t;
