@@ -139,31 +139,47 @@ void TfrmAvvio::creaControlli() {
     installHelpKey(imgGuida);
     imgGuida->setToolTip(hintConTasti(imgGuida->toolTip(), QKeySequence(Qt::Key_F1)));
 
-    // Three commands side by side: the register, tonight's service, the calendar.
+    // Three commands side by side: the register, tonight's service, the calendar; below them the guest's data and the
+    // room's settings.
     m_primo = immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
-                       QRect(40, 170, 260, 260), QStringLiteral("Registro delle prenotazioni"));
+                       QRect(55, 158, 230, 230), QStringLiteral("Registro delle prenotazioni"));
     connect(m_primo, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
     QToolButton* btnPrenotazioni =
-        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(40, 446, 260, 52));
+        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(40, 398, 260, 48));
     btnPrenotazioni->setToolTip(m_primo->toolTip());
     connect(btnPrenotazioni, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
     QToolButton* imgServizio = immagine(p, QStringLiteral("imgServizio"), QStringLiteral(":/app/servizio.svg"),
-                                        QRect(367, 170, 260, 260), QStringLiteral("Servizio del giorno"));
+                                        QRect(382, 158, 230, 230), QStringLiteral("Servizio del giorno"));
     connect(imgServizio, &QToolButton::clicked, this, &TfrmAvvio::imgServizioClick);
     QToolButton* btnServizio =
-        pulsanteScritta(p, QStringLiteral("btnServizio"), QStringLiteral("SERVIZIO DI OGGI"), QRect(367, 446, 260, 52));
+        pulsanteScritta(p, QStringLiteral("btnServizio"), QStringLiteral("SERVIZIO DI OGGI"), QRect(367, 398, 260, 48));
     btnServizio->setToolTip(imgServizio->toolTip());
     connect(btnServizio, &QToolButton::clicked, this, &TfrmAvvio::imgServizioClick);
     QToolButton* imgServizi = immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"),
-                                       QRect(694, 170, 260, 260), QStringLiteral("Calendario dei servizi"));
+                                       QRect(709, 158, 230, 230), QStringLiteral("Calendario dei servizi"));
     connect(imgServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
     QToolButton* btnServizi = pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
-                                              QRect(694, 446, 260, 52));
+                                              QRect(694, 398, 260, 48));
     btnServizi->setToolTip(imgServizi->toolTip());
     connect(btnServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
+    // Below the register's button: the guest's data.
+    QToolButton* imgDatiCliente = immagine(p, QStringLiteral("imgDatiCliente"), QStringLiteral(":/app/cliente.svg"),
+                                           QRect(40, 458, 48, 48), QStringLiteral("Dati del cliente"));
+    connect(imgDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
+    QToolButton* btnDatiCliente =
+        pulsanteScritta(p, QStringLiteral("btnDatiCliente"), QStringLiteral("DATI CLIENTE"), QRect(96, 458, 204, 48));
+    btnDatiCliente->setToolTip(imgDatiCliente->toolTip());
+    connect(btnDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
+    QToolButton* imgSala = immagine(p, QStringLiteral("imgSala"), QStringLiteral(":/app/sala.svg"),
+                                    QRect(367, 458, 48, 48), QStringLiteral("Sala e tavoli"));
+    connect(imgSala, &QToolButton::clicked, this, &TfrmAvvio::imgSalaClick);
+    QToolButton* btnSala =
+        pulsanteScritta(p, QStringLiteral("btnSala"), QStringLiteral("SALA E TAVOLI"), QRect(423, 458, 204, 48));
+    btnSala->setToolTip(imgSala->toolTip());
+    connect(btnSala, &QToolButton::clicked, this, &TfrmAvvio::imgSalaClick);
 
     QToolButton* imgSito = immagine(p, QStringLiteral("imgSito"), QStringLiteral(":/common/banner.svg"),
-                                    QRect(0, 524, 995, 80), QStringLiteral("Sito web di Ornelta"));
+                                    QRect(0, 520, 995, 80), QStringLiteral("Sito web di Ornelta"));
     connect(imgSito, &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
     QToolButton* imgCopyright = immagine(p, QStringLiteral("imgCopyright"), QStringLiteral(":/common/copyright.svg"),
                                          QRect(16, 620, 56, 56), QStringLiteral("Crediti"));
@@ -172,17 +188,7 @@ void TfrmAvvio::creaControlli() {
                                     QRect(923, 620, 56, 56), QStringLiteral("Esci dal programma"));
     connect(imgEsci, &QToolButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
-    // Between the credits and the exit, below the banner: the guest's data.
-    QToolButton* imgDatiCliente = immagine(p, QStringLiteral("imgDatiCliente"), QStringLiteral(":/app/cliente.svg"),
-                                           QRect(200, 620, 56, 56), QStringLiteral("Dati del cliente"));
-    connect(imgDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
-    QToolButton* btnDatiCliente =
-        pulsanteScritta(p, QStringLiteral("btnDatiCliente"), QStringLiteral("DATI CLIENTE"), QRect(264, 626, 220, 44));
-    btnDatiCliente->setFont(QFont(QStringLiteral("Arial"), 13, QFont::Bold));
-    btnDatiCliente->setToolTip(imgDatiCliente->toolTip());
-    connect(btnDatiCliente, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClienteClick);
-
-    // Below the subtitle: a line, not a box, that does not stop the work.
+    // Between the credits and the exit, below the banner: a line, not a box, that does not stop the work.
     lblPromemoriaPassword = makeLabel(p, QStringLiteral("lblPromemoriaPassword"),
                                       QStringLiteral("È ancora in uso la password iniziale: si consiglia di cambiarla "
                                                      "con \"Cambia password\" nella finestra di accesso."));
@@ -191,14 +197,14 @@ void TfrmAvvio::creaControlli() {
     tenue.setColor(QPalette::WindowText, QColor(0x7A, 0x4A, 0x2A));
     lblPromemoriaPassword->setPalette(tenue);
     lblPromemoriaPassword->setAlignment(Qt::AlignCenter);
-    lblPromemoriaPassword->setGeometry(84, 150, 827, 18);
+    lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
     lblPromemoriaPassword->hide();
 
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
     // the menu opens) round to the help at the top right.
-    QToolButton* const ordine[] = {m_primo,        btnPrenotazioni, imgServizio, btnServizio, imgServizi,
-                                   btnServizi,     imgSito,         imgCopyright, imgDatiCliente, btnDatiCliente,
-                                   imgEsci,        imgInfo,         imgGuida};
+    QToolButton* const ordine[] = {m_primo,    btnPrenotazioni, imgServizio,    btnServizio,    imgServizi,
+                                   btnServizi, imgDatiCliente,  btnDatiCliente, imgSala,        btnSala,
+                                   imgSito,    imgCopyright,    imgEsci,        imgInfo,        imgGuida};
     for (QToolButton* comando : ordine)
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
@@ -228,6 +234,10 @@ void TfrmAvvio::imgServizioClick() {
     const QDateTime adesso = m_servizi.clock.now();
     if (m_finestre.mostraServizio(adesso.date(), NomePasto(PastoDellOra(adesso.time())), Finestra::Avvio))
         hide();
+}
+
+void TfrmAvvio::imgSalaClick() {
+    m_finestre.apriSala(this);
 }
 
 void TfrmAvvio::imgServiziClick() {

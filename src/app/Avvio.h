@@ -7,8 +7,8 @@ struct Servizi;
 class Finestre;
 class QToolButton;
 
-// The main menu: the register, today's service board and the service calendar, the guest's data, help, about,
-// credits, the maker's website, the exit.
+// The main menu: the register, today's service board, the service calendar, the guest's data and the room's
+// settings, help, about, credits, the maker's website, the exit.
 class TfrmAvvio final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAvvio)
@@ -24,6 +24,7 @@ public Q_SLOTS:
     void imgServizioClick();
     void imgServiziClick();
     void imgDatiClienteClick();
+    void imgSalaClick();
     void imgInfoClick();
     void imgCopyrightClick();
     void imgGuidaClick();

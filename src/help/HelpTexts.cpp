@@ -91,8 +91,10 @@ QStringList servizio() {
             "(in evidenza), le richieste e le note e il cameriere; le prenotazioni annullate sono in fondo, "
             "in grigio, e si possono nascondere."),
         QStringLiteral("Sopra l'elenco si leggono i coperti previsti, arrivati, ancora da arrivare e non presentati, "
-                       "i nuovi coperti di ogni quarto d'ora e le intolleranze del servizio, ciascuna con il numero "
-                       "delle prenotazioni e i loro tavoli. L'elenco si rilegge a ogni operazione e ogni 30 secondi, "
+                       "i nuovi coperti di ogni quarto d'ora (quando la sala è descritta, con il massimo della cucina "
+                       "e la scritta \"oltre la capienza\" dove lo supera) e le intolleranze del servizio, ciascuna "
+                       "con il numero delle prenotazioni e i loro tavoli. L'elenco si rilegge a ogni operazione e ogni "
+                       "30 secondi, "
                        "così da mostrare anche ciò che salvano le altre postazioni."),
         QStringLiteral("Alt+A segna arrivata la prenotazione selezionata, Alt+N non presentata, Alt+C la riporta a "
                        "confermata: cambia soltanto lo stato, senza toccare ciò che un'altra postazione ha modificato "
@@ -105,7 +107,7 @@ QStringList servizio() {
                        "arrivata: basta completarla e salvarla. Foglio di sala (Ctrl+P) e Foglio cucina (Ctrl+K) "
                        "mostrano l'anteprima dei fogli da stampare: quello di sala con l'elenco, i telefoni, i "
                        "coperti per quarto d'ora e le intolleranze; quello della cucina con le intolleranze in "
-                       "testa. Esc chiude il servizio."),
+                       "testa. Sala e tavoli (Ctrl+T) apre le impostazioni della sala. Esc chiude il servizio."),
     };
 }
 

@@ -56,6 +56,7 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_N, QStringLiteral("registra clienti senza prenotazione")},
           {Qt::CTRL | Qt::Key_P, QStringLiteral("foglio di sala")},
           {Qt::CTRL | Qt::Key_K, QStringLiteral("foglio cucina")},
+          {Qt::CTRL | Qt::Key_T, QStringLiteral("apre le impostazioni della sala")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::Key_Escape, QStringLiteral("chiude il servizio")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("chiude il servizio")}}},

@@ -21,6 +21,7 @@ Giornata LeggiGiornata(const QString& percorso, QByteArrayView data, qint64 escl
         if (scheda->rawField(TScheda::DataRit) != data || archivio.Posizione() == escludi || !OccupaTavolo(*scheda))
             continue;
         giornata.prenotazioni.append(*scheda);
+        giornata.posizioni.append(archivio.Posizione());
     }
     // Nothing was written, so a failure to close loses nothing.
     (void)archivio.Chiudi();

@@ -12,6 +12,7 @@ struct Giornata {
     bool letta = false; // false: the archive could not be read (errore says why)
     QString errore;
     QList<TScheda> prenotazioni; // in the archive's order
+    QList<qint64> posizioni;     // the position of each in the archive
 };
 
 // Reads the year's archive (created empty when missing, as by every reader) for the bookings of the booking date

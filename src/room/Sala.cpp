@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kLarghezza = 880;
-constexpr int kAltezza = 540;
+constexpr int kAltezza = 480;
 
 const QString kSalvare = QStringLiteral("Salvare le modifiche alle impostazioni della sala?");
 
@@ -77,6 +77,18 @@ public:
         for (int c = 0; c < columnCount(); ++c)
             setItem(r, c, new QTableWidgetItem(riga.value(c)));
         return r;
+    }
+
+    // Removes the row under the cursor, which then stays on the row that takes its place. False without one.
+    bool rimuoviCorrente() {
+        confermaModifica();
+        const int r = currentRow();
+        if (r < 0)
+            return false;
+        const int colonna = qMax(0, currentColumn());
+        removeRow(r);
+        vaiA(r, colonna);
+        return true;
     }
 
     void vaiA(int riga, int colonna) {
@@ -335,13 +347,8 @@ void TfrmSala::cmdAggiungiTavoloClick() {
 }
 
 void TfrmSala::cmdRimuoviTavoloClick() {
-    griglia(grdTavoli)->confermaModifica();
-    const int r = grdTavoli->currentRow();
-    if (r < 0)
-        return;
-    grdTavoli->removeRow(r);
-    griglia(grdTavoli)->vaiA(r, grdTavoli->currentColumn() < 0 ? 0 : grdTavoli->currentColumn());
-    modificata();
+    if (griglia(grdTavoli)->rimuoviCorrente())
+        modificata();
 }
 
 void TfrmSala::cmdAggiungiUnioneClick() {
@@ -373,13 +380,8 @@ void TfrmSala::cmdAggiungiUnioneClick() {
 }
 
 void TfrmSala::cmdRimuoviUnioneClick() {
-    griglia(grdUnioni)->confermaModifica();
-    const int r = grdUnioni->currentRow();
-    if (r < 0)
-        return;
-    grdUnioni->removeRow(r);
-    griglia(grdUnioni)->vaiA(r, 0);
-    modificata();
+    if (griglia(grdUnioni)->rimuoviCorrente())
+        modificata();
 }
 
 void TfrmSala::grdTavoliSpostaSu() {

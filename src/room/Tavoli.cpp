@@ -1,8 +1,8 @@
 #include "room/Tavoli.h"
 
 #include "common/Helpers.h"
-#include "register/archive/Archivio.h"
 #include "register/archive/Stati.h"
+#include "room/Giornata.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -182,30 +182,18 @@ EsitoTavoli CercaTavoliGiaAssegnati(const QString& percorso, const TScheda& sche
         return esito;
     }
     const QSet<QString> tavoli(indicati.cbegin(), indicati.cend());
-    const QByteArray data = scheda.rawField(TScheda::DataRit).toByteArray();
-
-    TArchivio archivio;
-    if (!archivio.Apri(percorso)) {
-        esito.errore = archivio.errore();
+    const Giornata giornata = LeggiGiornata(percorso, scheda.rawField(TScheda::DataRit), posizione);
+    if (!giornata.letta) {
+        esito.errore = giornata.errore;
         return esito;
     }
-    while (!archivio.Fine()) {
-        const TScheda* altra = archivio.LeggiSeguenteVista();
-        if (!altra) {
-            esito.errore = archivio.errore();
-            (void)archivio.Chiudi();
-            return esito;
-        }
-        // The date's bytes first: most bookings of a year fall on another day and cost no decoding.
-        if (altra->rawField(TScheda::DataRit) != data || archivio.Posizione() == posizione)
-            continue;
-        if (!OccupaTavolo(*altra) || !condivideTavolo(tavoli, *altra) || !SiIncontrano(scheda, *altra, durate))
-            continue;
-        esito.prenotazioni.append({archivio.Posizione(), altra->field(TScheda::Cliente), altra->field(TScheda::Menu),
-                                   OrarioDi(*altra, durate), altra->field(TScheda::Tavoli)});
+    for (qsizetype i = 0; i < giornata.prenotazioni.size(); ++i) {
+        const TScheda& altra = giornata.prenotazioni.at(i);
+        if (condivideTavolo(tavoli, altra) && SiIncontrano(scheda, altra, durate))
+            esito.prenotazioni.append({giornata.posizioni.at(i), altra.field(TScheda::Cliente),
+                                       altra.field(TScheda::Menu), OrarioDi(altra, durate),
+                                       altra.field(TScheda::Tavoli)});
     }
-    // Nothing was written, so a failure to close loses nothing.
-    (void)archivio.Chiudi();
     esito.letto = true;
     return esito;
 }

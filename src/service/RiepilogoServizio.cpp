@@ -93,15 +93,22 @@ QList<QuartoDOra> CopertiPerQuarto(const QList<PrenotazioneServizio>& prenotazio
     return out;
 }
 
-QString TestoQuarto(const QuartoDOra& q) {
+QString TestoQuarto(const QuartoDOra& q, std::optional<int> massimo) {
     const QString quando = q.inizio ? hhmm(*q.inizio) + u'\u2013' + hhmm(*q.inizio + 14) : QStringLiteral("senza ora");
-    return quando + kPunto + coperti(q.coperti);
+    QString testo = quando + kPunto + coperti(q.coperti);
+    // Guests with no arrival time come in no quarter of an hour.
+    if (massimo && q.inizio) {
+        testo += QStringLiteral(" su ") + QString::number(*massimo);
+        if (q.coperti > *massimo)
+            testo += QStringLiteral(", oltre la capienza");
+    }
+    return testo;
 }
 
-QString TestoQuarti(const QList<QuartoDOra>& quarti) {
+QString TestoQuarti(const QList<QuartoDOra>& quarti, std::optional<int> massimo) {
     QStringList testi;
     for (const QuartoDOra& q : quarti)
-        testi << TestoQuarto(q);
+        testi << TestoQuarto(q, massimo);
     return testi.isEmpty() ? QStringLiteral("nessuno") : testi.join(QStringLiteral(" | "));
 }
 

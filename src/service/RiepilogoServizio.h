@@ -28,10 +28,11 @@ struct QuartoDOra {
     qint64 coperti = 0;
 };
 QList<QuartoDOra> CopertiPerQuarto(const QList<PrenotazioneServizio>& prenotazioni);
-// "20:00–20:14 · 14 coperti", "senza ora · 1 coperto"
-QString TestoQuarto(const QuartoDOra& quarto);
+// "20:00–20:14 · 14 coperti", "senza ora · 1 coperto"; against the kitchen's most new covers a quarter of an hour,
+// when the room gives it: "20:00–20:14 · 14 coperti su 16", "20:30–20:44 · 18 coperti su 16, oltre la capienza".
+QString TestoQuarto(const QuartoDOra& quarto, std::optional<int> massimo = std::nullopt);
 // Every quarter, " | " between them; "nessuno" when nobody is expected.
-QString TestoQuarti(const QList<QuartoDOra>& quarti);
+QString TestoQuarti(const QList<QuartoDOra>& quarti, std::optional<int> massimo = std::nullopt);
 
 // One intolerance of the service, with the bookings that have it: a booking's text is split at "," ";" "/" "+" and
 // line breaks, each part trimmed, blanks inside made single and compared case-insensitively. The tables are those

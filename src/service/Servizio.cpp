@@ -6,6 +6,7 @@
 #include "register/archive/Archivio.h"
 #include "report/PrintService.h"
 #include "report/Report.h"
+#include "room/FileSala.h"
 #include "service/ModelloServizio.h"
 #include "service/RiepilogoServizio.h"
 #include "service/SegnaStato.h"
@@ -181,6 +182,9 @@ void TfrmServizio::costruisci() {
     cmdFoglioCucina = comando(panel, QStringLiteral("cmdFoglioCucina"), QStringLiteral("Foglio cucina"),
                               QStringLiteral("Anteprima di stampa del foglio per la cucina."),
                               QKeySequence(Qt::CTRL | Qt::Key_K), &TfrmServizio::cmdFoglioCucinaClick);
+    cmdSala = comando(panel, QStringLiteral("cmdSala"), QStringLiteral("Sala e tavoli"),
+                      QStringLiteral("Apre le impostazioni della sala: tavoli, unioni e capienza."),
+                      QKeySequence(Qt::CTRL | Qt::Key_T), &TfrmServizio::cmdSalaClick);
     cmdEsci = comando(panel, QStringLiteral("cmdEsci"), QStringLiteral("Esci"), QStringLiteral("Chiude il servizio."),
                       QKeySequence(Qt::Key_Escape), &TfrmServizio::cmdEsciClick);
     installShortcut(cmdEsci, QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -188,13 +192,14 @@ void TfrmServizio::costruisci() {
     for (QPushButton* b : {cmdArrivata, cmdNonPresentata, cmdConfermata, cmdSenzaPrenotazione})
         piede->addWidget(b);
     piede->addStretch(1);
-    for (QPushButton* b : {cmdFoglioSala, cmdFoglioCucina, cmdEsci})
+    for (QPushButton* b : {cmdFoglioSala, cmdFoglioCucina, cmdSala, cmdEsci})
         piede->addWidget(b);
     layout->addLayout(piede);
 
     QWidget* const ordine[] = {txtDataServizio, txtPastoServizio, chkAnnullate,  lstServizio,
                                cmdArrivata,     cmdNonPresentata, cmdConfermata, cmdSenzaPrenotazione,
-                               cmdFoglioSala,   cmdFoglioCucina,  cmdEsci,       imgGuida};
+                               cmdFoglioSala,   cmdFoglioCucina,  cmdSala,       cmdEsci,
+                               imgGuida};
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
 
@@ -263,8 +268,11 @@ void TfrmServizio::aggiorna() {
     lstServizio->verticalScrollBar()->setValue(scorrimento);
 
     lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(m_letti)));
+    // Against the kitchen's capacity, when the room's settings give it (read afresh, as the archive is).
+    const SalaLetta sala = LeggiSala(m_servizi.programFolder);
+    const std::optional<int> massimo = sala.letta() ? sala.sala.copertiQuarto : std::nullopt;
     lblCopertiQuarti->setText(QStringLiteral("Nuovi coperti per quarto d'ora: ") +
-                              TestoQuarti(CopertiPerQuarto(m_letti)));
+                              TestoQuarti(CopertiPerQuarto(m_letti), massimo));
     lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(m_letti)));
     lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(m_letti.size()) +
                            QStringLiteral(" prenotazioni, elenco letto alle ") +
@@ -380,6 +388,11 @@ void TfrmServizio::cmdFoglioSalaClick() {
 
 void TfrmServizio::cmdFoglioCucinaClick() {
     stampa(Foglio::Cucina);
+}
+
+void TfrmServizio::cmdSalaClick() {
+    m_finestre.apriSala(this);
+    aggiorna();
 }
 
 void TfrmServizio::cmdEsciClick() {

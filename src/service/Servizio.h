@@ -55,6 +55,7 @@ public:
     QPushButton* cmdSenzaPrenotazione = nullptr;
     QPushButton* cmdFoglioSala = nullptr;
     QPushButton* cmdFoglioCucina = nullptr;
+    QPushButton* cmdSala = nullptr;
     QPushButton* cmdEsci = nullptr;
     QToolButton* imgGuida = nullptr;
 
@@ -67,6 +68,8 @@ public Q_SLOTS:
     void cmdSenzaPrenotazioneClick();
     void cmdFoglioSalaClick();
     void cmdFoglioCucinaClick();
+    // The room's settings, over the board; the board is read again once they close.
+    void cmdSalaClick();
     void cmdEsciClick();
     void imgGuidaClick();
     void lstServizioActivated();

@@ -60,11 +60,10 @@ struct Program {
             if (auto* title = modal->findChild<QLabel*>(QStringLiteral("lblTitolo")))
                 seen += u':' + title->text();
             modals << seen;
-            for (const char* nome : {"btnChiudi", "cmdEsci"})
-                if (auto* close = modal->findChild<QAbstractButton*>(QLatin1String(nome))) {
-                    close->click();
-                    break;
-                }
+            if (auto* close = modal->findChild<QAbstractButton*>(QStringLiteral("btnChiudi")))
+                close->click();
+            else
+                modal->reject();
         });
     }
     // "frmX.control" clicks, "frmX.control=text" types, "close:frmX" closes a window by its frame,
@@ -138,9 +137,9 @@ void keys(const QString& sequence) {
 const QStringList kComandiMenu = {
     QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizio"),
     QStringLiteral("btnServizio"),     QStringLiteral("imgServizi"),      QStringLiteral("btnServizi"),
-    QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),    QStringLiteral("imgDatiCliente"),
-    QStringLiteral("btnDatiCliente"),  QStringLiteral("imgEsci"),
-    QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
+    QStringLiteral("imgDatiCliente"),  QStringLiteral("btnDatiCliente"),  QStringLiteral("imgSala"),
+    QStringLiteral("btnSala"),         QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),
+    QStringLiteral("imgEsci"),         QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
 
 } // namespace
 
@@ -399,23 +398,27 @@ private Q_SLOTS:
                                                                 << "frmCalendarioServizi" << 0 << none << none;
         QTest::newRow("Right five times: the calendar's button") << "RIGHT*5 SPACE"
                                                                  << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Down six times: the website")
-            << "DOWN*6 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
-        QTest::newRow("Tab seven times: the credits")
-            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
-        QTest::newRow("Tab eight times: the guest's data")
-            << "TAB*8 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
-        QTest::newRow("Tab nine times: the guest's data button")
-            << "TAB*9 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
-        QTest::newRow("Tab ten times: the exit") << "TAB*10 SPACE" << avvio << 1 << none << none;
-        QTest::newRow("Tab eleven times: about")
-            << "TAB*11 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Tab six times: the guest's data")
+            << "TAB*6 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
+        QTest::newRow("Tab seven times: the guest's data button")
+            << "TAB*7 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
+        QTest::newRow("Tab eight times: the room's picture")
+            << "TAB*8 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
+        QTest::newRow("Down nine times: the room's button")
+            << "DOWN*9 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
+        QTest::newRow("Down ten times: the website")
+            << "DOWN*10 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Tab eleven times: the credits")
+            << "TAB*11 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
+        QTest::newRow("Tab twelve times: the exit") << "TAB*12 SPACE" << avvio << 1 << none << none;
+        QTest::newRow("Tab thirteen times: about")
+            << "TAB*13 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
         QTest::newRow("Shift+Tab: the help")
             << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
             << none;
         QTest::newRow("Left, Up: the about icon")
             << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
-        QTest::newRow("round and back to the first") << "TAB*13 ENTER"
+        QTest::newRow("round and back to the first") << "TAB*15 ENTER"
                                                      << "frmPrenotazioni" << 0 << none << none;
     }
     void menuByKeys() {

@@ -15,6 +15,8 @@
 #include "register/archive/Archivio.h"
 #include "report/PreviewWindow.h"
 #include "report/Report.h"
+#include "room/FileSala.h"
+#include "room/Sala.h"
 #include "search/LineList.h"
 #include "search/TrovaPrenotazioni.h"
 #include "service/Servizio.h"
@@ -428,6 +430,21 @@ struct Banco {
 
 using Apertura = std::function<QWidget*(Banco&)>;
 
+// A room of twelve tables in two areas, with two joins and the kitchen's capacity.
+void scriviSala(Banco& b) {
+    ImpostazioniSala sala;
+    for (int n = 1; n <= 10; ++n)
+        sala.tavoli.append({QString::number(n), QStringLiteral("Sala interna"), n % 3 == 0 ? 6 : 4});
+    sala.tavoli.append({QStringLiteral("Terrazza 1"), QStringLiteral("Terrazza"), 8});
+    sala.tavoli.append({QStringLiteral("Terrazza 2"), QStringLiteral("Terrazza"), 8});
+    sala.unioni = {{{QStringLiteral("1"), QStringLiteral("2")}, 10},
+                   {{QStringLiteral("Terrazza 1"), QStringLiteral("Terrazza 2")}, 18}};
+    sala.copertiPasto = 1;
+    sala.copertiQuarto = 1;
+    if (ScriviSala(b.t.servizi.programFolder, sala, std::nullopt).esito != EsitoScritturaSala::Esito::Scritta)
+        qFatal("the room could not be written");
+}
+
 struct Caso {
     const char* nome;
     Apertura apri;
@@ -460,6 +477,19 @@ const QList<Caso>& casi() {
          [](Banco& b) -> QWidget* {
              b.f().mostra(Finestra::CalendarioServizi);
              return b.f().calendarioServizi;
+         }},
+        {"calendario con la sala",
+         [](Banco& b) -> QWidget* {
+             scriviSala(b);
+             b.f().mostra(Finestra::CalendarioServizi);
+             return b.f().calendarioServizi;
+         }},
+        {"sala",
+         [](Banco& b) -> QWidget* {
+             scriviSala(b);
+             auto* w = b.apri<TfrmSala>(LeggiSala(b.t.servizi.programFolder), b.mostra(Finestra::Avvio, b.f().avvio));
+             w->show();
+             return w;
          }},
         {"riepilogo oggi", [](Banco& b) { return b.riepilogo("btnOggi", {}); }},
         {"riepilogo giorno",
@@ -635,6 +665,7 @@ private Q_SLOTS:
                 QTest::newRow(c.nome) << &c
                                       << QStringList{QStringLiteral("imgEsci"),    QStringLiteral("imgPrenotazioni"),
                                                      QStringLiteral("btnServizi"), QStringLiteral("btnServizio"),
+                                                     QStringLiteral("imgSala"),    QStringLiteral("btnSala"),
                                                      QStringLiteral("imgSito"),    QStringLiteral("imgCopyright"),
                                                      QStringLiteral("imgInfo"),    QStringLiteral("imgGuida"),
                                                      QStringLiteral("imgDatiCliente"), QStringLiteral("btnDatiCliente")};
@@ -656,7 +687,15 @@ private Q_SLOTS:
                                                      QStringLiteral("cmdSenzaPrenotazione"),
                                                      QStringLiteral("cmdFoglioSala"),
                                                      QStringLiteral("cmdFoglioCucina"),
+                                                     QStringLiteral("cmdSala"),
                                                      QStringLiteral("cmdEsci")};
+            else if (n == QLatin1String("sala"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("grdTavoli"), QStringLiteral("grdUnioni"),
+                                                     QStringLiteral("txtConservaIntolleranze"),
+                                                     QStringLiteral("cmdSalvaSala"), QStringLiteral("cmdEsci")};
+            else if (n == QLatin1String("calendario con la sala"))
+                QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("grdRiempimento"), QStringLiteral("imgEsci")};
             else if (n.startsWith(QLatin1String("riepilogo")))
                 QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
                                                            QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),

@@ -5,6 +5,7 @@
 
 #include "room/FileSala.h"
 #include "room/Sala.h"
+#include "room/SchedeProva.h"
 #include "support/Tastiera.h"
 
 #include <QHeaderView>
@@ -31,35 +32,8 @@ ImpostazioniSala trattoria() {
 }
 
 // A dinner of `giorno` March 2024 already booked.
-TScheda cena(const QString& giorno, const QString& ora, int persone, const QString& tavoli,
-             const QString& stato = QStringLiteral("Confermata")) {
-    TScheda s;
-    s.setField(TScheda::GiornoRit, giorno);
-    s.setField(TScheda::MeseRit, QStringLiteral("Marzo"));
-    s.setField(TScheda::AnnoRit, QStringLiteral("2024"));
-    s.setField(TScheda::DataRit, giorno + QStringLiteral("/03/2024"));
-    s.setField(TScheda::OreRit, ora.left(2));
-    s.setField(TScheda::MinutiRit, ora.mid(3));
-    s.setField(TScheda::OraRit, ora);
-    s.setField(TScheda::OreRic, QStringLiteral("00"));
-    s.setField(TScheda::MinutiRic, QStringLiteral("00"));
-    s.setField(TScheda::OraRic, QStringLiteral("00:00"));
-    s.setField(TScheda::Stato, stato);
-    s.setField(TScheda::Cliente, QStringLiteral("Cliente delle ") + ora);
-    s.setField(TScheda::Recapito, QStringLiteral("333 000000"));
-    s.setField(TScheda::Persone, QString::number(persone));
-    s.setField(TScheda::Menu, QStringLiteral("Cena"));
-    s.setField(TScheda::Tavoli, tavoli);
-    s.setField(TScheda::Totale, QStringLiteral("0,00"));
-    return s;
-}
-
-void scrivi(const QString& path, const QList<TScheda>& schede) {
-    TArchivio a;
-    QVERIFY(a.Apri(path));
-    for (const TScheda& s : schede)
-        QVERIFY(a.Accoda(s).has_value());
-    QVERIFY(a.Chiudi());
+Prenotazione cena(const char* giorno, const char* ora, int persone, const QString& tavoli) {
+    return ::tavoli(tavoli).il(QLatin1String(giorno) + QStringLiteral("/03/2024")).a(QLatin1String(ora)).per(persone);
 }
 
 void tasto(Qt::Key key, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
@@ -116,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(!lista->isVisible());
         QCOMPARE(r.text("txtTavoli"), QStringLiteral("1+2"));
 
-        scrivi(r.archivio(), {cena(QStringLiteral("09"), QStringLiteral("19:30"), 4, QStringLiteral("2"))});
+        QVERIFY(accoda(r.archivio(), {cena("09", "19:30", 4, QStringLiteral("2"))}));
         tasto(Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(voci(lista).size(), 2);
         premi(QStringLiteral("{DOWN}{ENTER}"));
@@ -294,8 +268,8 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         Registro r;
         ScriviSala(r.t.servizi.programFolder, trattoria(), std::nullopt);
-        scrivi(r.archivio(), {cena(QStringLiteral("05"), QStringLiteral("19:00"), 40, QStringLiteral("3")),
-                              cena(QStringLiteral("05"), QStringLiteral("20:15"), 12, QStringLiteral("4"))});
+        QVERIFY(accoda(r.archivio(),
+                       {cena("05", "19:00", 40, QStringLiteral("3")), cena("05", "20:15", 12, QStringLiteral("4"))}));
         const QByteArray prima = r.bytes();
         r.compila();
         r.set("txtOreRit", ora.left(2));
@@ -329,8 +303,7 @@ private Q_SLOTS:
     void vecchieSchede() {
         Registro r;
         ScriviSala(r.t.servizi.programFolder, trattoria(), std::nullopt);
-        scrivi(r.archivio(),
-               {cena(QStringLiteral("05"), QStringLiteral("20:00"), 2, QStringLiteral("sala interna 9"))});
+        QVERIFY(accoda(r.archivio(), {cena("05", "20:00", 2, QStringLiteral("sala interna 9"))}));
         r.click("cmdPrimo");
         r.set("txtTotale", QStringLiteral("80,00"));
         r.click("cmdSalva");
@@ -356,7 +329,7 @@ private Q_SLOTS:
         ImpostazioniSala sala = trattoria();
         sala.copertiPasto.reset();
         sala.copertiQuarto.reset();
-        scrivi(r.archivio(), {cena(QStringLiteral("05"), QStringLiteral("19:00"), 4, QStringLiteral("3"))});
+        QVERIFY(accoda(r.archivio(), {cena("05", "19:00", 4, QStringLiteral("3"))}));
         for (const int durata : {135, 200}) {
             sala.durate.cena = durata;
             QFile::remove(r.t.path(QStringLiteral("sala.json")));

@@ -1,16 +1,23 @@
 // The room's settings window, driven by keys: tables added, moved and corrected in their cells, a join made of the
 // tables picked, the rules told at Save, and two workstations saving at once.
+#include "app/Avvio.h"
+#include "app/Programma.h"
+#include "register/archive/Archivio.h"
 #include "room/Sala.h"
+#include "service/Servizio.h"
 #include "support/Tastiera.h"
 #include "support/TestServizi.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -39,8 +46,8 @@ void digita(const QString& tasti) {
 }
 
 // The window on the folder's settings, shown and active.
-struct Finestra {
-    explicit Finestra(Servizi& servizi)
+struct FinestraSala {
+    explicit FinestraSala(Servizi& servizi)
         : w(std::make_unique<TfrmSala>(servizi, LeggiSala(servizi.programFolder), nullptr)) {
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -67,7 +74,7 @@ int postazione(const QString& cartella, const QString& tavolo) {
     FixedClock clock;
     RecordingPrinter printer;
     Servizi servizi{dialogs, opener, clock, printer, cartella, [] {}, cartella};
-    Finestra f(servizi);
+    FinestraSala f(servizi);
     std::puts("pronta");
     std::fflush(stdout);
     std::string riga;
@@ -94,7 +101,7 @@ private Q_SLOTS:
     // a join of the first two with its seats corrected, the capacity typed; Save writes it all.
     void unaSalaConITasti() {
         TestServizi t;
-        Finestra f(t.servizi);
+        FinestraSala f(t.servizi);
         QCOMPARE(f.w->grdTavoli->rowCount(), 0);
         QCOMPARE(f.w->txtDurataCena->text(), QStringLiteral("135"));
         QCOMPARE(f.focus(), QStringLiteral("grdTavoli"));
@@ -180,7 +187,7 @@ private Q_SLOTS:
                        {QStringLiteral("3"), QStringLiteral("Sala"), 4}};
         sala.unioni = {{{QStringLiteral("1"), QStringLiteral("2")}, 8}};
         const QByteArray prima = ScriviSala(t.servizi.programFolder, sala, std::nullopt).contenuto;
-        Finestra f(t.servizi);
+        FinestraSala f(t.servizi);
         auto* g = f.w->findChild<QTableWidget*>(griglia);
         g->setFocus();
         g->setCurrentCell(riga, colonna);
@@ -216,7 +223,7 @@ private Q_SLOTS:
         ImpostazioniSala sala;
         sala.tavoli = {{QStringLiteral("1"), QString(), 4}, {QStringLiteral("2"), QString(), 4}};
         ScriviSala(t.servizi.programFolder, sala, std::nullopt);
-        Finestra f(t.servizi);
+        FinestraSala f(t.servizi);
         tasto(Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(t.dialogs.shown.size(), 1);
         QVERIFY(t.dialogs.shown.first().text.startsWith(
@@ -240,6 +247,92 @@ private Q_SLOTS:
         const SalaLetta letta = LeggiSala(t.servizi.programFolder);
         QCOMPARE(letta.sala.tavoli.size(), 1);
         QCOMPARE(letta.sala.durate.pranzo, 90);
+    }
+
+    // Settings saved by a later version are saved over only when the user says so.
+    void unaVersioneSuccessiva() {
+        TestServizi t;
+        const QByteArray recente = "{\"versione\": 2, \"tavoli\": [{\"nome\": \"1\", \"posti\": 4}]}";
+        QFile file(t.path(QStringLiteral("sala.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(recente) == recente.size());
+        file.close();
+        FinestraSala f(t.servizi);
+        QCOMPARE(f.riga(f.w->grdTavoli, 0), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("4")}));
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(t.dialogs.shown.size(), 1);
+        QCOMPARE(t.dialogs.shown.first().kind, BoxKind::QuestionDefaultNo);
+        QVERIFY(t.dialogs.shown.first().text.contains(QStringLiteral("versione più recente")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), recente);
+        file.close();
+        t.dialogs.setNextAnswer(BoxAnswer::Yes);
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(t.dialogs.shown.last().text, kSalvate);
+        QCOMPARE(LeggiSala(t.servizi.programFolder).sala.versione, ImpostazioniSala::Versione);
+    }
+
+    // From the main menu and from the board, by keys; the board reads the capacity saved there at once.
+    void dalMenuEDalServizio() {
+        TestServizi t;
+        t.clock.set(QDateTime(QDate(2024, 3, 7), QTime(20, 0)));
+        {
+            TArchivio a;
+            TScheda s;
+            s.setField(TScheda::DataRit, QStringLiteral("07/03/2024"));
+            s.setField(TScheda::OraRit, QStringLiteral("20:30"));
+            s.setField(TScheda::Menu, QStringLiteral("Cena"));
+            s.setField(TScheda::Persone, QStringLiteral("18"));
+            s.setField(TScheda::Stato, QStringLiteral("Confermata"));
+            QVERIFY(a.Apri(t.path(QStringLiteral("2024.tav"))) && a.Accoda(s) && a.Chiudi());
+        }
+        Programma programma(t.servizi);
+        // The room's window, when it is the modal one, gets `tasti` and is closed.
+        QStringList aperte;
+        const auto guida = [&aperte](const std::function<void(TfrmSala*)>& tasti) {
+            auto* timer = new QTimer;
+            timer->setInterval(20);
+            QObject::connect(timer, &QTimer::timeout, [timer, tasti, &aperte] {
+                auto* sala = qobject_cast<TfrmSala*>(QApplication::activeModalWidget());
+                if (!sala)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                aperte << sala->parentWidget()->objectName();
+                QApplication::setActiveWindow(sala);
+                sala->grdTavoli->setFocus();
+                tasti(sala);
+                tasto(Qt::Key_W, Qt::ControlModifier);
+            });
+            timer->start();
+        };
+
+        TfrmAvvio* menu = programma.finestre().avvio;
+        menu->show();
+        QApplication::setActiveWindow(menu);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        guida([](TfrmSala*) {});
+        auto* btnSala = menu->findChild<QToolButton*>(QStringLiteral("btnSala"));
+        btnSala->setFocus();
+        tasto(Qt::Key_Space);
+        QCOMPARE(aperte, QStringList{QStringLiteral("frmAvvio")});
+        QVERIFY(menu->isVisible());
+
+        programma.finestre().mostraServizio(QDate(2024, 3, 7), QStringLiteral("Cena"), Finestra::Avvio);
+        TfrmServizio* board = programma.finestre().servizio;
+        QApplication::setActiveWindow(board);
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QCOMPARE(board->lblCopertiQuarti->text(),
+                 QStringLiteral("Nuovi coperti per quarto d'ora: 20:30–20:44 · 18 coperti"));
+        guida([](TfrmSala* sala) {
+            sala->txtCopertiQuarto->setFocus();
+            digita(QStringLiteral("16"));
+            tasto(Qt::Key_S, Qt::ControlModifier);
+        });
+        tasto(Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(aperte.size(), 2);
+        QCOMPARE(t.dialogs.shown.last().text, kSalvate);
+        QCOMPARE(board->lblCopertiQuarti->text(), QStringLiteral("Nuovi coperti per quarto d'ora: 20:30–20:44 · 18 "
+                                                                 "coperti su 16, oltre la capienza"));
     }
 
     // Two workstations, each a process with the window open on the same settings, save at once: one whole file wins,

@@ -185,6 +185,15 @@ private Q_SLOTS:
         QCOMPARE(TestoQuarti(CopertiPerQuarto(righe)), testo);
     }
 
+    // Against the kitchen's most new covers a quarter of an hour: each quarter says it, and says when it is beyond.
+    void quartiControLaCapienza() {
+        const QList<PrenotazioneServizio> righe{riga(p("20:00", "A", 16)), riga(p("20:30", "B", 18)),
+                                                riga(p("00:00", "C", 20))};
+        QCOMPARE(TestoQuarti(CopertiPerQuarto(righe), 16),
+                 QStringLiteral("20:00–20:14 · 16 coperti su 16 | 20:30–20:44 · 18 coperti su 16, oltre la capienza | "
+                                "senza ora · 20 coperti"));
+    }
+
     // Each intolerance once, however it is written, with the number of bookings and their tables.
     void allergeni_data() {
         QTest::addColumn<QList<P>>("prenotazioni");
