@@ -202,9 +202,9 @@ void TfrmAvvio::creaControlli() {
 
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
     // the menu opens) round to the help at the top right.
-    QToolButton* const ordine[] = {m_primo,    btnPrenotazioni, imgServizio,    btnServizio,    imgServizi,
-                                   btnServizi, imgDatiCliente,  btnDatiCliente, imgSala,        btnSala,
-                                   imgSito,    imgCopyright,    imgEsci,        imgInfo,        imgGuida};
+    QToolButton* const ordine[] = {m_primo,    btnPrenotazioni, imgServizio,    btnServizio, imgServizi,
+                                   btnServizi, imgDatiCliente,  btnDatiCliente, imgSala,     btnSala,
+                                   imgSito,    imgCopyright,    imgEsci,        imgInfo,     imgGuida};
     for (QToolButton* comando : ordine)
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)

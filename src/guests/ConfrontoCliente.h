@@ -44,8 +44,8 @@ public:
 
 private:
     struct Testo {
-        QByteArray byte;   // Windows-1252, trimmed; empty when the text cannot be stored and so matches nothing
-        QString piegato;   // the text with its letter case folded
+        QByteArray byte; // Windows-1252, trimmed; empty when the text cannot be stored and so matches nothing
+        QString piegato; // the text with its letter case folded
         bool isEmpty() const { return byte.isEmpty(); }
     };
     static Testo testo(const QString& t);

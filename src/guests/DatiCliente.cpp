@@ -197,8 +197,9 @@ bool TfrmDatiCliente::cerca() {
     EsitoPrenotazioniCliente esito;
     LavoroConAvanzamento lavoro(this, {QStringLiteral("Ricerca delle prenotazioni del cliente negli archivi...")});
     lavoro.esegui([&](LavoroConAvanzamento::Avanzamento& avanzamento) {
-        esito = CercaPrenotazioniCliente(m_servizi.programFolder, *m_chiave,
-                                         [&](qint64 lette, qint64 totali) { return avanzamento.segna(0, lette, totali); });
+        esito = CercaPrenotazioniCliente(m_servizi.programFolder, *m_chiave, [&](qint64 lette, qint64 totali) {
+            return avanzamento.segna(0, lette, totali);
+        });
     });
     if (esito.fermata) {
         m_chiave.reset();
@@ -247,11 +248,10 @@ void TfrmDatiCliente::mostra() {
         QStringList elenco;
         for (const int anno : anni)
             elenco << QString::number(anno);
-        lblTrovateCliente->setText(prenotazioni(m_prenotazioni.size()) + QStringLiteral(" per ") +
-                                   TestoChiave(*m_chiave) +
-                                   (anni.size() == 1 ? QStringLiteral(" nell'archivio ")
-                                                     : QStringLiteral(" negli archivi ")) +
-                                   elenco.join(QStringLiteral(", ")) + u'.');
+        lblTrovateCliente->setText(
+            prenotazioni(m_prenotazioni.size()) + QStringLiteral(" per ") + TestoChiave(*m_chiave) +
+            (anni.size() == 1 ? QStringLiteral(" nell'archivio ") : QStringLiteral(" negli archivi ")) +
+            elenco.join(QStringLiteral(", ")) + u'.');
     }
     cmdEsportaCliente->setEnabled(trovate);
     cmdAnonimizza->setEnabled(trovate);
@@ -277,7 +277,8 @@ void TfrmDatiCliente::cmdEsportaClienteClick() {
     const EsitoFileCliente xlsx = EsportaXlsxCliente(m_prenotazioni, cartella, adesso.date());
     EsitoFileCliente pdf;
     if (xlsx.riuscito()) {
-        const std::unique_ptr<Report> report = ReportDatiCliente(m_prenotazioni, TestoChiave(*m_chiave), m_servizi.clock);
+        const std::unique_ptr<Report> report =
+            ReportDatiCliente(m_prenotazioni, TestoChiave(*m_chiave), m_servizi.clock);
         pdf = ScriviFileCliente(cartella, adesso.date(), QStringLiteral("pdf"),
                                 [&](int fd, const QString&) { return ScriviPdf(*report, fd); });
     }
@@ -290,8 +291,7 @@ void TfrmDatiCliente::cmdEsportaClienteClick() {
                     QStringLiteral(") sono stati salvati nei file:\r\n\r\n") + QDir::toNativeSeparators(xlsx.percorso) +
                     QStringLiteral("\r\n") + QDir::toNativeSeparators(pdf.percorso);
     QString errore;
-    if (!AnnotaTrattamento(m_servizi.programFolder, Trattamento::Esportazione, m_prenotazioni.size(), adesso,
-                           &errore))
+    if (!AnnotaTrattamento(m_servizi.programFolder, Trattamento::Esportazione, m_prenotazioni.size(), adesso, &errore))
         testo += QStringLiteral("\r\n\r\nAttenzione: l'operazione non è stata annotata nel registro dei "
                                 "trattamenti.\r\n") +
                  errore;
@@ -316,8 +316,8 @@ void TfrmDatiCliente::cmdAnonimizzaClick() {
     const QDateTime adesso = m_servizi.clock.now();
     const EsitoRiscritture esito =
         AnonimizzaPrenotazioni(m_servizi.programFolder, m_prenotazioni, chiave, adesso.date());
-    QString testo = EsitoAnonimizzazione(esito, QDir(m_servizi.programFolder).filePath(QStringLiteral("backup")),
-                                         adesso.date());
+    QString testo =
+        EsitoAnonimizzazione(esito, QDir(m_servizi.programFolder).filePath(QStringLiteral("backup")), adesso.date());
     QString errore;
     if (!AnnotaTrattamento(m_servizi.programFolder, Trattamento::Anonimizzazione, esito.scritte, adesso, &errore))
         testo += QStringLiteral("\r\n\r\nAttenzione: l'operazione non è stata annotata nel registro dei "

@@ -32,8 +32,8 @@ EsitoFileCliente ScriviFileCliente(const QString& cartella, const QDate& giorno,
     }
     const QString primo = NomeFileCliente(giorno, estensione);
     const auto fallito = [&](const QString& nome, int codice) {
-        esito.errore = RigaErrore(QStringLiteral("Impossibile scrivere il file"), dove.percorsoDi(QFile::encodeName(nome)),
-                                  codice);
+        esito.errore = RigaErrore(QStringLiteral("Impossibile scrivere il file"),
+                                  dove.percorsoDi(QFile::encodeName(nome)), codice);
         return esito;
     };
     FileTemporaneo temporaneo;

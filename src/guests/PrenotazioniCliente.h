@@ -27,8 +27,8 @@ struct PrenotazioneCliente {
 
 struct EsitoPrenotazioniCliente {
     QList<PrenotazioneCliente> prenotazioni; // by year, then by position
-    QStringList errori; // an archive that could not be read whole: why (what it gave before stays)
-    bool fermata = false; // stopped when asked: the archives after the stop were not read
+    QStringList errori;                      // an archive that could not be read whole: why (what it gave before stays)
+    bool fermata = false;                    // stopped when asked: the archives after the stop were not read
 };
 
 // Told the bookings read so far and those of every archive together, now and then; false asks to stop.

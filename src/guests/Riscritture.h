@@ -14,8 +14,8 @@
 
 struct EsitoRiscritture {
     qsizetype scritte = 0;
-    qsizetype lasciate = 0;    // found as they should be already, or no longer the ones meant
-    QStringList errori;        // the bookings or archives that could not be rewritten, and why
+    qsizetype lasciate = 0;             // found as they should be already, or no longer the ones meant
+    QStringList errori;                 // the bookings or archives that could not be rewritten, and why
     std::optional<QString> avvisoCopia; // the first day's copy that could not be made (the rewrites went on)
 };
 

@@ -66,10 +66,10 @@ QStringList datiCliente() {
             "state fatte: la risposta indica la data."),
         QStringLiteral(
             "Le intolleranze alimentari sono dati sulla salute, che la legge chiede di conservare solo per il tempo "
-            "necessario (GDPR, articolo 5). Nelle impostazioni della sala (finestra Sala e tavoli) il campo dei mesi di "
-            "conservazione delle intolleranze indica per quanti mesi dopo la data della prenotazione conservarle; "
-            "lasciandolo vuoto si conservano per sempre. Ogni giorno, al primo avvio "
-            "del programma su una qualsiasi postazione, le prenotazioni più vecchie perdono le intolleranze, e "
+            "necessario (GDPR, articolo 5). Nelle impostazioni della sala (finestra Sala e tavoli) il campo dei mesi "
+            "di conservazione delle intolleranze indica per quanti mesi dopo la data della prenotazione conservarle; "
+            "lasciandolo vuoto si conservano per sempre. Ogni giorno, al primo avvio del programma su una qualsiasi "
+            "postazione, le prenotazioni più vecchie perdono le intolleranze, e "
             "soltanto quelle. Con 1 mese, ad esempio, una prenotazione del 31 gennaio conserva le intolleranze fino "
             "all'ultimo giorno di febbraio e le perde il 1° marzo."),
         QStringLiteral("Ogni esportazione dei dati di un cliente, ogni anonimizzazione e ogni cancellazione delle "

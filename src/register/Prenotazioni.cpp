@@ -652,8 +652,8 @@ void TfrmPrenotazioni::cercaClienteNoto() {
     if (!panContainer->isVisible())
         return;
     const QString posizione = Trimmed(lblPosizione->text());
-    const QString chiave = ChiaveTelefono(txtRecapito->text()) + u'\n' + Trimmed(txtEmail->text()).toCaseFolded() +
-                           u'\n' + posizione;
+    const QString chiave =
+        ChiaveTelefono(txtRecapito->text()) + u'\n' + Trimmed(txtEmail->text()).toCaseFolded() + u'\n' + posizione;
     if (chiave == m_chiaveCliente)
         return;
     m_chiaveCliente = chiave;
@@ -662,8 +662,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto =
-        CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text(), m_servizi.clock.now().date());
+    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text(), m_servizi.clock.now().date());
     annunciaClienteNoto(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }

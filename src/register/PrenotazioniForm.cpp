@@ -478,8 +478,8 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdDatiCliente->setAttribute(Qt::WA_NoMousePropagation);
     const QKeySequence dati(Qt::CTRL | Qt::SHIFT | Qt::Key_L);
     cmdDatiCliente->setProperty(
-        "hint", hintConTasti(QStringLiteral("Mostra tutte le prenotazioni del cliente della scheda, in tutti gli anni."),
-                             dati));
+        "hint", hintConTasti(
+                    QStringLiteral("Mostra tutte le prenotazioni del cliente della scheda, in tutti gli anni."), dati));
     nameControl(cmdDatiCliente, QStringLiteral("Dati cliente"), cmdDatiCliente->property("hint").toString());
     cmdDatiCliente->setToolTip(cmdDatiCliente->property("hint").toString());
     collega(cmdDatiCliente, &TfrmPrenotazioni::cmdDatiClienteClick, dati);

@@ -663,15 +663,17 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(c.nome);
             if (n == QLatin1String("menu"))
                 QTest::newRow(c.nome) << &c
-                                      << QStringList{QStringLiteral("imgEsci"),    QStringLiteral("imgPrenotazioni"),
-                                                     QStringLiteral("btnServizi"), QStringLiteral("btnServizio"),
-                                                     QStringLiteral("imgSala"),    QStringLiteral("btnSala"),
-                                                     QStringLiteral("imgSito"),    QStringLiteral("imgCopyright"),
-                                                     QStringLiteral("imgInfo"),    QStringLiteral("imgGuida"),
-                                                     QStringLiteral("imgDatiCliente"), QStringLiteral("btnDatiCliente")};
+                                      << QStringList{
+                                             QStringLiteral("imgEsci"),        QStringLiteral("imgPrenotazioni"),
+                                             QStringLiteral("btnServizi"),     QStringLiteral("btnServizio"),
+                                             QStringLiteral("imgSala"),        QStringLiteral("btnSala"),
+                                             QStringLiteral("imgSito"),        QStringLiteral("imgCopyright"),
+                                             QStringLiteral("imgInfo"),        QStringLiteral("imgGuida"),
+                                             QStringLiteral("imgDatiCliente"), QStringLiteral("btnDatiCliente")};
             else if (n == QLatin1String("dati cliente"))
                 QTest::newRow(c.nome) << &c
-                                      << QStringList{QStringLiteral("txtCercaCliente"), QStringLiteral("cmdEsportaCliente"),
+                                      << QStringList{QStringLiteral("txtCercaCliente"),
+                                                     QStringLiteral("cmdEsportaCliente"),
                                                      QStringLiteral("cmdAnonimizza"), QStringLiteral("cmdEsci")};
             else if (n == QLatin1String("servizio"))
                 QTest::newRow(c.nome) << &c

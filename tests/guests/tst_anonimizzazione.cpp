@@ -96,8 +96,8 @@ private Q_SLOTS:
         const TScheda prima = s;
         QVERIFY(AnonimizzaScheda(s));
         QCOMPARE(s.field(TScheda::Cliente), QStringLiteral("Cliente anonimo"));
-        for (const TScheda::Campo c : {TScheda::Recapito, TScheda::Email, TScheda::Segnalazioni,
-                                       TScheda::Intolleranze, TScheda::Preferenze, TScheda::Note})
+        for (const TScheda::Campo c : {TScheda::Recapito, TScheda::Email, TScheda::Segnalazioni, TScheda::Intolleranze,
+                                       TScheda::Preferenze, TScheda::Note})
             QVERIFY2(s.field(c).isEmpty(), qPrintable(TScheda::nomeCampo(c)));
         for (int i = 0; i < TScheda::NumeroCampi; ++i) {
             const auto c = static_cast<TScheda::Campo>(i);
@@ -197,9 +197,9 @@ private Q_SLOTS:
         const ChiaveCliente chiave{ChiaveCliente::Tipo::Nome, QStringLiteral("rossi mario")};
         const auto trovate = CercaPrenotazioniCliente(cartella, chiave).prenotazioni;
         QCOMPARE(trovate.size(), 2);
-        const TScheda altra = prenotazione(2, QStringLiteral("Verdi Anna"), QStringLiteral("06 1234567"),
-                                           QStringLiteral("Confermata"), QStringLiteral("Cena"), 2,
-                                           QStringLiteral("0,00"));
+        const TScheda altra =
+            prenotazione(2, QStringLiteral("Verdi Anna"), QStringLiteral("06 1234567"), QStringLiteral("Confermata"),
+                         QStringLiteral("Cena"), 2, QStringLiteral("0,00"));
         {
             TArchivio a;
             QVERIFY(a.Apri(archivio));
@@ -210,8 +210,9 @@ private Q_SLOTS:
         QCOMPARE(esito.scritte, 1);
         QCOMPARE(esito.lasciate, 1);
         QVERIFY(leggiTutte(archivio).at(1) == altra);
-        QVERIFY(EsitoAnonimizzazione(esito, QString(), QDate(2024, 3, 20))
-                    .startsWith(QStringLiteral("È stata resa anonima 1 prenotazione. Prenotazioni lasciate com'erano")));
+        QVERIFY(
+            EsitoAnonimizzazione(esito, QString(), QDate(2024, 3, 20))
+                .startsWith(QStringLiteral("È stata resa anonima 1 prenotazione. Prenotazioni lasciate com'erano")));
     }
 };
 

@@ -59,7 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chiave");
         QTest::newRow("plain") << QStringLiteral("081 5551234") << QStringLiteral("0815551234");
         QTest::newRow("+39") << QStringLiteral("+39 081 5551234") << QStringLiteral("0815551234");
-        QTest::newRow("0039 with dots and dashes") << QStringLiteral("0039 081-555.1234") << QStringLiteral("0815551234");
+        QTest::newRow("0039 with dots and dashes")
+            << QStringLiteral("0039 081-555.1234") << QStringLiteral("0815551234");
         QTest::newRow("parentheses and slash") << QStringLiteral("(081) 555/1234") << QStringLiteral("0815551234");
         QTest::newRow("+ 39 spaced") << QStringLiteral("+ 39 333 1234567") << QStringLiteral("3331234567");
         QTest::newRow("another country keeps its prefix")
@@ -96,13 +97,13 @@ private Q_SLOTS:
             << true;
         QTest::newRow("one digit off") << QStringLiteral("081 5551235") << tel << QStringLiteral("081 5551234")
                                        << QString() << QString() << false;
-        QTest::newRow("a longer number is another") << QStringLiteral("081 555123") << tel
-                                                    << QStringLiteral("081 5551234") << QString() << QString() << false;
+        QTest::newRow("a longer number is another")
+            << QStringLiteral("081 555123") << tel << QStringLiteral("081 5551234") << QString() << QString() << false;
         QTest::newRow("e-mail, case and blanks ignored")
-            << QStringLiteral(" Anna.Verdi@Example.ORG ") << mail << QString() << QStringLiteral("anna.verdi@example.org")
-            << QString() << true;
-        QTest::newRow("accented name, case ignored")
-            << QStringLiteral("NICOLÒ ROSSI") << nome << QString() << QString() << QStringLiteral("Nicolò Rossi") << true;
+            << QStringLiteral(" Anna.Verdi@Example.ORG ") << mail << QString()
+            << QStringLiteral("anna.verdi@example.org") << QString() << true;
+        QTest::newRow("accented name, case ignored") << QStringLiteral("NICOLÒ ROSSI") << nome << QString() << QString()
+                                                     << QStringLiteral("Nicolò Rossi") << true;
         QTest::newRow("a name is whole") << QStringLiteral("Rossi") << nome << QString() << QString()
                                          << QStringLiteral("Rossi Mario") << false;
         QTest::newRow("a name is never a telephone")
@@ -133,7 +134,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("intolleranze");
         QTest::addColumn<QString>("testo"); // what the line says of them
         QTest::newRow("an allergy of an earlier booking stays")
-            << QStringList{QStringLiteral("14/12/2026|Confermata||crostacei"), QStringLiteral("20/12/2026|Confermata||")}
+            << QStringList{QStringLiteral("14/12/2026|Confermata||crostacei"),
+                           QStringLiteral("20/12/2026|Confermata||")}
             << QStringLiteral("crostacei@14/12/2026") << QStringLiteral("Intolleranze: crostacei (14/12/2026).");
         QTest::newRow("split, trimmed, case ignored, the latest spelling, the latest booked first")
             << QStringList{QStringLiteral("10/03/2025|Confermata||Glutine, lattosio"),
@@ -168,14 +170,14 @@ private Q_SLOTS:
     // or an e-mail address only where the form has none and the bookings agree, and always every need.
     void nomiDiscordi_data() {
         QTest::addColumn<QStringList>("prenotazioni");
-        QTest::addColumn<QString>("modulo"); // name|e-mail|intolerances|preferences of the form
-        QTest::addColumn<QString>("inizio"); // how the line begins
+        QTest::addColumn<QString>("modulo");  // name|e-mail|intolerances|preferences of the form
+        QTest::addColumn<QString>("inizio");  // how the line begins
         QTest::addColumn<QString>("copiati"); // the form after the copy
-        QTest::newRow("one guest")
-            << QStringList{QStringLiteral("01/12/2026|Confermata|Verdi Anna|glutine||a@b.it"),
-                           QStringLiteral("10/12/2026|Confermata|VERDI ANNA|||A@B.IT")}
-            << QStringLiteral("|||") << QStringLiteral("Cliente già noto: VERDI ANNA, 2 prenotazioni.")
-            << QStringLiteral("VERDI ANNA|A@B.IT|glutine|");
+        QTest::newRow("one guest") << QStringList{QStringLiteral("01/12/2026|Confermata|Verdi Anna|glutine||a@b.it"),
+                                                  QStringLiteral("10/12/2026|Confermata|VERDI ANNA|||A@B.IT")}
+                                   << QStringLiteral("|||")
+                                   << QStringLiteral("Cliente già noto: VERDI ANNA, 2 prenotazioni.")
+                                   << QStringLiteral("VERDI ANNA|A@B.IT|glutine|");
         QTest::newRow("two names: none taken")
             << QStringList{QStringLiteral("01/12/2026|Confermata|Verdi Anna|glutine||a@b.it"),
                            QStringLiteral("10/12/2026|Confermata|Bianchi Ugo|||a@b.it")}
@@ -269,16 +271,15 @@ private Q_SLOTS:
         const QString y2025 = dir.filePath(QStringLiteral("2025.tav"));
         const QString y2026 = dir.filePath(QStringLiteral("2026.tav"));
         const QString y2024 = dir.filePath(QStringLiteral("2024.tav"));
-        QVERIFY(scrivi(y2025, {scheda(QStringLiteral("10/03/2025|Confermata|Rossi Mario|glutine"),
-                                      QStringLiteral("+39 333 1234567")),
-                               scheda(QStringLiteral("11/03/2025|Confermata|Bianchi Anna|noci"),
-                                      QStringLiteral("06 5550000"))}));
+        QVERIFY(scrivi(
+            y2025,
+            {scheda(QStringLiteral("10/03/2025|Confermata|Rossi Mario|glutine"), QStringLiteral("+39 333 1234567")),
+             scheda(QStringLiteral("11/03/2025|Confermata|Bianchi Anna|noci"), QStringLiteral("06 5550000"))}));
         QVERIFY(scrivi(y2026, {scheda(QStringLiteral("05/01/2026|Confermata|Rossi Mario|||M.Rossi@Example.it")),
                                scheda(QStringLiteral("14/12/2026|Confermata|Rossi Mario|da non vedere"),
                                       QStringLiteral("3331234567"))}));
-        const auto perTelefono =
-            CercaClienteNoto({{y2024, 0}, {y2025, 0}, {y2026, 2}}, QStringLiteral("333-123.45.67"), QString(),
-                             QDate(2026, 12, 15));
+        const auto perTelefono = CercaClienteNoto({{y2024, 0}, {y2025, 0}, {y2026, 2}}, QStringLiteral("333-123.45.67"),
+                                                  QString(), QDate(2026, 12, 15));
         QVERIFY(perTelefono);
         QCOMPARE(perTelefono->prenotazioni, 1);
         QCOMPARE(voci(perTelefono->intolleranze), QStringLiteral("glutine@10/03/2025"));

@@ -168,7 +168,8 @@ private Q_SLOTS:
         QVERIFY(!ConservazioneDelGiorno(cartella, 6, primo.addSecs(3600)));
         const QStringList righe = registro(cartella).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(righe.size(), 1);
-        QVERIFY2(righe.first().startsWith(QStringLiteral("01/10/2024 08:00:00 | postazione ")), qPrintable(righe.first()));
+        QVERIFY2(righe.first().startsWith(QStringLiteral("01/10/2024 08:00:00 | postazione ")),
+                 qPrintable(righe.first()));
         QVERIFY(righe.first().endsWith(
             QStringLiteral(" | cancellazione delle intolleranze oltre il periodo di conservazione | 1 prenotazione")));
 

@@ -121,7 +121,8 @@ void nellaFinestraDati(const std::function<void(TfrmDatiCliente&)>& fai, bool* a
         QApplication::setActiveWindow(w);
         (void)QTest::qWaitForWindowActive(w);
         // The search the window starts once it shows, when it opens on a text.
-        (void)QTest::qWaitFor([w] { return w->txtCercaCliente->text().isEmpty() || !w->lblTrovateCliente->text().isEmpty(); });
+        (void)QTest::qWaitFor(
+            [w] { return w->txtCercaCliente->text().isEmpty() || !w->lblTrovateCliente->text().isEmpty(); });
         fai(*w);
         QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -181,17 +182,17 @@ int salvaAltrove(const QString& cartella) {
     for (int k = 1; k <= kSalvateDallAltro; ++k) {
         QTest::mouseClick(registro->findChild<QWidget*>(QStringLiteral("cmdNuovo")), Qt::LeftButton);
         const QString nome = QStringLiteral("Altro %1").arg(k, 3, 10, QLatin1Char('0'));
-        for (const auto& [campo, testo] : QList<std::pair<const char*, QString>>{
-                 {"txtGiornoRit", QStringLiteral("12")},
-                 {"txtMeseRit", QStringLiteral("Marzo")},
-                 {"txtOreRit", QStringLiteral("13")},
-                 {"txtMinutiRit", QStringLiteral("00")},
-                 {"txtCliente", nome},
-                 {"txtRecapito", QStringLiteral("02 %1").arg(1000000 + k)},
-                 {"txtIntolleranze", QStringLiteral("sesamo")},
-                 {"txtNote", nome},
-                 {"txtOreRic", QStringLiteral("14")},
-                 {"txtMinutiRic", QStringLiteral("30")}})
+        for (const auto& [campo, testo] :
+             QList<std::pair<const char*, QString>>{{"txtGiornoRit", QStringLiteral("12")},
+                                                    {"txtMeseRit", QStringLiteral("Marzo")},
+                                                    {"txtOreRit", QStringLiteral("13")},
+                                                    {"txtMinutiRit", QStringLiteral("00")},
+                                                    {"txtCliente", nome},
+                                                    {"txtRecapito", QStringLiteral("02 %1").arg(1000000 + k)},
+                                                    {"txtIntolleranze", QStringLiteral("sesamo")},
+                                                    {"txtNote", nome},
+                                                    {"txtOreRic", QStringLiteral("14")},
+                                                    {"txtMinutiRic", QStringLiteral("30")}})
             setFieldText(registro->findChild<QWidget*>(QLatin1String(campo)), testo);
         t.dialogs.clear();
         QTest::mouseClick(registro->findChild<QWidget*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
@@ -228,8 +229,8 @@ private Q_SLOTS:
                                 << QStringList{QStringLiteral("2023/1"), QStringLiteral("2024/2")};
         QTest::newRow("name") << QString() << QString() << QStringLiteral(" rossi mario ")
                               << QStringLiteral("rossi mario")
-                              << QStringList{QStringLiteral("2023/1"), QStringLiteral("2023/2"), QStringLiteral("2024/2"),
-                                             QStringLiteral("2024/3")};
+                              << QStringList{QStringLiteral("2023/1"), QStringLiteral("2023/2"),
+                                             QStringLiteral("2024/2"), QStringLiteral("2024/3")};
     }
     void dalRegistro() {
         QFETCH(QString, recapito);
@@ -345,8 +346,8 @@ private Q_SLOTS:
                               QStringLiteral("35,50")}));
         QCOMPARE(tabella.at(2).at(4), QStringLiteral("0815551234"));
 
-        const QString testo = pdftest::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                         QStringLiteral("-")});
+        const QString testo =
+            pdftest::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         for (const QString& atteso :
              {QStringLiteral("Dati del cliente"), QStringLiteral("Prenotazioni trovate per telefono 081 5551234: 2."),
               QStringLiteral("Prenotazione 1 di 2: archivio 2023, posizione 1"),

@@ -23,10 +23,10 @@ class TestRegistroTrattamenti final : public QObject {
 private Q_SLOTS:
     void riga() {
         const QDateTime quando(QDate(2026, 12, 14), QTime(21, 3, 5));
-        QCOMPARE(RigaTrattamento(Trattamento::Anonimizzazione, 3, quando, QStringLiteral("cassa"),
-                                 QStringLiteral("mario")),
-                 QStringLiteral("14/12/2026 21:03:05 | postazione cassa | utente mario | anonimizzazione di un "
-                                "cliente | 3 prenotazioni"));
+        QCOMPARE(
+            RigaTrattamento(Trattamento::Anonimizzazione, 3, quando, QStringLiteral("cassa"), QStringLiteral("mario")),
+            QStringLiteral("14/12/2026 21:03:05 | postazione cassa | utente mario | anonimizzazione di un "
+                           "cliente | 3 prenotazioni"));
         QVERIFY(RigaTrattamento(Trattamento::Esportazione, 1, quando, QStringLiteral("p"), QStringLiteral("u"))
                     .endsWith(QStringLiteral(" | esportazione dei dati di un cliente | 1 prenotazione")));
     }

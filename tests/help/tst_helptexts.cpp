@@ -91,10 +91,12 @@ private Q_SLOTS:
              {QStringLiteral("Ctrl+Maiusc+L"), QStringLiteral("\"+39 081 5551234\" e \"081-555.1234\""),
               QStringLiteral("Dati_cliente_aaaa-mm-gg.xlsx"), QStringLiteral("Dati_cliente_aaaa-mm-gg.pdf"),
               QStringLiteral("\"Cliente anonimo\""), QStringLiteral("30 giorni dopo"),
-              QStringLiteral("articolo 2220 del Codice civile"), QStringLiteral("mesi di conservazione delle intolleranze"),
-              QStringLiteral("le perde il 1° marzo"), QStringLiteral("registro_trattamenti.txt")})
+              QStringLiteral("articolo 2220 del Codice civile"),
+              QStringLiteral("mesi di conservazione delle intolleranze"), QStringLiteral("le perde il 1° marzo"),
+              QStringLiteral("registro_trattamenti.txt")})
             QVERIFY2(testo.contains(parte), qPrintable(parte));
-        QVERIFY(TestoGuida(ArgomentoGuida::Avvio).contains(QStringLiteral("Dati cliente mostra tutte le prenotazioni")));
+        QVERIFY(
+            TestoGuida(ArgomentoGuida::Avvio).contains(QStringLiteral("Dati cliente mostra tutte le prenotazioni")));
     }
 
     void content() {
