@@ -1,3 +1,4 @@
+#include "SchedeProva.h"
 #include "guests/Anonimizzazione.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
@@ -12,37 +13,20 @@
 
 namespace {
 
-// A booking of March 2024 with every field filled; the guest's telephone and name as given.
+// A booking of the given day of March 2024, with every field filled.
 TScheda prenotazione(int giorno, const QString& cliente, const QString& recapito, const QString& stato,
                      const QString& menu, int persone, const QString& totale) {
-    TScheda s;
-    const QString gg = QStringLiteral("%1").arg(giorno, 2, 10, QLatin1Char('0'));
-    s.setField(TScheda::GiornoRit, gg);
-    s.setField(TScheda::MeseRit, QStringLiteral("Marzo"));
-    s.setField(TScheda::AnnoRit, QStringLiteral("2024"));
-    s.setField(TScheda::DataRit, gg + QStringLiteral("/03/2024"));
-    s.setField(TScheda::OreRit, QStringLiteral("20"));
-    s.setField(TScheda::MinutiRit, QStringLiteral("30"));
-    s.setField(TScheda::OraRit, QStringLiteral("20:30"));
-    s.setField(TScheda::GiornoRic, gg);
-    s.setField(TScheda::MeseRic, QStringLiteral("Marzo"));
-    s.setField(TScheda::AnnoRic, QStringLiteral("2024"));
-    s.setField(TScheda::DataRic, gg + QStringLiteral("/03/2024"));
-    s.setField(TScheda::OraRic, QStringLiteral("22:30"));
-    s.setField(TScheda::Stato, stato);
-    s.setField(TScheda::Cliente, cliente);
-    s.setField(TScheda::Recapito, recapito);
-    s.setField(TScheda::Persone, QString::number(persone));
-    s.setField(TScheda::Menu, menu);
-    s.setField(TScheda::Email, cliente.left(3).toLower() + QStringLiteral("@example.it"));
-    s.setField(TScheda::Segnalazioni, QStringLiteral("vicino alla finestra"));
-    s.setField(TScheda::Intolleranze, QStringLiteral("glutine"));
-    s.setField(TScheda::Preferenze, QStringLiteral("vino rosso"));
-    s.setField(TScheda::Tavoli, QString::number(giorno % 7 + 1));
-    s.setField(TScheda::Cameriere, QStringLiteral("Luca"));
-    s.setField(TScheda::Note, QStringLiteral("festeggia il compleanno"));
-    s.setField(TScheda::Totale, totale);
-    return s;
+    SchedaProva p;
+    p.data = QStringLiteral("%1/03/2024").arg(giorno, 2, 10, QLatin1Char('0'));
+    p.cliente = cliente;
+    p.recapito = recapito;
+    p.email = cliente.left(3).toLower() + QStringLiteral("@example.it");
+    p.intolleranze = QStringLiteral("glutine");
+    p.stato = stato;
+    p.menu = menu;
+    p.persone = persone;
+    p.totale = totale;
+    return p.scheda();
 }
 
 // Every total a summary, the board or the export shows, as one text per period.
@@ -67,18 +51,6 @@ QStringList totali(const QString& archivio) {
         out << TestoCopertiServizio(ContaCoperti(sv.prenotazioni)) + QStringLiteral(" | ") +
                    TestoQuarti(CopertiPerQuarto(sv.prenotazioni));
     }
-    return out;
-}
-
-QList<TScheda> leggiTutte(const QString& archivio) {
-    QList<TScheda> out;
-    TArchivio a;
-    if (!a.Apri(archivio))
-        return out;
-    TScheda s;
-    while (!a.Fine() && a.LeggiSeguente(s))
-        out << s;
-    (void)a.Chiudi();
     return out;
 }
 
@@ -140,7 +112,7 @@ private Q_SLOTS:
             QVERIFY(a.Chiudi());
         }
         const QStringList prima = totali(a2024);
-        const QList<TScheda> schedePrima = leggiTutte(a2024);
+        const QList<TScheda> schedePrima = leggiSchede(a2024);
 
         const ChiaveCliente chiave{ChiaveCliente::Tipo::Telefono, QStringLiteral("333 1234567")};
         const EsitoPrenotazioniCliente trovate = CercaPrenotazioniCliente(cartella, chiave);
@@ -157,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(!esito.avvisoCopia);
 
         QCOMPARE(totali(a2024), prima);
-        const QList<TScheda> schedeDopo = leggiTutte(a2024);
+        const QList<TScheda> schedeDopo = leggiSchede(a2024);
         QCOMPARE(schedeDopo.size(), schedePrima.size());
         for (qsizetype k = 0; k < schedeDopo.size(); ++k) {
             if (k % 3 != 0) {
@@ -209,7 +181,7 @@ private Q_SLOTS:
         const EsitoRiscritture esito = AnonimizzaPrenotazioni(cartella, trovate, chiave, QDate(2024, 3, 20));
         QCOMPARE(esito.scritte, 1);
         QCOMPARE(esito.lasciate, 1);
-        QVERIFY(leggiTutte(archivio).at(1) == altra);
+        QVERIFY(leggiSchede(archivio).at(1) == altra);
         QVERIFY(
             EsitoAnonimizzazione(esito, QString(), QDate(2024, 3, 20))
                 .startsWith(QStringLiteral("È stata resa anonima 1 prenotazione. Prenotazioni lasciate com'erano")));

@@ -1,3 +1,4 @@
+#include "SchedeProva.h"
 #include "guests/ClienteNoto.h"
 #include "guests/ConfrontoCliente.h"
 #include "register/archive/Archivio.h"
@@ -34,16 +35,6 @@ QString voci(const QList<VoceCliente>& v) {
     for (const VoceCliente& x : v)
         out << x.testo + (x.data ? u'@' + x.data->toString(QStringLiteral("dd/MM/yyyy")) : QString());
     return out.join(QStringLiteral(", "));
-}
-
-bool scrivi(const QString& path, const QList<TScheda>& schede) {
-    TArchivio a;
-    if (!a.Apri(path))
-        return false;
-    for (const TScheda& s : schede)
-        if (!a.Accoda(s))
-            return false;
-    return a.Chiudi();
 }
 
 } // namespace
@@ -271,13 +262,13 @@ private Q_SLOTS:
         const QString y2025 = dir.filePath(QStringLiteral("2025.tav"));
         const QString y2026 = dir.filePath(QStringLiteral("2026.tav"));
         const QString y2024 = dir.filePath(QStringLiteral("2024.tav"));
-        QVERIFY(scrivi(
+        QVERIFY(accodaSchede(
             y2025,
             {scheda(QStringLiteral("10/03/2025|Confermata|Rossi Mario|glutine"), QStringLiteral("+39 333 1234567")),
              scheda(QStringLiteral("11/03/2025|Confermata|Bianchi Anna|noci"), QStringLiteral("06 5550000"))}));
-        QVERIFY(scrivi(y2026, {scheda(QStringLiteral("05/01/2026|Confermata|Rossi Mario|||M.Rossi@Example.it")),
-                               scheda(QStringLiteral("14/12/2026|Confermata|Rossi Mario|da non vedere"),
-                                      QStringLiteral("3331234567"))}));
+        QVERIFY(accodaSchede(y2026, {scheda(QStringLiteral("05/01/2026|Confermata|Rossi Mario|||M.Rossi@Example.it")),
+                                     scheda(QStringLiteral("14/12/2026|Confermata|Rossi Mario|da non vedere"),
+                                            QStringLiteral("3331234567"))}));
         const auto perTelefono = CercaClienteNoto({{y2024, 0}, {y2025, 0}, {y2026, 2}}, QStringLiteral("333-123.45.67"),
                                                   QString(), QDate(2026, 12, 15));
         QVERIFY(perTelefono);

@@ -1,3 +1,4 @@
+#include "SchedeProva.h"
 #include "guests/Conservazione.h"
 #include "guests/RegistroTrattamenti.h"
 #include "register/archive/Archivio.h"
@@ -12,34 +13,12 @@
 namespace {
 
 TScheda prenotazione(const QString& data, const QString& intolleranze) {
-    TScheda s;
-    s.setField(TScheda::DataRit, data);
-    s.setField(TScheda::Cliente, QStringLiteral("Rossi Mario"));
-    s.setField(TScheda::Recapito, QStringLiteral("333 1234567"));
-    s.setField(TScheda::Intolleranze, intolleranze);
-    s.setField(TScheda::Preferenze, QStringLiteral("finestra"));
-    s.setField(TScheda::Totale, QStringLiteral("40,00"));
-    return s;
-}
-
-void scrivi(const QString& path, const QList<TScheda>& schede) {
-    TArchivio a;
-    QVERIFY(a.Apri(path));
-    for (const TScheda& s : schede)
-        QVERIFY(a.Accoda(s));
-    QVERIFY(a.Chiudi());
-}
-
-QList<TScheda> leggi(const QString& path) {
-    QList<TScheda> out;
-    TArchivio a;
-    if (!a.Apri(path))
-        return out;
-    TScheda s;
-    while (!a.Fine() && a.LeggiSeguente(s))
-        out << s;
-    (void)a.Chiudi();
-    return out;
+    SchedaProva p;
+    p.data = data;
+    p.cliente = QStringLiteral("Rossi Mario");
+    p.recapito = QStringLiteral("333 1234567");
+    p.intolleranze = intolleranze;
+    return p.scheda();
 }
 
 QString registro(const QString& cartella) {
@@ -108,24 +87,24 @@ private Q_SLOTS:
         const QString a2024 = PercorsoArchivio(cartella, QStringLiteral("2024"));
         const QString a2025 = PercorsoArchivio(cartella, QStringLiteral("2025"));
         const QString a2026 = PercorsoArchivio(cartella, QStringLiteral("2026"));
-        scrivi(a2024, {prenotazione(QStringLiteral("29/02/2024"), QStringLiteral("crostacei")),
-                       prenotazione(QStringLiteral("10/03/2024"), QString())});
-        scrivi(a2025, {prenotazione(QStringLiteral("31/01/2025"), QStringLiteral("glutine")),
-                       prenotazione(QStringLiteral("01/02/2025"), QStringLiteral("lattosio")),
-                       prenotazione(QStringLiteral("pippo"), QStringLiteral("noci"))});
-        scrivi(a2026, {prenotazione(QStringLiteral("15/01/2026"), QStringLiteral("sedano"))});
-        const QList<TScheda> prima = leggi(a2025) + leggi(a2024);
+        QVERIFY(accodaSchede(a2024, {prenotazione(QStringLiteral("29/02/2024"), QStringLiteral("crostacei")),
+                                     prenotazione(QStringLiteral("10/03/2024"), QString())}));
+        QVERIFY(accodaSchede(a2025, {prenotazione(QStringLiteral("31/01/2025"), QStringLiteral("glutine")),
+                                     prenotazione(QStringLiteral("01/02/2025"), QStringLiteral("lattosio")),
+                                     prenotazione(QStringLiteral("pippo"), QStringLiteral("noci"))}));
+        QVERIFY(accodaSchede(a2026, {prenotazione(QStringLiteral("15/01/2026"), QStringLiteral("sedano"))}));
+        const QList<TScheda> prima = leggiSchede(a2025) + leggiSchede(a2024);
         const QDate oggi(2026, 3, 1); // with 13 months, 31/01/2025 lasts through 28/02/2026
         const EsitoRiscritture esito = ApplicaConservazione(cartella, 13, oggi);
         QCOMPARE(esito.scritte, 2);
         QVERIFY(esito.errori.isEmpty());
-        const QList<TScheda> y2024 = leggi(a2024);
-        const QList<TScheda> y2025 = leggi(a2025);
+        const QList<TScheda> y2024 = leggiSchede(a2024);
+        const QList<TScheda> y2025 = leggiSchede(a2025);
         QCOMPARE(y2024.at(0).field(TScheda::Intolleranze), QString());
         QCOMPARE(y2025.at(0).field(TScheda::Intolleranze), QString());
         QCOMPARE(y2025.at(1).field(TScheda::Intolleranze), QStringLiteral("lattosio"));
         QCOMPARE(y2025.at(2).field(TScheda::Intolleranze), QStringLiteral("noci"));
-        QCOMPARE(leggi(a2026).at(0).field(TScheda::Intolleranze), QStringLiteral("sedano"));
+        QCOMPARE(leggiSchede(a2026).at(0).field(TScheda::Intolleranze), QStringLiteral("sedano"));
         // Everything else as it was.
         for (const auto& [dopo, era] : {std::pair{y2024.at(0), prima.at(3)}, std::pair{y2025.at(0), prima.at(0)}}) {
             TScheda attesa = era;
@@ -145,8 +124,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString cartella = dir.path() + u'/';
         const QString a2024 = PercorsoArchivio(cartella, QStringLiteral("2024"));
-        scrivi(a2024, {prenotazione(QStringLiteral("01/01/2024"), QStringLiteral("glutine")),
-                       prenotazione(QStringLiteral("02/06/2024"), QStringLiteral("uova"))});
+        QVERIFY(accodaSchede(a2024, {prenotazione(QStringLiteral("01/01/2024"), QStringLiteral("glutine")),
+                                     prenotazione(QStringLiteral("02/06/2024"), QStringLiteral("uova"))}));
         QVERIFY(QDir().mkpath(cartella + QStringLiteral("backup")));
         const QString vecchia = cartella + QStringLiteral("backup/2024_2024-09-01.tav");
         const QString recente = cartella + QStringLiteral("backup/2024_2024-09-02.tav");

@@ -1,6 +1,7 @@
 // The guest's data window driven by keys: opened from the register for the form's guest and from the main menu, the
 // guest's copy written into a folder the user chooses and read back by a spreadsheet program and by pdftotext, and the
 // anonymisation while another process saves into the same archive.
+#include "SchedeProva.h"
 #include "app/Avvio.h"
 #include "app/Programma.h"
 #include "common/Helpers.h"
@@ -33,71 +34,32 @@ namespace {
 constexpr int kSalvateDallAltro = 150;
 constexpr int kDelCliente = 240;
 
-struct Prenotazione {
-    QString data, cliente, recapito, email, intolleranze;
-    QString stato = QStringLiteral("Confermata");
-    QString totale = QStringLiteral("35,50");
-};
-
-TScheda scheda(const Prenotazione& p) {
-    TScheda s;
-    s.setField(TScheda::GiornoRit, p.data.left(2));
-    s.setField(TScheda::MeseRit, MonthNames().at(p.data.mid(3, 2).toInt() - 1));
-    s.setField(TScheda::AnnoRit, p.data.mid(6));
-    s.setField(TScheda::DataRit, p.data);
-    s.setField(TScheda::OreRit, QStringLiteral("20"));
-    s.setField(TScheda::MinutiRit, QStringLiteral("30"));
-    s.setField(TScheda::OraRit, QStringLiteral("20:30"));
-    s.setField(TScheda::OraRic, QStringLiteral("22:45"));
-    s.setField(TScheda::Stato, p.stato);
-    s.setField(TScheda::Cliente, p.cliente);
-    s.setField(TScheda::Recapito, p.recapito);
-    s.setField(TScheda::Email, p.email);
-    s.setField(TScheda::Persone, QStringLiteral("3"));
-    s.setField(TScheda::Menu, QStringLiteral("Cena"));
-    s.setField(TScheda::Segnalazioni, QStringLiteral("seggiolone"));
-    s.setField(TScheda::Intolleranze, p.intolleranze);
-    s.setField(TScheda::Preferenze, QStringLiteral("tavolo all'aperto"));
-    s.setField(TScheda::Tavoli, QStringLiteral("7"));
-    s.setField(TScheda::Cameriere, QStringLiteral("Luca"));
-    s.setField(TScheda::Note, QStringLiteral("anniversario"));
-    s.setField(TScheda::Totale, p.totale);
-    return s;
-}
-
-void scrivi(const QString& path, const QList<TScheda>& schede) {
-    TArchivio a;
-    QVERIFY(a.Apri(path));
-    for (const TScheda& s : schede)
-        QVERIFY(a.Accoda(s).has_value());
-    QVERIFY(a.Chiudi());
-}
-
-QList<TScheda> leggiTutte(const QString& path) {
-    QList<TScheda> out;
-    TArchivio a;
-    if (!a.Apri(path))
-        return out;
-    TScheda s;
-    while (!a.Fine() && a.LeggiSeguente(s))
-        out << s;
-    (void)a.Chiudi();
-    return out;
+TScheda scheda(const QString& data, const QString& cliente, const QString& recapito, const QString& email,
+               const QString& intolleranze) {
+    SchedaProva p;
+    p.data = data;
+    p.cliente = cliente;
+    p.recapito = recapito;
+    p.email = email;
+    p.intolleranze = intolleranze;
+    return p.scheda();
 }
 
 // The guest Rossi Mario: two bookings last year, one this year by e-mail alone, one by name alone; and another guest.
 void archiviDelCliente(const TestServizi& t) {
-    scrivi(t.path(QStringLiteral("2023.tav")),
-           {scheda({QStringLiteral("14/12/2023"), QStringLiteral("Rossi Mario"), QStringLiteral("081 5551234"),
-                    QStringLiteral("rossi@example.it"), QStringLiteral("crostacei")}),
-            scheda({QStringLiteral("20/12/2023"), QStringLiteral("Rossi Mario"), QStringLiteral("0815551234"),
-                    QString(), QString()})});
-    scrivi(t.path(QStringLiteral("2024.tav")),
-           {scheda({QStringLiteral("01/02/2024"), QStringLiteral("Bianchi Anna"), QStringLiteral("06 7654321"),
-                    QStringLiteral("anna@example.it"), QStringLiteral("noci")}),
-            scheda({QStringLiteral("05/03/2024"), QStringLiteral("ROSSI MARIO"), QString(),
-                    QStringLiteral("Rossi@Example.it"), QStringLiteral("glutine")}),
-            scheda({QStringLiteral("10/03/2024"), QStringLiteral("Rossi Mario"), QString(), QString(), QString()})});
+    QVERIFY(
+        accodaSchede(t.path(QStringLiteral("2023.tav")),
+                     {scheda(QStringLiteral("14/12/2023"), QStringLiteral("Rossi Mario"), QStringLiteral("081 5551234"),
+                             QStringLiteral("rossi@example.it"), QStringLiteral("crostacei")),
+                      scheda(QStringLiteral("20/12/2023"), QStringLiteral("Rossi Mario"), QStringLiteral("0815551234"),
+                             QString(), QString())}));
+    QVERIFY(accodaSchede(
+        t.path(QStringLiteral("2024.tav")),
+        {scheda(QStringLiteral("01/02/2024"), QStringLiteral("Bianchi Anna"), QStringLiteral("06 7654321"),
+                QStringLiteral("anna@example.it"), QStringLiteral("noci")),
+         scheda(QStringLiteral("05/03/2024"), QStringLiteral("ROSSI MARIO"), QString(),
+                QStringLiteral("Rossi@Example.it"), QStringLiteral("glutine")),
+         scheda(QStringLiteral("10/03/2024"), QStringLiteral("Rossi Mario"), QString(), QString(), QString())}));
 }
 
 QStringList righe(const TfrmDatiCliente& w) {
@@ -382,10 +344,10 @@ private Q_SLOTS:
         const QString archivio = t.path(QStringLiteral("2024.tav"));
         QList<TScheda> iniziali;
         for (int k = 0; k < kDelCliente; ++k)
-            iniziali << scheda({QStringLiteral("%1/03/2024").arg(k % 28 + 1, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("Rossi Mario"), QStringLiteral("081 5551234"),
-                                QStringLiteral("rossi@example.it"), QStringLiteral("crostacei")});
-        scrivi(archivio, iniziali);
+            iniziali << scheda(QStringLiteral("%1/03/2024").arg(k % 28 + 1, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("Rossi Mario"), QStringLiteral("081 5551234"),
+                               QStringLiteral("rossi@example.it"), QStringLiteral("crostacei"));
+        QVERIFY(accodaSchede(archivio, iniziali));
 
         QProcess altro;
         altro.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -408,7 +370,7 @@ private Q_SLOTS:
         };
         w.cmdAnonimizza->setFocus();
         QTest::keyClick(w.cmdAnonimizza, Qt::Key_Space);
-        const qint64 alLavoro = leggiTutte(archivio).size() - kDelCliente;
+        const qint64 alLavoro = leggiSchede(archivio).size() - kDelCliente;
 
         QVERIFY(altro.waitForFinished(240000));
         QCOMPARE(altro.exitStatus(), QProcess::NormalExit);
@@ -428,7 +390,7 @@ private Q_SLOTS:
                  qPrintable(t.dialogs.shown.at(1).text));
         QCOMPARE(w.lstDatiCliente->topLevelItemCount(), 0);
 
-        const QList<TScheda> finale = leggiTutte(archivio);
+        const QList<TScheda> finale = leggiSchede(archivio);
         QCOMPARE(finale.size(), kDelCliente + kSalvateDallAltro);
         for (int k = 0; k < kDelCliente; ++k) {
             TScheda attesa = iniziali.at(k);
