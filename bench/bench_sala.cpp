@@ -40,13 +40,13 @@ const bench::YearFolder& year() {
     return folder;
 }
 
-// Six for dinner at 20:30 on a day of the year, as the register asks.
+// Six for dinner at 19:30 on a day of the year, as the register asks.
 TScheda richiesta() {
     TScheda s = bench::Booking(7);
     s.setField(TScheda::Stato, QStringLiteral("Confermata"));
     s.setField(TScheda::Persone, QStringLiteral("6"));
     s.setField(TScheda::Menu, QStringLiteral("Cena"));
-    s.setField(TScheda::OraRit, QStringLiteral("20:30"));
+    s.setField(TScheda::OraRit, QStringLiteral("19:30"));
     s.setField(TScheda::OraRic, QStringLiteral("00:00"));
     return s;
 }

@@ -47,7 +47,7 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::SHIFT | Qt::Key_U, QStringLiteral("rimuove l'unione")},
           {Qt::CTRL | Qt::Key_S, QStringLiteral("salva le impostazioni")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
-          {Qt::CTRL | Qt::Key_W, QStringLiteral("chiude la finestra")}}},
+          {Qt::CTRL | Qt::Key_W, QStringLiteral("chiude le impostazioni della sala")}}},
         {QStringLiteral("nel servizio del giorno"),
          {QStringLiteral("TfrmServizio")},
          {{Qt::ALT | Qt::Key_A, QStringLiteral("segna arrivata la prenotazione selezionata")},

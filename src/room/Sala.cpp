@@ -191,7 +191,10 @@ void TfrmSala::costruisci() {
                                "un'unione."));
     grdUnioni =
         new GrigliaSala(pannello, QStringLiteral("grdUnioni"), {QStringLiteral("Tavoli"), QStringLiteral("Posti")});
-    grdUnioni->setColumnWidth(0, 220);
+    // The joins' tables take what the seats leave, so that a row is read whole without scrolling sideways.
+    grdUnioni->horizontalHeader()->setStretchLastSection(false);
+    grdUnioni->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdUnioni->setColumnWidth(1, 70);
     nameControl(grdUnioni, QStringLiteral("Unioni di tavoli"));
 
     cmdAggiungiTavolo = comando(pannello, QStringLiteral("cmdAggiungiTavolo"), QStringLiteral("Aggiungi tavolo"),

@@ -191,10 +191,6 @@ void TfrmCalendarioServizi::costruisci() {
     grdRiempimento->verticalHeader()->setDefaultSectionSize(22);
     grdRiempimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdRiempimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grdRiempimento->setFixedHeight(4 * 22 + 40);
-    QFont piccolo = grdRiempimento->font();
-    piccolo.setPointSizeF(piccolo.pointSizeF() * 0.85);
-    grdRiempimento->setFont(piccolo);
     layout->addWidget(grdRiempimento);
     layout->addStretch(1);
 
@@ -308,6 +304,9 @@ void TfrmCalendarioServizi::riempimento() {
             << italiano.dayName(QDate(mese.year(), mese.month(), g).dayOfWeek(), QLocale::ShortFormat).left(2) + u'\n' +
                    QString::number(g);
     grdRiempimento->setHorizontalHeaderLabels(intestazioni);
+    // A little smaller than the headers, so that "120 !" fits a day's column.
+    QFont cifre = grdRiempimento->font();
+    cifre.setPointSizeF(cifre.pointSizeF() * 0.85);
     const Pasto pasti[] = {Pasto::Colazione, Pasto::Pranzo, Pasto::Cena, Pasto::Altro};
     QStringList righe;
     bool conAltri = false;
@@ -320,6 +319,7 @@ void TfrmCalendarioServizi::riempimento() {
             conAltri = conAltri || (pasto == Pasto::Altro && n > 0);
             auto* cella = new QTableWidgetItem(n > 0 ? TestoRiempimento(n, massimo) : QString());
             cella->setTextAlignment(Qt::AlignCenter);
+            cella->setFont(cifre);
             const bool oltre = OltreCapienza(n, massimo);
             cella->setToolTip(nome +
                               QStringLiteral(" del %1/%2: %3 coperti")
@@ -338,6 +338,11 @@ void TfrmCalendarioServizi::riempimento() {
     }
     grdRiempimento->setVerticalHeaderLabels(righe);
     grdRiempimento->setRowHidden(3, !conAltri);
+    // As tall as its rows, with no empty band below them.
+    const int visibili = conAltri ? 4 : 3;
+    grdRiempimento->setFixedHeight(grdRiempimento->horizontalHeader()->sizeHint().height() +
+                                   visibili * grdRiempimento->verticalHeader()->defaultSectionSize() +
+                                   2 * grdRiempimento->frameWidth());
     grdRiempimento->show();
 }
 
