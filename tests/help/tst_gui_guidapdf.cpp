@@ -41,11 +41,7 @@ private Q_SLOTS:
         QStringList righe = pdftest::run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(u'\n');
         const QRegularExpression numeroPagina(QStringLiteral("^\\f?\\d+$"));
         righe.removeIf([&](const QString& r) { return numeroPagina.match(r).hasMatch(); });
-        // The typesetting joins "fi" and "fl" into one glyph, which pdftotext gives back as such.
-        const QString testo = righe.join(u' ')
-                                  .simplified()
-                                  .replace(QChar(0xFB01), QStringLiteral("fi"))
-                                  .replace(QChar(0xFB02), QStringLiteral("fl"));
+        const QString testo = righe.join(u' ').simplified();
         for (const QString& parte :
              {QStringLiteral("la cartella dei dati è ~/.local/share/ornelta"), QStringLiteral("$XDG_DATA_HOME/ornelta"),
               QStringLiteral("--cartella CARTELLA"), QStringLiteral("ORNELTA_CARTELLA"),
