@@ -71,10 +71,14 @@ std::optional<int> MinutiDi(QStringView ora) {
     return ore * 60 + minuti;
 }
 
+std::optional<int> MinutiArrivo(QStringView ora) {
+    const std::optional<int> minuti = MinutiDi(ora);
+    return minuti && *minuti != 0 ? minuti : std::nullopt;
+}
+
 std::optional<Orario> OrarioDi(const TScheda& scheda, const DurataPasti& durate) {
-    const std::optional<int> arrivo = MinutiDi(scheda.field(TScheda::OraRit));
-    // "00:00" is what the register holds until a time is picked: no arrival time.
-    if (!arrivo || *arrivo == 0)
+    const std::optional<int> arrivo = MinutiArrivo(scheda.field(TScheda::OraRit));
+    if (!arrivo)
         return std::nullopt;
     Orario orario{*arrivo, 0};
     const std::optional<int> fine = MinutiDi(scheda.field(TScheda::OraRic));

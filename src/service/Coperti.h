@@ -17,5 +17,8 @@ struct Coperti {
     void aggiungi(const TScheda& scheda);
 };
 
+// The persons a booking counts: the register stores digits ("0" when not given); anything else counts none.
+qint64 PersoneDi(const TScheda& scheda);
+
 // "Coperti: Colazione n · Pranzo n · Cena n", and " · Altro n" when another meal was booked.
 QString TestoCoperti(const Coperti& coperti);

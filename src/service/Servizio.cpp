@@ -245,9 +245,10 @@ void TfrmServizio::aggiorna() {
                                QStringLiteral("); l'elenco è quello letto in precedenza."));
         return;
     }
-    m_letti = letto.prenotazioni;
+    // The sums are those of every booking read; the cancelled ones count nothing, shown or not.
+    const QList<PrenotazioneServizio>& letti = letto.prenotazioni;
     QList<PrenotazioneServizio> mostrate;
-    for (const PrenotazioneServizio& p : m_letti)
+    for (const PrenotazioneServizio& p : letti)
         if (chkAnnullate->isChecked() || p.tipoStato != Stato::Annullata)
             mostrate << p;
 
@@ -262,11 +263,11 @@ void TfrmServizio::aggiorna() {
     }
     lstServizio->verticalScrollBar()->setValue(scorrimento);
 
-    lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(m_letti)));
+    lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(letti)));
     lblCopertiQuarti->setText(QStringLiteral("Nuovi coperti per quarto d'ora: ") +
-                              TestoQuarti(CopertiPerQuarto(m_letti)));
-    lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(m_letti)));
-    lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(m_letti.size()) +
+                              TestoQuarti(CopertiPerQuarto(letti)));
+    lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(letti)));
+    lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(letti.size()) +
                            QStringLiteral(" prenotazioni, elenco letto alle ") +
                            adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
 }
