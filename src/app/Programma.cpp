@@ -11,7 +11,7 @@
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 
 #include <QLabel>
 
@@ -102,7 +102,7 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
-    MostraAttesaDelleAltrePostazioni();
+    m_attesa = std::make_unique<IndicatoreAttesa>();
 }
 
 Programma::~Programma() {
