@@ -140,7 +140,8 @@ void TfrmPassword::cmdOKClick() {
     case PasswordStore::Esito::ErroreLettura: {
         // A store planted by another account is named, with what it is: reinstalling would not help.
         const QString motivo = PasswordStore::refusal(m_servizi.programFolder);
-        m_servizi.dialogs.plain(this, motivo.isEmpty() ? ErroreLettura : ErroreLettura + QStringLiteral("\n\n") + motivo);
+        m_servizi.dialogs.plain(this,
+                                motivo.isEmpty() ? ErroreLettura : ErroreLettura + QStringLiteral("\n\n") + motivo);
         break;
     }
     }

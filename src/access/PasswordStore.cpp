@@ -122,9 +122,8 @@ Lettura readStore(const QString& file, IniFile& ini, QString* motivo = nullptr) 
     const QFileInfo info(file);
     Cartella folder;
     const std::optional<QByteArray> content =
-        folder.apri(info.absolutePath())
-            ? LeggiFilePiccolo(folder, QFile::encodeName(info.fileName()), kMaxStoreBytes)
-            : std::nullopt;
+        folder.apri(info.absolutePath()) ? LeggiFilePiccolo(folder, QFile::encodeName(info.fileName()), kMaxStoreBytes)
+                                         : std::nullopt;
     if (!content) {
         if (errno == ENOENT)
             return Lettura::Mancante;

@@ -266,8 +266,8 @@ QString RigaCartellaPrivata(const Cartella& dati, int codice) {
     const QString cartella = QDir::toNativeSeparators(dati.percorsoDi(NomeCartellaPrivata()));
     const QString inizio = QStringLiteral("Impossibile preparare la cartella ") + cartella + QStringLiteral(": ");
     struct stat st;
-    if (codice != EPERM ||
-        ::fstatat(dati.fd(), NomeCartellaPrivata().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+    if (codice != EPERM || ::fstatat(dati.fd(), NomeCartellaPrivata().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(st.st_mode))
         return RigaErrore(QStringLiteral("Impossibile preparare la cartella"), dati.percorsoDi(NomeCartellaPrivata()),
                           codice);
     if (st.st_uid == ::geteuid())
@@ -278,7 +278,7 @@ QString RigaCartellaPrivata(const Cartella& dati, int codice) {
                                    "scrivendo e non può usare una cartella di un altro utente. Cancellarla (se non si "
                                    "riesce, chiedere all'utente «%1» o all'amministratore del computer di farlo), "
                                    "poi riprovare.")
-                         .arg(proprietario);
+                        .arg(proprietario);
 }
 
 bool SpostaInsieme(const Cartella& privata, const Cartella& dati, const QList<Spostamento>& spostamenti,

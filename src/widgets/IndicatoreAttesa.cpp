@@ -57,6 +57,15 @@ QWidget* finestraAttiva(const QWidget* riga) {
     return nullptr;
 }
 
+// At the foot of the window the user works in, or of the screen.
+QRect areaDellaRiga(const QWidget* riga) {
+    if (const QWidget* finestra = finestraAttiva(riga))
+        return finestra->frameGeometry();
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        return schermo->availableGeometry();
+    return {0, 0, 800, 600};
+}
+
 } // namespace
 
 IndicatoreAttesa::IndicatoreAttesa() {
@@ -84,9 +93,11 @@ void IndicatoreAttesa::attendi(const QString& cosa, const std::function<void()>&
     // A worker: the windows' thread hears of the wait by queued calls, and shows it if it lasts.
     const quint64 id = m_prossimo.fetch_add(1);
     const qint64 inizio = adesso();
-    QMetaObject::invokeMethod(this, [this, id, cosa, inizio] { aggiungi(id, cosa, inizio); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id, cosa, inizio] { aggiungi(id, cosa, inizio); }, Qt::QueuedConnection);
     lavoro();
-    QMetaObject::invokeMethod(this, [this, id] { togli(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { togli(id); }, Qt::QueuedConnection);
 }
 
 void IndicatoreAttesa::attendiSulThreadGui(const QString& cosa, const std::function<void()>& lavoro) {
@@ -161,11 +172,7 @@ void IndicatoreAttesa::mostra(const QString& cosa) {
     }
     m_riga->setText(cosa);
     m_riga->adjustSize();
-    // At the foot of the window the user works in, or in the middle of the screen.
-    const QWidget* finestra = finestraAttiva(m_riga);
-    const QRect area = finestra ? finestra->frameGeometry()
-                       : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 800, 600);
+    const QRect area = areaDellaRiga(m_riga);
     m_riga->move(area.center().x() - m_riga->width() / 2, area.bottom() - m_riga->height() - 16);
     m_riga->show();
 }

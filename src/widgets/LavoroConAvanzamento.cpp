@@ -135,7 +135,8 @@ void LavoroConAvanzamento::esegui(const std::function<void(Avanzamento&)>& lavor
         if (dialogo.fermando())
             return;
         const QString attesa = stato.attesa();
-        const QString ora = attesa.isEmpty() ? m_testiPassi.value(stato.m_passo.load(std::memory_order_relaxed)) : attesa;
+        const QString ora =
+            attesa.isEmpty() ? m_testiPassi.value(stato.m_passo.load(std::memory_order_relaxed)) : attesa;
         if (ora != testo) {
             testo = ora;
             dialogo.setLabelText(testo);

@@ -292,12 +292,11 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair_data() {
                                << QStringLiteral("Prenotazioni_Tavoli.xls:") << pieno;
     // Room for the .xls and the sheet, not for packing them: letters at random barely shrink in the zip, which the
     // library fills through a buffer and closes without looking.
-    QTest::newRow("full disk while the workbook is packed")
-        << QStringLiteral("pacchetto") << QStringLiteral("casuali") << QStringLiteral("Prenotazioni_Tavoli.xlsx:")
-        << pieno;
-    QTest::newRow("folder the user may not write") << QStringLiteral("utente") << QStringLiteral("vuote")
-                                                   << QStringLiteral("cartella")
-                                                   << QStringLiteral("mancano i privilegi di accesso.");
+    QTest::newRow("full disk while the workbook is packed") << QStringLiteral("pacchetto") << QStringLiteral("casuali")
+                                                            << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << pieno;
+    QTest::newRow("folder the user may not write")
+        << QStringLiteral("utente") << QStringLiteral("vuote") << QStringLiteral("cartella")
+        << QStringLiteral("mancano i privilegi di accesso.");
 }
 
 void TestEsportaFogli::failedWriteKeepsPreviousPair() {

@@ -53,7 +53,8 @@ private Q_SLOTS:
         f.close();
         // The link's target is closed to the other account (0640); the hard link needs a file it may write
         // (fs.protected_hardlinks), which must stay unchanged all the same.
-        QCOMPARE(::chmod(QFile::encodeName(segreto).constData(), cosa == Piantato::CollegamentoFisico ? 0666 : 0640), 0);
+        QCOMPARE(::chmod(QFile::encodeName(segreto).constData(), cosa == Piantato::CollegamentoFisico ? 0666 : 0640),
+                 0);
         QVERIFY(apriAgliAltri(cartella, 0777) && apriAgliAltri(altrove, 0755));
         QFile::remove(r.archivio());
         QVERIFY(piantaDaUnAltroAccount(r.archivio(), cosa, segreto));

@@ -37,8 +37,8 @@ private Q_SLOTS:
 
     void puntatoreOccupato_data() {
         QTest::addColumn<QString>("comando");
-        QTest::addColumn<int>("blocco");   // the other workstation's lock, -1 for none
-        QTest::addColumn<int>("ms");       // how long it holds it
+        QTest::addColumn<int>("blocco");    // the other workstation's lock, -1 for none
+        QTest::addColumn<int>("ms");        // how long it holds it
         QTest::addColumn<bool>("mostrata"); // the pointer and the line show
         QTest::newRow("Last while another workstation appends")
             << QStringLiteral("cmdUltimo") << int(F_WRLCK) << 1200 << true;
@@ -111,6 +111,51 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.shown.size(), comando == QLatin1String("cmdSalva") ? 1 : 0);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPosizione"))->text(),
                  comando == QLatin1String("cmdSalva") ? QStringLiteral("4") : QStringLiteral("3"));
+    }
+
+    // The checks that read a whole year (the tables of the day and meal, the returning guest) go through the same
+    // wait: over a large year they show the pointer and say what they do. Here every wait shows at once.
+    void lunghiControlliMostranoIlPuntatore_data() {
+        QTest::addColumn<QString>("comando"); // the field left or the command pressed
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("Save checks the tables")
+            << QStringLiteral("cmdSalva") << QStringLiteral("Controllo dei tavoli già assegnati in corso...");
+        QTest::newRow("leaving the telephone looks up the guest")
+            << QStringLiteral("txtRecapito") << QStringLiteral("Ricerca del cliente negli archivi in corso...");
+    }
+    void lunghiControlliMostranoIlPuntatore() {
+        QFETCH(QString, comando);
+        QFETCH(QString, riga);
+        IndicatoreAttesa::impostaSoglia(0);
+        TestServizi t;
+        Programma programma(t.servizi);
+        TfrmPrenotazioni* w = programma.finestre().prenotazioni;
+        w->show();
+        w->findChild<QLineEdit*>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2024"));
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("btnApri")), Qt::LeftButton);
+        scriviArchivio(t.path(QStringLiteral("2024.tav")), 3);
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("cmdNuovo")), Qt::LeftButton);
+        for (const auto& [campo, testo] :
+             {std::pair{"txtGiornoRit", "05"}, std::pair{"txtMeseRit", "Marzo"}, std::pair{"txtOreRit", "20"},
+              std::pair{"txtMinutiRit", "30"}, std::pair{"txtCliente", "Rossi"}, std::pair{"txtOreRic", "22"},
+              std::pair{"txtMinutiRic", "15"}, std::pair{"txtTavoli", "4"}})
+            setFieldText(w->findChild<QWidget*>(QLatin1String(campo)), QLatin1String(testo));
+        auto* recapito = w->findChild<QLineEdit*>(QStringLiteral("txtRecapito"));
+        recapito->setText(QStringLiteral("333 1234567"));
+
+        if (comando == QLatin1String("txtRecapito")) {
+            recapito->setFocus();
+            QApplication::setActiveWindow(w);
+            w->findChild<QWidget*>(QStringLiteral("txtEmail"))->setFocus();
+        } else {
+            QTest::mouseClick(w->findChild<QWidget*>(comando), Qt::LeftButton);
+        }
+        // The line keeps the text it showed last.
+        QCOMPARE(programma.attesa().volteMostrata(), 1);
+        QVERIFY(programma.attesa().riga());
+        QCOMPARE(programma.attesa().riga()->text(), riga);
+        QVERIFY(!programma.attesa().riga()->isVisible());
+        QCOMPARE(cursore(), -1);
     }
 };
 

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -149,30 +149,29 @@ QMap<QString, QByteArray> fileIn(const QString& cartella) {
 bool piantaDaUnAltroAccount(const QString& percorso, Piantato cosa, const QString& bersaglio) {
     const QByteArray nome = QFile::encodeName(percorso);
     const QByteArray verso = QFile::encodeName(bersaglio);
-    return runInChild([&] {
-        if (!dropPrivileges())
-            return 1;
+    const auto pianta = [&] {
         ::unlink(nome.constData());
         switch (cosa) {
         case Piantato::Collegamento:
-            return ::symlink(verso.constData(), nome.constData()) == 0 ? 0 : 2;
+            return ::symlink(verso.constData(), nome.constData()) == 0;
         case Piantato::CollegamentoFisico:
-            return ::link(verso.constData(), nome.constData()) == 0 ? 0 : 3;
+            return ::link(verso.constData(), nome.constData()) == 0;
         case Piantato::Fifo:
-            return ::mkfifo(nome.constData(), 0666) == 0 ? 0 : 4;
+            return ::mkfifo(nome.constData(), 0666) == 0;
         case Piantato::Cartella:
-            return ::mkdir(nome.constData(), 0777) == 0 ? 0 : 5;
+            return ::mkdir(nome.constData(), 0777) == 0;
         case Piantato::Socket: {
             // The socket's name stays once its process has ended.
             sockaddr_un indirizzo{};
             indirizzo.sun_family = AF_UNIX;
             if (size_t(nome.size()) >= sizeof indirizzo.sun_path)
-                return 6;
+                return false;
             std::memcpy(indirizzo.sun_path, nome.constData(), size_t(nome.size()));
             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            return s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) == 0 ? 0 : 7;
+            return s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) == 0;
         }
         }
-        return 8;
-    }) == 0;
+        return false;
+    };
+    return runInChild([&] { return dropPrivileges() && pianta() ? 0 : 1; }) == 0;
 }
