@@ -125,7 +125,7 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         // Created in one step where the server decides: of two workstations, only one succeeds. Like every file the
         // program makes, it gives nothing to other accounts (the group may read it in a group's folder).
         FileNellaCartella claim;
-        if (claim.crea(dati, QFile::encodeName(QLatin1String(NomeFile)), ModiPerCartella(dati.stato()).file)) {
+        if (claim.crea(dati, QByteArray(NomeFile), ModiPerCartella(dati.stato()).file)) {
             const bool scritto = scriviTutto(claim.fd(), m_contenuto) && ::fsync(claim.fd()) == 0;
             const int err = errno;
             claim = FileNellaCartella();
