@@ -12,7 +12,7 @@
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 
 #include <QLabel>
 
@@ -125,7 +125,7 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
     m_finestre.servizio = crea<TfrmServizio>(servizi);
-    MostraAttesaDelleAltrePostazioni();
+    m_attesa = std::make_unique<IndicatoreAttesa>();
 }
 
 Programma::~Programma() {

@@ -17,6 +17,7 @@ class TfrmRiepGiornaliero;
 class TfrmRiepMensile;
 class TfrmRiepIntervallo;
 class TfrmServizio;
+class IndicatoreAttesa;
 
 // The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
 // A window that is not there (a test that builds only some of them) is passed on to silently.
@@ -66,10 +67,13 @@ public:
     FinestreProgramma& finestre() { return m_finestre; }
     // The windows in the order of their creation.
     const std::vector<QWidget*>& ordine() const { return m_ordine; }
+    const IndicatoreAttesa& attesa() const { return *m_attesa; }
 
 private:
     template <class W> W* crea(Servizi& servizi);
 
     FinestreProgramma m_finestre;
     std::vector<QWidget*> m_ordine;
+    // How every window shows a wait for the data folder.
+    std::unique_ptr<IndicatoreAttesa> m_attesa;
 };

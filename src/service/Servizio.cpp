@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Helpers.h"
+#include "files/AttesaCartella.h"
 #include "help/Guida.h"
 #include "register/archive/Archivio.h"
 #include "report/PrintService.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
@@ -236,9 +238,20 @@ std::optional<qint64> TfrmServizio::selezionata() const {
 }
 
 void TfrmServizio::aggiorna() {
+    // A slow folder lets the windows paint while the reading waits, and the 30 seconds may run out meanwhile: one
+    // reading at a time.
+    if (m_leggendo)
+        return;
     const QDate data = txtDataServizio->date();
     const QDateTime adesso = m_servizi.clock.now();
-    const Servizio letto = CaricaServizio(percorso(), data, pasto());
+    Servizio letto;
+    {
+        const QScopedValueRollback<bool> leggendo(m_leggendo, true);
+        const QString archivio = percorso();
+        const std::optional<Pasto> quale = pasto();
+        AttendiCartella(QStringLiteral("Lettura del servizio in corso..."),
+                        [&] { letto = CaricaServizio(archivio, data, quale); });
+    }
     if (!letto.letto) {
         // The list read before stays: a folder that is briefly out of reach must not empty the board.
         lblAggiornato->setText(QStringLiteral("Attenzione: non è stato possibile leggere l'archivio (") + letto.errore +
@@ -315,7 +328,11 @@ void TfrmServizio::segna(Stato stato) {
         lstServizio->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const EsitoSegno esito = SegnaStato(percorso(), *posizione, stato, m_servizi.clock.now().date());
+    EsitoSegno esito;
+    const QString archivio = percorso();
+    const QDate oggi = m_servizi.clock.now().date();
+    AttendiCartella(QStringLiteral("Registrazione dello stato in corso..."),
+                    [&] { esito = SegnaStato(archivio, *posizione, stato, oggi); });
     if (esito.avvisoCopia && !m_avvisoCopiaMostrato) {
         m_avvisoCopiaMostrato = true;
         m_servizi.dialogs.warning(this, *esito.avvisoCopia);

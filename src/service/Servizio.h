@@ -94,5 +94,6 @@ private:
     QTimer* m_timer = nullptr;
     Finestra m_ritorno = Finestra::Avvio;
     bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
+    bool m_leggendo = false;            // a reading of the archive is under way
     std::unique_ptr<Report> m_foglio;   // the sheet last prepared, alive while its preview is
 };
