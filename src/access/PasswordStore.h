@@ -21,7 +21,11 @@ enum class Esito {
 // the whole change has succeeded).
 Esito verify(const QString& programFolder, const QString& typed, bool upgradeLegacy = true);
 // Stores the hash of the comparison form of a new password; false when the store cannot be read or written, in
-// which case the file is left as it was. A store created here is readable and writable by its owner only.
+// which case the file is left as it was. A store created here is readable and writable by its owner only. The
+// initial password is stored with a mark beside its hash, any other without one.
 bool change(const QString& programFolder, const QString& newPassword);
+// Whether the store holds the initial password, told by its mark (or by the former enciphered form) without hashing
+// anything: a hash stored without the mark, or with the mark of another hash, is not the initial one.
+bool holdsInitial(const QString& programFolder);
 
 } // namespace PasswordStore

@@ -85,8 +85,8 @@ int Applicazione::run(int argc, char* argv[]) {
     QtPrintService printer;
     Servizi servizi{dialogs, opener, clock, printer, cartelle.dati, [] { QCoreApplication::quit(); }, cartelle.file};
 
-    // 3. The long-lived windows, in their order; none is shown yet.
-    Programma programma(servizi);
+    // 3. The long-lived windows, in their order: the login first, the others as soon as it is on the screen.
+    Programma programma(servizi, Programma::Creazione::LoginPrima);
     // 4. The event loop, starting with the main window: the login.
     programma.finestre().password->show();
     return app.exec();

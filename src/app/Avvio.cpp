@@ -174,14 +174,16 @@ void TfrmAvvio::creaControlli() {
     lblPromemoriaPassword->setGeometry(84, 630, 827, 36);
     lblPromemoriaPassword->hide();
 
-    // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
-    // the menu opens) round to the help at the top right.
+    // Every command takes the focus with Tab, in reading order from the register's picture (where the menu opens)
+    // round to the help at the top right, and with the arrow keys.
     QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
                                    imgCopyright, imgEsci,         imgInfo,    imgGuida};
     for (QToolButton* comando : ordine)
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
+    // The arrows move as the commands stand: Right from the register's picture to the calendar's.
+    navigateByArrows(QList<QAbstractButton*>(std::begin(ordine), std::end(ordine)));
 }
 
 void TfrmAvvio::showEvent(QShowEvent* event) {

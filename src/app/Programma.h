@@ -3,6 +3,7 @@
 #include "widgets/Finestre.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,16 +45,24 @@ public:
     TfrmRiepIntervallo* riepIntervallo = nullptr;
 
 private:
+    friend class Programma;
     QWidget* finestra(Finestra finestra) const;
 
     Servizi* m_servizi = nullptr;
+    // Creates the windows that are not there yet, when their creation waits for the login to be on screen.
+    std::function<void()> m_completa;
 };
 
 // Owns the long-lived windows: creates them once, in their order, and hands each the owner's interface.
 // They live until the program ends and are destroyed in the reverse order.
 class Programma final {
 public:
-    explicit Programma(Servizi& servizi);
+    enum class Creazione {
+        Tutte,      // every window at once
+        LoginPrima, // the login alone, the others as soon as it has been drawn on the screen (or when one of them is
+                    // asked for before that), so that the first window appears without waiting for the others
+    };
+    explicit Programma(Servizi& servizi, Creazione creazione = Creazione::Tutte);
     ~Programma();
     Programma(const Programma&) = delete;
     Programma& operator=(const Programma&) = delete;
@@ -62,9 +71,13 @@ public:
     // The windows in the order of their creation.
     const std::vector<QWidget*>& ordine() const { return m_ordine; }
 
-private:
-    template <class W> W* crea(Servizi& servizi);
+    // Creates the windows not created yet, in their order; nothing when every one is there.
+    void completa();
 
+private:
+    template <class W> W* crea();
+
+    Servizi& m_servizi;
     FinestreProgramma m_finestre;
     std::vector<QWidget*> m_ordine;
 };

@@ -12,6 +12,7 @@
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 #include "room/Tavoli.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
@@ -465,7 +466,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
     m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
-    lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    lblClienteNoto->annuncia(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }
@@ -473,7 +474,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
 void TfrmPrenotazioni::dimenticaClienteNoto() {
     m_clienteNoto.reset();
     m_chiaveCliente.clear();
-    lblClienteNoto->clear();
+    lblClienteNoto->annuncia(QString());
     lblClienteNoto->setToolTip(QString());
     cmdCopiaCliente->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 
 #include "common/Helpers.h"
 #include "register/Salvataggio.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
 
@@ -452,7 +453,10 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     // Beside the phone and the meal: what earlier bookings say of this guest, and the command that takes it over.
-    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 36));
+    // A notice: a screen reader speaks it when it appears.
+    lblClienteNoto = place(new Avviso(page), QRect(672, 232, 306, 36));
+    lblClienteNoto->setObjectName(QStringLiteral("lblClienteNoto"));
+    lblClienteNoto->hide();
     lblClienteNoto->setWordWrap(true);
     lblClienteNoto->setFont(QFont(QStringLiteral("Tahoma"), 8));
     lblClienteNoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -37,6 +37,10 @@ QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const
 // A picture command the keyboard reaches: Tab and the arrow keys take the focus to it, a frame around it shows that
 // it has it, and Enter or the space bar start it. Call it after the command's own style sheet is set.
 void makeKeyboardCommand(QAbstractButton* command);
+// The arrow keys on one of these commands take the focus to the nearest of them in the arrow's direction, as the
+// commands stand on the screen (Right from a picture to the picture beside it, not to the caption below it); where
+// none stands that way the focus stays.
+void navigateByArrows(const QList<QAbstractButton*>& commands);
 // A plain picture (an SVG) with no action, drawn keeping its proportions, centred in its box, and rendered for the
 // highest pixel ratio of the screens there are, so that it is sharp on a screen of ratio 2.
 QLabel* makePicture(QWidget* parent, const QString& objectName, const QString& svg, const QSize& size);

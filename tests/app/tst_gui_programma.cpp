@@ -386,10 +386,15 @@ private Q_SLOTS:
                                                     << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab twice: the calendar's picture") << "TAB*2 ENTER"
                                                            << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Right three times: the calendar's button") << "RIGHT*3 SPACE"
-                                                                  << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Down four times: the website")
-            << "DOWN*4 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        // The arrows go as the commands stand: Right from the register's picture to the calendar's beside it.
+        QTest::newRow("Right: the calendar's picture") << "RIGHT ENTER"
+                                                       << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Right, Down: the calendar's button") << "RIGHT DOWN SPACE"
+                                                            << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Down twice: the website")
+            << "DOWN*2 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Down twice, then Right and Left: the register's button")
+            << "DOWN DOWN UP RIGHT LEFT ENTER" << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab five times: the credits")
             << "TAB*5 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
         QTest::newRow("Tab six times: the exit") << "TAB*6 SPACE" << avvio << 1 << none << none;
