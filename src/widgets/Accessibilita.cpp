@@ -104,6 +104,8 @@ void installaAccessibilita() {
 }
 
 void Avviso::annuncia(const QString& testo) {
+    if (testo == text() && isVisibleTo(parentWidget()) == !testo.isEmpty())
+        return;
     setText(testo);
     // Hidden and shown again, so that a reader hears each new text as a notification that appears.
     hide();

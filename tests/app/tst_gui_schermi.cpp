@@ -238,12 +238,11 @@ void nominati(QWidget* finestra, QStringList& errori) {
     for (QWidget* w : visibili(finestra)) {
         if (!controllo(w))
             continue;
-        // A control's own name, else the one its accessible interface makes of its text (a button's caption). A
-        // drop-down's interface on Linux names it by its value, and leaves its name to the caption that is its buddy.
-        QString n = w->accessibleName().trimmed();
-        if (n.isEmpty() && !qobject_cast<QComboBox*>(w))
-            if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w))
-                n = a->text(QAccessible::Name).trimmed();
+        // The name a screen reader reads: the control's own, else the one its accessible interface makes of its text
+        // (a button's caption).
+        QString n;
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w))
+            n = a->text(QAccessible::Name).trimmed();
         if (n.isEmpty()) {
             errori << QStringLiteral("%1 has no accessible name").arg(nome(w));
             continue;

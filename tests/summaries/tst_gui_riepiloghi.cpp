@@ -337,6 +337,18 @@ private Q_SLOTS:
         r->close();
         QVERIFY(avvio->isVisible());
         QCOMPARE(lista(r)->count(), 0);
+
+        // And Escape, from the find field where the summary puts the focus, or from the list.
+        for (const char* dove : {"txtTrova", "lstRecords"}) {
+            r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+            avvio->hide();
+            r->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r));
+            r->findChild<QWidget*>(QLatin1String(dove))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(!r->isVisible(), dove);
+            QVERIFY(avvio->isVisible());
+        }
     }
 
     void guida_data() {
