@@ -356,6 +356,76 @@ void scrollToTopWhenShown(QScrollArea* area, QWidget* page) {
     new ScrollToTop(area, page);
 }
 
+namespace {
+
+// Each control of the panel keeps its designed place, size, picture and font, scaled with the panel.
+class InScala final : public QObject {
+public:
+    InScala(QWidget* window, QWidget* panel, const QSize& designed)
+        : QObject(window), m_window(window), m_panel(panel), m_designed(designed) {
+        for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            Progetto p{w, w->geometry(), w->font().pointSizeF(), QSize()};
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                p.icona = b->iconSize();
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull())
+                l->setScaledContents(true); // drawn at the designed size and the screen's ratio, shown smaller
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_progetti.push_back(p);
+        }
+        window->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    struct Progetto {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        qreal points;
+        QSize icona;
+    };
+
+    void place() {
+        const qreal ratio = qMin(
+            1.0, qMin(qreal(m_window->width()) / m_designed.width(), qreal(m_window->height()) / m_designed.height()));
+        const QSize size = (QSizeF(m_designed) * ratio).toSize();
+        m_panel->setGeometry(
+            QRect(QPoint((m_window->width() - size.width()) / 2, (m_window->height() - size.height()) / 2), size));
+        const auto scaled = [ratio](int v) { return qRound(v * ratio); };
+        for (const Progetto& p : m_progetti) {
+            if (!p.widget)
+                continue;
+            const QRect g = p.geometry;
+            p.widget->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+            if (p.points > 0) {
+                QFont font = p.widget->font();
+                font.setPointSizeF(p.points * ratio);
+                p.widget->setFont(font);
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(p.widget.data()); b && p.icona.isValid())
+                b->setIconSize((QSizeF(p.icona) * ratio).toSize());
+        }
+    }
+
+    QWidget* m_window;
+    QWidget* m_panel;
+    QSize m_designed;
+    std::vector<Progetto> m_progetti;
+};
+
+} // namespace
+
+void scaleToFit(QWidget* host, QWidget* panel, const QSize& designed) {
+    new InScala(host, panel, designed);
+}
+
 QSize roomOnScreen(const QScreen* screen) {
     const QSize available = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return available - kFrame;
@@ -365,8 +435,8 @@ namespace {
 
 class ScreenFit final : public QObject {
 public:
-    ScreenFit(QWidget* window, const QSize& designed, bool resizable)
-        : QObject(window), m_window(window), m_designed(designed), m_resizable(resizable) {
+    ScreenFit(QWidget* window, const QSize& designed, bool resizable, bool scaled = false)
+        : QObject(window), m_window(window), m_designed(designed), m_resizable(resizable), m_scaled(scaled) {
         window->installEventFilter(this);
         fit();
     }
@@ -382,6 +452,12 @@ public:
 
     void fit() {
         const QSize room = roomOnScreen(screen());
+        if (m_scaled) {
+            const qreal ratio = qMin(1.0, qMin(qreal(room.width()) / m_designed.width(),
+                                               qreal(room.height()) / m_designed.height()));
+            m_window->setFixedSize((QSizeF(m_designed) * ratio).toSize());
+            return;
+        }
         QSize size = m_designed.boundedTo(room);
         // A panel that scrolls one way needs the room of that scroll bar the other way, or it scrolls both ways.
         const int bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -409,12 +485,17 @@ private:
     QWidget* m_window;
     QSize m_designed;
     bool m_resizable;
+    bool m_scaled;
 };
 
 } // namespace
 
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable) {
     new ScreenFit(window, designed, resizable);
+}
+
+void fitToScreenScaled(QWidget* window, const QSize& designed) {
+    new ScreenFit(window, designed, false, true);
 }
 
 namespace {

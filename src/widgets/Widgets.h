@@ -78,12 +78,20 @@ QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize&
 // whatever field the focus passed through on the way.
 void scrollToTopWhenShown(QScrollArea* area, QWidget* page);
 
+// A panel drawn at its designed size, centred in `host` (its window, or the area it stands on), and smaller by the
+// same ratio every way where the host is smaller than that, so that everything on it stays in view without scrolling.
+// Call it once the panel holds its controls, each placed at its designed geometry.
+void scaleToFit(QWidget* host, QWidget* panel, const QSize& designed);
+
 // The room a window has on a screen: the screen's available area less a title bar and the window's borders.
 QSize roomOnScreen(const QScreen* screen);
 // Sizes a window to its designed client size, or to the room of its screen where that is smaller (its panel then
 // scrolls), and again each time it is shown, on the screen it opens on: its owner's, or for a window of its own the
 // one it was placed on. A fixed window keeps that size; a resizable one takes it as its least.
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable = false);
+// The same for a fixed window whose panel scales (scaleToFit): its designed size, or that size made smaller by the
+// same ratio every way where its screen has less room.
+void fitToScreenScaled(QWidget* window, const QSize& designed);
 // The style of the fixed-size windows: no title-bar buttons, the given client size, centred on the screen.
 void makeFixedWindow(QWidget* window, const QSize& clientSize);
 // A modal window without title-bar buttons that no window manager can put away: a request to minimise it (a window
