@@ -13,6 +13,7 @@
 #include "summaries/RiepMensile.h"
 #include "widgets/CursoreAttesa.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -83,6 +84,26 @@ QString FinestreProgramma::percorsoArchivio() const {
 
 bool FinestreProgramma::mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) {
     return !prenotazioni || prenotazioni->apriScheda(sopra, scheda, posizione);
+}
+
+void FinestreProgramma::portaInPrimoPiano() {
+    QWidget* w = QApplication::activeModalWidget();
+    for (Finestra f : {Finestra::Password, Finestra::Avvio, Finestra::CambiaPassword, Finestra::Prenotazioni,
+                       Finestra::CalendarioServizi, Finestra::RiepAnnuale, Finestra::RiepGiornaliero,
+                       Finestra::RiepMensile, Finestra::RiepIntervallo}) {
+        if (w)
+            break;
+        if (QWidget* candidata = finestra(f); candidata && candidata->isVisible())
+            w = candidata;
+    }
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->raise();
+    w->activateWindow();
+    // A desktop that keeps other programs from taking the focus shows at least that the window wants it.
+    QApplication::alert(w);
 }
 
 QString FinestreProgramma::campoCalendario(QStringView nome) const {

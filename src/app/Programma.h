@@ -33,6 +33,9 @@ public:
     QString percorsoArchivio() const override;
     bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) override;
     QString campoCalendario(QStringView nome) const override;
+    // The window the user works in (a modal window over a long-lived one, else the long-lived one shown) brought
+    // back from the task bar, raised over the others and made active.
+    void portaInPrimoPiano();
 
     TfrmPassword* password = nullptr;
     TfrmAvvio* avvio = nullptr;
