@@ -1,7 +1,7 @@
 // The program's first window against a bare Qt window (finestra_nuda), started in pairs on one X server: the time
-// from the start of each process until its first window is mapped and drawn, and the process's peak memory by then. Run under
-// an X server (DISPLAY); without one, the benchmark starts its own Xvfb. The data folder holds its store already, as
-// at every start but the first.
+// from the start of each process until its first window is mapped and drawn, and the process's peak memory by then. Run
+// under an X server (DISPLAY); without one, the benchmark starts its own Xvfb. The data folder holds its store already,
+// as at every start but the first.
 #include "BenchSupport.h"
 #include "access/PasswordIniziale.h"
 
@@ -51,10 +51,10 @@ public:
             m_schermo = d;
             return;
         }
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1366x768x24")});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1366x768x24")});
         if (m_xvfb.waitForStarted(30000) && m_xvfb.waitForReadyRead(30000))
             m_schermo = ':' + m_xvfb.readAllStandardOutput().trimmed().toStdString();
     }

@@ -9,13 +9,13 @@
 IstanzaUnica::IstanzaUnica(const QString& cartellaDati, QObject* parent) : QObject(parent) {
     // The runtime folder is the user's alone (0700), so no other account can put a socket at the name.
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QByteArray impronta =
-        QCryptographicHash::hash(QDir::cleanPath(QDir(cartellaDati).absolutePath()).toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
+    const QByteArray impronta = QCryptographicHash::hash(QDir::cleanPath(QDir(cartellaDati).absolutePath()).toUtf8(),
+                                                         QCryptographicHash::Sha256)
+                                    .toHex()
+                                    .left(16);
     if (!cartella.isEmpty())
-        m_nome = cartella + QStringLiteral("/ornelta-") + QString::number(::getuid()) + u'-' +
-                 QString::fromLatin1(impronta);
+        m_nome =
+            cartella + QStringLiteral("/ornelta-") + QString::number(::getuid()) + u'-' + QString::fromLatin1(impronta);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = m_server.nextPendingConnection()) {
             s->disconnectFromServer();

@@ -91,8 +91,7 @@ QAccessibleInterface* fabbrica(const QString&, QObject* oggetto) {
         return new ElencoAccessibile(elenco);
     if (auto* avviso = qobject_cast<Avviso*>(w))
         return new AvvisoAccessibile(avviso);
-    if (w->isWindow() && w->windowType() == Qt::Window && !qobject_cast<QDialog*>(w) &&
-        !qobject_cast<QMainWindow*>(w))
+    if (w->isWindow() && w->windowType() == Qt::Window && !qobject_cast<QDialog*>(w) && !qobject_cast<QMainWindow*>(w))
         return new FinestraAccessibile(w);
     return nullptr;
 }

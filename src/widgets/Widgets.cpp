@@ -167,9 +167,7 @@ protected:
     }
 
 private:
-    QPoint centro(const QWidget* w) const {
-        return w->mapTo(w->window(), w->rect().center());
-    }
+    QPoint centro(const QWidget* w) const { return w->mapTo(w->window(), w->rect().center()); }
 
     // The nearest command whose centre lies that way, the distance across the arrow counting twice the distance
     // along it, so that the one in line is preferred to a nearer one askew.
@@ -453,8 +451,8 @@ public:
     void fit() {
         const QSize room = roomOnScreen(screen());
         if (m_scaled) {
-            const qreal ratio = qMin(1.0, qMin(qreal(room.width()) / m_designed.width(),
-                                               qreal(room.height()) / m_designed.height()));
+            const qreal ratio =
+                qMin(1.0, qMin(qreal(room.width()) / m_designed.width(), qreal(room.height()) / m_designed.height()));
             m_window->setFixedSize((QSizeF(m_designed) * ratio).toSize());
             return;
         }

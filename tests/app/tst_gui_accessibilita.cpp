@@ -2,8 +2,8 @@
 // desktop's bridge (AT-SPI) reads: the windows are windows, every field has the Italian name of its caption (the
 // drop-downs too, whatever they hold), and the returning guest's line is a notification, which a reader speaks when
 // it appears (Qt tells the bridge of every widget shown).
-#include "access/PasswordIniziale.h"
 #include "access/Password.h"
+#include "access/PasswordIniziale.h"
 #include "app/Programma.h"
 #include "register/Prenotazioni.h"
 #include "register/archive/Archivio.h"
@@ -87,9 +87,10 @@ private Q_SLOTS:
         QVERIFY(campo);
         QCOMPARE(campo->ruolo, QAccessible::EditableText);
         QCOMPARE(campo->nome, QStringLiteral("Password"));
-        const QList<std::pair<const char*, QString>> comandi = {{"cmdOK", QStringLiteral("OK")},
-                                                                {"cmdEsci", QStringLiteral("Esci")},
-                                                                {"btnCambiaPassword", QStringLiteral("Cambia password")}};
+        const QList<std::pair<const char*, QString>> comandi = {
+            {"cmdOK", QStringLiteral("OK")},
+            {"cmdEsci", QStringLiteral("Esci")},
+            {"btnCambiaPassword", QStringLiteral("Cambia password")}};
         for (const auto& [nome, testo] : comandi) {
             const Voce* comando = di(voci, QLatin1String(nome));
             QVERIFY2(comando && comando->ruolo == QAccessible::Button, nome);
@@ -112,12 +113,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(registro));
         registro->findChild<QLineEdit*>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2024"));
         QTest::mouseClick(registro->findChild<QWidget*>(QStringLiteral("btnApri")), Qt::LeftButton);
-        const QList<std::pair<const char*, QString>> valori = {{"txtOreRit", QStringLiteral("00")},
-                                                               {"txtMinutiRit", QStringLiteral("30")},
-                                                               {"txtOreRic", QStringLiteral("23")},
-                                                               {"txtMinutiRic", QStringLiteral("00")},
-                                                               {"txtStato", QStringLiteral("Confermata")},
-                                                               {"txtCliente", QStringLiteral("Rossi Mario")}};
+        const QList<std::pair<const char*, QString>> valori = {
+            {"txtOreRit", QStringLiteral("00")},        {"txtMinutiRit", QStringLiteral("30")},
+            {"txtOreRic", QStringLiteral("23")},        {"txtMinutiRic", QStringLiteral("00")},
+            {"txtStato", QStringLiteral("Confermata")}, {"txtCliente", QStringLiteral("Rossi Mario")}};
         for (const auto& [nome, valore] : valori)
             setFieldText(registro->findChild<QWidget*>(QLatin1String(nome)), valore);
 

@@ -391,10 +391,10 @@ private Q_SLOTS:
                                                        << "frmCalendarioServizi" << 0 << none << none;
         QTest::newRow("Right, Down: the calendar's button") << "RIGHT DOWN SPACE"
                                                             << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Down twice: the website")
-            << "DOWN*2 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Down twice: the website") << "DOWN*2 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
         QTest::newRow("Down twice, then Right and Left: the register's button")
-            << "DOWN DOWN UP RIGHT LEFT ENTER" << "frmPrenotazioni" << 0 << none << none;
+            << "DOWN DOWN UP RIGHT LEFT ENTER"
+            << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab five times: the credits")
             << "TAB*5 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
         QTest::newRow("Tab six times: the exit") << "TAB*6 SPACE" << avvio << 1 << none << none;

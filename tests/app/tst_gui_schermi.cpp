@@ -60,12 +60,9 @@ struct Schermo {
     QSize display; // in pixels
     int rapporto;  // device pixel ratio
 };
-constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1},
-                                {"1920x1080", {1920, 1080}, 1},
-                                {"1600x900", {1600, 900}, 1},
-                                {"1366x768", {1366, 768}, 1},
-                                {"1024x600", {1024, 600}, 1},
-                                {"1920x1080 al 200%", {1920, 1080}, 2}};
+constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1}, {"1920x1080", {1920, 1080}, 1},
+                                {"1600x900", {1600, 900}, 1}, {"1366x768", {1366, 768}, 1},
+                                {"1024x600", {1024, 600}, 1}, {"1920x1080 al 200%", {1920, 1080}, 2}};
 constexpr int kBarre = 40 + 30;
 
 QScreen* schermo(const QString& nome) {
@@ -285,7 +282,8 @@ void righeIntere(QWidget* finestra, QStringList& errori) {
                 errori << QStringLiteral("%1 shows \"%2\" for its line \"%3\"")
                               .arg(nome(lista), righe.join(u'|'), lista->lines().at(r));
             if (lista->visualRect(voce).height() < int(righe.size()) * fm.height())
-                errori << QStringLiteral("%1 gives %2 rows less room than they need").arg(nome(lista)).arg(righe.size());
+                errori
+                    << QStringLiteral("%1 gives %2 rows less room than they need").arg(nome(lista)).arg(righe.size());
             for (const QString& riga : righe) {
                 const int serve = fm.horizontalAdvance(riga) + 8;
                 if (serve > lista->viewport()->width())

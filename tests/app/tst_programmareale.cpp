@@ -78,7 +78,8 @@ private Q_SLOTS:
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         const QString dati = dir.filePath(QStringLiteral("dati"));
         const auto avvia = [&](const QString& cartella) {
-            return avviaProcesso({QStringLiteral(ORNELTA_PROGRAMMA), {QStringLiteral("--cartella"), cartella}, ambiente});
+            return avviaProcesso(
+                {QStringLiteral(ORNELTA_PROGRAMMA), {QStringLiteral("--cartella"), cartella}, ambiente});
         };
 
         const auto primo = avvia(dati);
@@ -98,7 +99,8 @@ private Q_SLOTS:
         const auto altro = avvia(dir.filePath(QStringLiteral("altri")));
         QVERIFY(altro);
         QByteArray uscita;
-        attendiProcesso(*altro, uscita, [](const QByteArray&) { return false; }, 3000);
+        attendiProcesso(
+            *altro, uscita, [](const QByteArray&) { return false; }, 3000);
         QVERIFY2(altro->state() == QProcess::Running, comeEFinito(*altro, uscita).constData());
         terminaProcesso(*altro);
         terminaProcesso(*primo);

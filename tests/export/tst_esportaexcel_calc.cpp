@@ -98,9 +98,10 @@ QList<QList<Cella>> leggiFoglio(const QString& path, int colonne, QString* error
             Cella c;
             c.tipo = attr.value(QLatin1String("office:value-type")).toString();
             c.formula = attr.hasAttribute(QLatin1String("table:formula"));
-            c.valore = attr.value(attr.hasAttribute(QLatin1String("office:date-value")) ? QLatin1String("office:date-value")
-                                                                                         : QLatin1String("office:value"))
-                           .toString();
+            c.valore =
+                attr.value(attr.hasAttribute(QLatin1String("office:date-value")) ? QLatin1String("office:date-value")
+                                                                                 : QLatin1String("office:value"))
+                    .toString();
             const int ripetute = qMax(1, attr.value(QLatin1String("table:number-columns-repeated")).toInt());
             c.testo = testoCella(xml);
             for (int i = 0; i < ripetute && righe.last().size() < colonne; ++i)
@@ -268,9 +269,14 @@ struct Numerica {
     double numero;
 };
 const QList<Numerica> kNumeriche = {
-    {0, 0, QStringLiteral("07/03/2024"), 45358}, {0, 5, {}, 7}, {0, 15, {}, 11.5},
-    {1, 0, QStringLiteral("31/12/2024"), 45657}, {1, 5, {}, 0}, {1, 15, {}, 0},
-    {2, 0, QStringLiteral("01/01/2024"), 45292}, {4, 0, QStringLiteral("02/01/2024"), 45293},
+    {0, 0, QStringLiteral("07/03/2024"), 45358},
+    {0, 5, {}, 7},
+    {0, 15, {}, 11.5},
+    {1, 0, QStringLiteral("31/12/2024"), 45657},
+    {1, 5, {}, 0},
+    {1, 15, {}, 0},
+    {2, 0, QStringLiteral("01/01/2024"), 45292},
+    {4, 0, QStringLiteral("02/01/2024"), 45293},
     {4, 15, {}, 0},
 };
 

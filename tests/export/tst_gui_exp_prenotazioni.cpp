@@ -304,11 +304,13 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
         attese.append({BoxKind::Question, kDomandaApri});
     // Sì with no program to open the workbook: the user is told, and where the file is.
     if (opened && !opens)
-        attese.append({BoxKind::Plain, QStringLiteral("Attenzione: nessun programma di questo computer ha potuto aprire "
-                                                      "il file di Excel.\n\r\n\r") +
-                                           cartellina + QStringLiteral("\n\r\n\rPer aprirlo occorrono un programma per "
-                                                                       "i fogli di calcolo, come LibreOffice Calc, e il "
-                                                                       "pacchetto xdg-utils.")});
+        attese.append(
+            {BoxKind::Plain, QStringLiteral("Attenzione: nessun programma di questo computer ha potuto aprire "
+                                            "il file di Excel.\n\r\n\r") +
+                                 cartellina +
+                                 QStringLiteral("\n\r\n\rPer aprirlo occorrono un programma per "
+                                                "i fogli di calcolo, come LibreOffice Calc, e il "
+                                                "pacchetto xdg-utils.")});
     QCOMPARE(boxes, attese);
     // The workbook is the file offered.
     QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + cartellina + u'"'} : QStringList());

@@ -138,9 +138,9 @@ private Q_SLOTS:
         // where the desktop makes it so.
         for (const QAction* action : menu->actions())
             QVERIFY2(!action->text().contains(QLatin1String("Shift")), qPrintable(action->text()));
-        for (const QKeySequence& tasti : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                         QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::Key_End),
-                                         QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Delete)})
+        for (const QKeySequence& tasti :
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Home),
+              QKeySequence(Qt::Key_End), QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Delete)})
             QCOMPARE(tasti.toString(QKeySequence::NativeText), nomeTasti(tasti));
     }
 
