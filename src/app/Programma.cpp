@@ -11,7 +11,7 @@
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -147,7 +147,7 @@ private:
 
 Programma::Programma(Servizi& servizi, Creazione creazione) : m_servizi(servizi), m_finestre(servizi) {
     m_finestre.password = crea<TfrmPassword>();
-    MostraAttesaDelleAltrePostazioni();
+    m_attesa = std::make_unique<IndicatoreAttesa>();
     if (creazione == Creazione::Tutte) {
         completa();
         return;

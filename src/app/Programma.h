@@ -17,6 +17,7 @@ class TfrmRiepAnnuale;
 class TfrmRiepGiornaliero;
 class TfrmRiepMensile;
 class TfrmRiepIntervallo;
+class IndicatoreAttesa;
 
 // The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
 // A window that is not there (a test that builds only some of them) is passed on to silently.
@@ -73,6 +74,7 @@ public:
     FinestreProgramma& finestre() { return m_finestre; }
     // The windows in the order of their creation.
     const std::vector<QWidget*>& ordine() const { return m_ordine; }
+    const IndicatoreAttesa& attesa() const { return *m_attesa; }
 
     // Creates the windows not created yet, in their order; nothing when every one is there.
     void completa();
@@ -83,4 +85,6 @@ private:
     Servizi& m_servizi;
     FinestreProgramma m_finestre;
     std::vector<QWidget*> m_ordine;
+    // How every window shows a wait for the data folder.
+    std::unique_ptr<IndicatoreAttesa> m_attesa;
 };

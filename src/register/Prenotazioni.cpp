@@ -5,7 +5,10 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
+#include "files/AttesaCartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
+#include "files/MotivoErrore.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
@@ -171,11 +174,13 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
     return Trimmed(lblFile->text());
 }
 
-void TfrmPrenotazioni::accessoNegato(bool errorBox) {
+void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice) {
     // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
     // such: the archive refused to make a new year there.
-    const QString testo =
+    QString testo =
         CartellaDatiCambiata(m_servizi.programFolder) ? MessaggioCartellaCambiata(m_servizi.programFolder) : kAccesso;
+    if (NomeRifiutato(codice))
+        testo += QStringLiteral("\n\r\n\r") + RigaErrore(QStringLiteral("Il file"), percorsoArchivio(), codice);
     if (errorBox)
         m_servizi.dialogs.error(this, testo);
     else
@@ -185,7 +190,7 @@ void TfrmPrenotazioni::accessoNegato(bool errorBox) {
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     const std::optional<qint64> numero = archivio.NumeroSchede();
@@ -277,14 +282,16 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    // Everything that can refuse the save comes before the daily copy, which must never copy what the save would
+    // refuse: what stands at the archive's name first, then the tables.
+    TArchivio archivio;
+    if (!archivio.Apri(percorsoArchivio())) {
+        accessoNegato(true, archivio.codice());
+        return false;
+    }
     if (!tavoliLiberi(scheda))
         return false;
     copiaDelGiorno();
-    TArchivio archivio;
-    if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
-        return false;
-    }
     const QString posizione = Trimmed(lblPosizione->text());
     if (!posizione.isEmpty()) {
         if (!archivio.Scrivi(posizione.toLongLong(), scheda)) {
@@ -330,8 +337,12 @@ void TfrmPrenotazioni::copiaDelGiorno() {
 
 bool TfrmPrenotazioni::tavoliLiberi(const TScheda& scheda) {
     const QString posizione = Trimmed(lblPosizione->text());
-    const EsitoTavoli esito =
-        CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+    const QString percorso = percorsoArchivio();
+    // A year of a million bookings takes a moment to read: the window keeps painting and says what it does.
+    EsitoTavoli esito;
+    AttendiCartella(QStringLiteral("Controllo dei tavoli già assegnati in corso..."), [&] {
+        esito = CercaTavoliGiaAssegnati(percorso, scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+    });
     if (!esito.letto) {
         accessoNegato(true);
         return false;
@@ -364,7 +375,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
     txtGiornoRit->setFocus();
     const bool chiuso = archivio.Chiudi();
     if (!aperto || !chiuso) {
-        accessoNegato(false);
+        accessoNegato(false, archivio.codice());
         return;
     }
     m_servizi.dialogs.information(this,
@@ -465,7 +476,12 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
+    const QString telefono = txtRecapito->text();
+    const QString indirizzo = txtEmail->text();
+    std::optional<ClienteNoto> trovato;
+    AttendiCartella(QStringLiteral("Ricerca del cliente negli archivi in corso..."),
+                    [&] { trovato = CercaClienteNoto(archivi, telefono, indirizzo); });
+    m_clienteNoto = std::move(trovato);
     lblClienteNoto->annuncia(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());

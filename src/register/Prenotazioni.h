@@ -150,7 +150,9 @@ private:
     // Before a command drops the form: with changes the user made, asks whether to save them. Sì saves (the command
     // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
     bool lasciaScheda(QWidget* sopra);
-    void accessoNegato(bool errorBox);
+    // The archive could not be reached: the access message, or the one for a data folder that changed; `codice`, the
+    // archive's error, adds what was found at the archive's name when it was refused.
+    void accessoNegato(bool errorBox, int codice = 0);
     void copiaDelGiorno();
     // Before a booking is written: another booking of the same date and meal that holds one of its tables is named,
     // and the user decides. True when the save may go on.

@@ -170,6 +170,31 @@ private Q_SLOTS:
         QCOMPARE(t.quitCalls, 0);
     }
 
+    // As the program starts: the login alone, shown and drawn before the other windows exist, which come right after
+    // it is on the screen, in their order; or at once when one of them is asked for before that.
+    void loginPrima() {
+        TestServizi t;
+        {
+            Programma p(t.servizi, Programma::Creazione::LoginPrima);
+            QCOMPARE(p.ordine().size(), std::size_t(1));
+            QVERIFY(!p.finestre().avvio);
+            QWidget* login = p.ordine().front();
+            login->show();
+            QVERIFY(QTest::qWaitForWindowExposed(login));
+            QTRY_COMPARE(p.ordine().size(), std::size_t(9));
+            QCOMPARE(p.ordine().back()->objectName(), QStringLiteral("frmRiepIntervallo"));
+            for (std::size_t i = 1; i < p.ordine().size(); ++i)
+                QVERIFY(!p.ordine().at(i)->isVisible());
+        }
+        {
+            Programma p(t.servizi, Programma::Creazione::LoginPrima);
+            QVERIFY(p.finestre().mostra(Finestra::Avvio));
+            QCOMPARE(p.ordine().size(), std::size_t(9));
+            QVERIFY(p.ordine().at(1)->isVisible());
+        }
+        QCOMPARE(t.quitCalls, 0);
+    }
+
     // One row per way of leaving a window: the steps that lead there and leave, the one window visible
     // afterwards, the requests to end the program, the modal windows met, and what reached the system.
     void graph_data() {

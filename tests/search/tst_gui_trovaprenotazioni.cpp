@@ -280,15 +280,19 @@ void TestGuiTrovaPrenotazioni::searchShowsTheFoundBookings() {
     QVERIFY(w.txtTrova->text().isEmpty());
     QVERIFY(b.ts.dialogs.shown.isEmpty());
 
-    // The list: fixed-pitch black items as wide as the longest line a booking can give (every field full), scrolled
-    // sideways.
+    // The list: fixed-pitch black items as wide as the longest line a booking can give (every field full), on one
+    // row or, on a screen too narrow for that, two, scrolled sideways.
     const QModelIndex first = w.lstRecords->model()->index(0, 0);
     TScheda piena;
     for (int campo = 0; campo < TScheda::NumeroCampi; ++campo)
         piena.setField(TScheda::Campo(campo), QString(TScheda::Disposizione[std::size_t(campo)].maxChars, u'W'));
     const QFont font = first.data(Qt::FontRole).value<QFont>();
-    QVERIFY(first.data(Qt::SizeHintRole).toSize().width() >=
-            QFontMetrics(font).horizontalAdvance(RigaRiepilogo(piena)));
+    const QString intera = RigaRiepilogo(piena);
+    const QStringList righe = w.lstRecords->lineModel()->twoRows()
+                                  ? QStringList{intera.left(InizioSecondaRiga), intera.mid(InizioSecondaRiga)}
+                                  : QStringList{intera};
+    for (const QString& riga : righe)
+        QVERIFY(first.data(Qt::SizeHintRole).toSize().width() >= QFontMetrics(font).horizontalAdvance(riga));
     QVERIFY(QFontInfo(font).fixedPitch());
     QCOMPARE(w.lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
