@@ -6,6 +6,7 @@
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
+#include "service/Servizio.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
@@ -38,6 +39,8 @@ QWidget* FinestreProgramma::finestra(Finestra finestra) const {
         return riepMensile;
     case Finestra::RiepIntervallo:
         return riepIntervallo;
+    case Finestra::Servizio:
+        return servizio;
     }
     return nullptr;
 }
@@ -90,7 +93,7 @@ void FinestreProgramma::portaInPrimoPiano() {
     QWidget* w = QApplication::activeModalWidget();
     for (Finestra f : {Finestra::Password, Finestra::Avvio, Finestra::CambiaPassword, Finestra::Prenotazioni,
                        Finestra::CalendarioServizi, Finestra::RiepAnnuale, Finestra::RiepGiornaliero,
-                       Finestra::RiepMensile, Finestra::RiepIntervallo}) {
+                       Finestra::RiepMensile, Finestra::RiepIntervallo, Finestra::Servizio}) {
         if (w)
             break;
         if (QWidget* candidata = finestra(f); candidata && candidata->isVisible())
@@ -108,6 +111,25 @@ void FinestreProgramma::portaInPrimoPiano() {
 
 QString FinestreProgramma::campoCalendario(QStringView nome) const {
     return calendarioServizi ? calendarioServizi->campo(nome) : QString();
+}
+
+bool FinestreProgramma::mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) {
+    if (!servizio)
+        return false;
+    servizio->imposta(data, pasto, ritorno);
+    return mostra(Finestra::Servizio);
+}
+
+bool FinestreProgramma::riprendi(Finestra scelta) {
+    if (scelta == Finestra::Prenotazioni && prenotazioni)
+        prenotazioni->riprendi();
+    return mostra(scelta);
+}
+
+bool FinestreProgramma::apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!prenotazioni || !prenotazioni->apriDalServizio(sopra, anno, scheda, posizione))
+        return false;
+    return riprendi(Finestra::Prenotazioni);
 }
 
 template <class W> W* Programma::crea() {
@@ -169,6 +191,7 @@ void Programma::completa() {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>();
     m_finestre.riepMensile = crea<TfrmRiepMensile>();
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>();
+    m_finestre.servizio = crea<TfrmServizio>();
 }
 
 Programma::~Programma() {

@@ -17,6 +17,7 @@ class TfrmRiepAnnuale;
 class TfrmRiepGiornaliero;
 class TfrmRiepMensile;
 class TfrmRiepIntervallo;
+class TfrmServizio;
 class IndicatoreAttesa;
 
 // The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
@@ -37,6 +38,9 @@ public:
     // The window the user works in (a modal window over a long-lived one, else the long-lived one shown) brought
     // back from the task bar, raised over the others and made active.
     void portaInPrimoPiano();
+    bool mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) override;
+    bool riprendi(Finestra finestra) override;
+    bool apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) override;
 
     TfrmPassword* password = nullptr;
     TfrmAvvio* avvio = nullptr;
@@ -47,6 +51,7 @@ public:
     TfrmRiepGiornaliero* riepGiornaliero = nullptr;
     TfrmRiepMensile* riepMensile = nullptr;
     TfrmRiepIntervallo* riepIntervallo = nullptr;
+    TfrmServizio* servizio = nullptr;
 
 private:
     friend class Programma;

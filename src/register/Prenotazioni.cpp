@@ -14,6 +14,7 @@
 #include "register/Salvataggio.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
+#include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
 #include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -57,6 +59,7 @@ void TfrmPrenotazioni::FormCreate() {
 }
 
 void TfrmPrenotazioni::FormShow() {
+    m_ritorno = Finestra::Avvio;
     setWindowTitle(kTitolo);
     panContainer->hide();
     panAvvio->show();
@@ -66,7 +69,11 @@ void TfrmPrenotazioni::FormShow() {
 
 void TfrmPrenotazioni::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_riprendi)
+        m_riprendi = false;
+    else
         FormShow();
 }
 
@@ -75,7 +82,10 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_finestre.mostra(Finestra::Avvio);
+    // What the user chose not to save is left behind with the window.
+    m_modificata = false;
+    const Finestra ritorno = std::exchange(m_ritorno, Finestra::Avvio);
+    m_finestre.mostra(ritorno);
     event->accept();
 }
 
@@ -112,6 +122,10 @@ void TfrmPrenotazioni::btnApriClick() {
         txtAnno->setFocus();
         return;
     }
+    apriAnno(anno);
+}
+
+void TfrmPrenotazioni::apriAnno(const QString& anno) {
     lblFile->setText(PercorsoArchivio(m_servizi.programFolder, anno));
     lblAnnoRit->setText(Trimmed(anno));
     lblAnnoRic->setText(Trimmed(anno));
@@ -119,6 +133,32 @@ void TfrmPrenotazioni::btnApriClick() {
     panAvvio->hide();
     panContainer->show();
     PulisciScheda();
+}
+
+bool TfrmPrenotazioni::apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!lasciaScheda(sopra))
+        return false;
+    txtAnno->setText(anno);
+    apriAnno(anno);
+    MostraScheda(scheda, posizione);
+    if (posizione == 0) {
+        // Guests at the door: the booking is theirs to complete and save, as if typed.
+        lblPosizione->clear();
+        m_modificata = true;
+        txtCliente->setFocus();
+    }
+    m_ritorno = Finestra::Servizio;
+    return true;
+}
+
+void TfrmPrenotazioni::cmdServizioClick() {
+    // The board of the form's date and meal; a form without a date shows today's.
+    const QDate data = DataModulo(txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text())
+                           .value_or(m_servizi.clock.now().date());
+    // The board comes back here, with the form as it is; from here on, closing the register goes to the menu.
+    m_ritorno = Finestra::Avvio;
+    if (m_finestre.mostraServizio(data, NomePasto(PastoDi(txtMenu->currentText())), Finestra::Prenotazioni))
+        hide();
 }
 
 void TfrmPrenotazioni::imgGuidaClick() {
