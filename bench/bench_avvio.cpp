@@ -32,11 +32,13 @@ namespace {
 struct Avvio {
     double mappata = 0;  // from the start of the process to its first window mapped
     double secondi = 0;  // to that window drawn
+    double processore = 0; // the processor time the process had by then, its threads together
     double piccoMiB = 0; // peak resident memory by then
 };
 
 struct Campioni {
     std::vector<double> nuda, testo, ornelta, mappataNuda, mappataOrnelta, piccoNuda, piccoOrnelta;
+    std::vector<double> processoreNuda, processoreTesto, processoreOrnelta;
 };
 Campioni& campioni() {
     static Campioni c;
@@ -140,6 +142,7 @@ private:
             return false;
         const bool disegnata = attendiFinestra(inizio, a);
         a.piccoMiB = picco(pid);
+        a.processore = processore(pid);
         ::kill(pid, SIGKILL);
         int stato = 0;
         while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
@@ -161,6 +164,18 @@ private:
 
     // Every window the process creates is watched for its first drawing (from its creation on, so that nothing
     // drawn right after it is mapped is missed); true once one of them has been mapped and drawn.
+    // The time the process's threads have run, in seconds: what a loaded machine changes least.
+    static double processore(pid_t pid) {
+        double secondi = 0;
+        const QDir fili(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& filo : fili.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(fili.filePath(filo + QStringLiteral("/schedstat")));
+            if (stat.open(QIODevice::ReadOnly))
+                secondi += stat.readAll().split(' ').first().toDouble() / 1e9;
+        }
+        return secondi;
+    }
+
     bool attendiFinestra(std::chrono::steady_clock::time_point inizio, Avvio& a) {
         const int fd = xcb_get_file_descriptor(m_connessione);
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -228,6 +243,7 @@ void PrimaFinestra(benchmark::State& state) {
         state.counters["mappata_ms"] = ornelta.mappata * 1000;
         state.counters["nuda_ms"] = nuda.secondi * 1000;
         state.counters["testo_ms"] = testo.secondi * 1000;
+        state.counters["processore_ms"] = ornelta.processore * 1000;
         state.counters["rapporto"] = ornelta.secondi / nuda.secondi;
         state.counters["picco_MiB"] = ornelta.piccoMiB;
         state.counters["picco_nuda_MiB"] = nuda.piccoMiB;
@@ -235,6 +251,9 @@ void PrimaFinestra(benchmark::State& state) {
         c.nuda.push_back(nuda.secondi);
         c.ornelta.push_back(ornelta.secondi);
         c.testo.push_back(testo.secondi);
+        c.processoreNuda.push_back(nuda.processore);
+        c.processoreTesto.push_back(testo.processore);
+        c.processoreOrnelta.push_back(ornelta.processore);
         c.mappataNuda.push_back(nuda.mappata);
         c.mappataOrnelta.push_back(ornelta.mappata);
         c.piccoNuda.push_back(nuda.piccoMiB);
@@ -267,6 +286,12 @@ int main(int argc, char** argv) {
                     c.ornelta.size(), ornelta * 1000, nuda * 1000, ornelta / nuda, testo * 1000, ornelta / testo,
                     mediana(c.mappataOrnelta) * 1000, mediana(c.mappataNuda) * 1000, mediana(c.piccoOrnelta),
                     mediana(c.piccoNuda));
+        const double pn = mediana(c.processoreNuda);
+        const double pt = mediana(c.processoreTesto);
+        const double po = mediana(c.processoreOrnelta);
+        std::printf("Processor time by then: Ornelta %.0f ms, bare window %.0f ms: %.2f x; with a line of text %.0f ms: "
+                    "%.2f x.\n",
+                    po * 1000, pn * 1000, po / pn, pt * 1000, po / pt);
     }
     return 0;
 }
