@@ -26,7 +26,11 @@ const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un e
 
 // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such.
 QString erroreModifica(const QString& cartella) {
-    return CartellaDatiCambiata(cartella) ? MessaggioCartellaCambiata(cartella) : ErroreModifica;
+    if (CartellaDatiCambiata(cartella))
+        return MessaggioCartellaCambiata(cartella);
+    // A store planted by another account is named, with what it is.
+    const QString motivo = PasswordStore::refusal(cartella);
+    return motivo.isEmpty() ? ErroreModifica : ErroreModifica + QStringLiteral("\n\n") + motivo;
 }
 
 QLineEdit* campoPassword(QWidget* parent, const QString& nome, int y) {

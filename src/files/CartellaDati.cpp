@@ -1,5 +1,7 @@
 #include "files/CartellaDati.h"
 
+#include "files/Cartella.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -29,12 +31,13 @@ std::optional<Registrata>& registrata() {
     return r;
 }
 
-std::optional<Identita> identita(const QString& percorso) {
+// Of the folder at `percorso`, or with an empty path of the folder open at `fd`.
+std::optional<Identita> identita(const QString& percorso, int fd = AT_FDCWD) {
     // The mount's id that is never given again (Linux 6.8), else the plain one.
     constexpr unsigned kMontaggioUnico = 0x4000U;
     struct statx sx;
-    if (::statx(AT_FDCWD, QFile::encodeName(percorso).constData(), 0, STATX_INO | STATX_MNT_ID | kMontaggioUnico,
-                &sx) != 0)
+    if (::statx(fd, QFile::encodeName(percorso).constData(), percorso.isEmpty() ? AT_EMPTY_PATH : 0,
+                STATX_INO | STATX_MNT_ID | kMontaggioUnico, &sx) != 0)
         return std::nullopt;
     Identita id;
     id.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -76,6 +79,16 @@ bool CartellaDatiCambiata(const QString& cartella) {
     const std::optional<Identita> ora = identita(r->percorso);
     errno = err;
     return ora != r->identita;
+}
+
+bool CartellaDatiCambiata(const Cartella& cartella) {
+    const std::optional<Registrata>& r = registrata();
+    if (!r || pulito(cartella.percorso()) != r->percorso)
+        return false;
+    const int err = errno;
+    const std::optional<Identita> aperta = identita(QString(), cartella.fd());
+    errno = err;
+    return aperta != r->identita;
 }
 
 QString MessaggioCartellaDati(const QString& cartella) {

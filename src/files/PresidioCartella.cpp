@@ -1,18 +1,23 @@
 #include "files/PresidioCartella.h"
 
+#include "files/Cartella.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
+#include "files/MotivoErrore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
+
+// A claim holds a few short lines: anything larger is not one.
+constexpr qint64 kMassimo = 64 * 1024;
 
 QByteArray identificativoAvvio() {
     QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
@@ -44,31 +49,26 @@ QByteArray valore(const QByteArray& contenuto, const QByteArray& chiave) {
     return {};
 }
 
-// The claim as the server has it: a network client may still hold the length of an earlier claim of the same name,
-// and a claim is read whole only once its maker has written its last line (it is created empty, then written).
+// The claim as the server has it: a network client may still hold the length of an earlier claim of the same name.
+// It is opened as every file of the data folder is (FileNellaCartella): a link, a FIFO or a second name of another
+// file at its name is refused at once, never followed, waited on or shown. A claim is written in one write right
+// after it is made: while it is empty or its last line unfinished its maker is writing it, and it is read again, for
+// a second at most. A finished claim is read as it is, whatever lines it has.
 std::optional<QByteArray> leggi(const QString& file) {
-    const QByteArray nome = QFile::encodeName(file);
-    QByteArray contenuto;
+    const QFileInfo info(file);
+    Cartella cartella;
+    if (!cartella.apri(info.absolutePath()))
+        return std::nullopt;
+    const QByteArray nome = QFile::encodeName(info.fileName());
+    std::optional<QByteArray> contenuto;
     for (int tentativo = 0; tentativo < 40; ++tentativo) {
         if (tentativo > 0)
             ::usleep(25000);
-        const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        FileNellaCartella claim;
+        if (!claim.apri(cartella, nome) || !LunghezzaAggiornata(claim.fd(), SuDiscoLocale(claim.fd())))
             return std::nullopt;
-        contenuto.clear();
-        char buffer[4096];
-        ssize_t n = 0;
-        if (LunghezzaAggiornata(fd, SuDiscoLocale(fd))) {
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && contenuto.size() < 65536)
-                contenuto.append(buffer, n);
-        }
-        const int err = errno;
-        ::close(fd);
-        if (n < 0) {
-            errno = err;
-            return std::nullopt;
-        }
-        if (contenuto.contains("\ndal="))
+        contenuto = LeggiTutto(claim, kMassimo);
+        if (!contenuto || contenuto->endsWith('\n'))
             break;
     }
     return contenuto;
@@ -114,18 +114,24 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
     m_errore.clear();
     const QString file = percorso(cartella);
     const QByteArray nome = QFile::encodeName(file);
+    Cartella dati;
+    if (!dati.apri(cartella)) {
+        m_errore = RigaErrore(QStringLiteral("Impossibile aprire la cartella"), cartella, errno);
+        return Esito::Errore;
+    }
     m_contenuto = contenutoNuovo();
     // At most one take-over of an abandoned claim: a claim that comes back after that is a live one.
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
-        // Created in one step where the server decides: of two workstations, only one succeeds.
-        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const bool scritto = scriviTutto(fd, m_contenuto) && ::fsync(fd) == 0;
+        // Created in one step where the server decides: of two workstations, only one succeeds. Like every file the
+        // program makes, it gives nothing to other accounts (the group may read it in a group's folder).
+        FileNellaCartella claim;
+        if (claim.crea(dati, QByteArray(NomeFile), ModiPerCartella(dati.stato()).file)) {
+            const bool scritto = scriviTutto(claim.fd(), m_contenuto) && ::fsync(claim.fd()) == 0;
             const int err = errno;
-            ::close(fd);
+            claim = FileNellaCartella();
             if (!scritto) {
                 ::unlink(nome.constData());
-                m_errore = QString::fromLocal8Bit(std::strerror(err));
+                m_errore = RigaErrore(QStringLiteral("Impossibile scrivere il file"), file, err);
                 return Esito::Errore;
             }
             m_file = file;
@@ -138,7 +144,8 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         if (!altrui) {
             if (errCreazione == EEXIST && errno == ENOENT) // released meanwhile
                 continue;
-            m_errore = QString::fromLocal8Bit(std::strerror(errCreazione == EEXIST ? errno : errCreazione));
+            const int codice = errCreazione == EEXIST ? errno : errCreazione;
+            m_errore = RigaErrore(QStringLiteral("Impossibile leggere il file"), file, codice);
             return Esito::Errore;
         }
         if (tentativo == 0 && abbandonato(*altrui)) {

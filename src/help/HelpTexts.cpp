@@ -84,10 +84,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         // 4
         QStringLiteral("Ogni prenotazione riporta il giorno e l'ora prevista di arrivo, lo stato (da confermare, "
                        "confermata, arrivata, non presentata o annullata), il nome del cliente, un recapito telefonico "
-                       "preferito, l'indirizzo "
-                       "e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i tavoli assegnati, le "
-                       "richieste del cliente (ad esempio sulla posizione dei tavoli), il cameriere incaricato ed "
-                       "eventuali altre note. Per una prenotazione in giornata, l'icona con la freccia rossa nel "
+                       "preferito, l'indirizzo e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i "
+                       "tavoli assegnati, le richieste del cliente (ad esempio sulla posizione dei tavoli), il "
+                       "cameriere incaricato ed eventuali altre note. Per una prenotazione in giornata, l'icona con la "
+                       "freccia rossa nel "
                        "riquadro della data inserisce in un colpo solo la data e l'ora."),
         // 5
         QStringLiteral("Una volta memorizzata la prenotazione, con il pulsante Invia posto a destra del campo "

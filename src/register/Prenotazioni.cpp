@@ -5,7 +5,10 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
+#include "files/AttesaCartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
+#include "files/MotivoErrore.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
@@ -18,6 +21,7 @@
 #include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
 #include "room/TavoliLiberi.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
@@ -222,11 +226,13 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
     return Trimmed(lblFile->text());
 }
 
-void TfrmPrenotazioni::accessoNegato(bool errorBox) {
+void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice) {
     // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
     // such: the archive refused to make a new year there.
-    const QString testo =
+    QString testo =
         CartellaDatiCambiata(m_servizi.programFolder) ? MessaggioCartellaCambiata(m_servizi.programFolder) : kAccesso;
+    if (NomeRifiutato(codice))
+        testo += QStringLiteral("\n\r\n\r") + RigaErrore(QStringLiteral("Il file"), percorsoArchivio(), codice);
     if (errorBox)
         m_servizi.dialogs.error(this, testo);
     else
@@ -236,7 +242,7 @@ void TfrmPrenotazioni::accessoNegato(bool errorBox) {
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     const std::optional<qint64> numero = archivio.NumeroSchede();
@@ -328,15 +334,17 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    // Everything that can refuse the save comes before the daily copy, which must never copy what the save would
+    // refuse: what stands at the archive's name first, then the room's questions and the tables.
+    TArchivio archivio;
+    if (!archivio.Apri(percorsoArchivio())) {
+        accessoNegato(true, archivio.codice());
+        return false;
+    }
     const SalaLetta salaLetta = sala();
     if (!domandeSala(scheda, salaLetta) || !tavoliGiaAssegnati(scheda, salaLetta) || !capienza(scheda, salaLetta))
         return false;
     copiaDelGiorno();
-    TArchivio archivio;
-    if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
-        return false;
-    }
     const QString posizione = Trimmed(lblPosizione->text());
     if (!posizione.isEmpty()) {
         if (!archivio.Scrivi(posizione.toLongLong(), scheda)) {
@@ -401,7 +409,13 @@ SalaLetta TfrmPrenotazioni::sala(bool avvisa) {
 }
 
 bool TfrmPrenotazioni::tavoliGiaAssegnati(const TScheda& scheda, const SalaLetta& sala) {
-    const EsitoTavoli esito = CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione(), sala.durate());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    // A year of a million bookings takes a moment to read: the window keeps painting and says what it does. The read
+    // runs away from the window's thread, with what it needs taken from the window first.
+    EsitoTavoli esito;
+    AttendiCartella(QStringLiteral("Controllo dei tavoli già assegnati in corso..."),
+                    [&] { esito = CercaTavoliGiaAssegnati(percorso, scheda, propria, sala.durate()); });
     if (!esito.letto) {
         accessoNegato(true);
         return false;
@@ -433,7 +447,11 @@ bool TfrmPrenotazioni::capienza(const TScheda& scheda, const SalaLetta& sala) {
     if (!sala.letta() || (!sala.sala.copertiPasto && !sala.sala.copertiQuarto) || !OccupaTavolo(scheda) ||
         (m_caricata && !CambiataPerLaSala(*m_caricata, scheda)))
         return true;
-    const Giornata giornata = LeggiGiornata(percorsoArchivio(), scheda.rawField(TScheda::DataRit), posizione());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    Giornata giornata;
+    AttendiCartella(QStringLiteral("Controllo della capienza in corso..."),
+                    [&] { giornata = LeggiGiornata(percorso, scheda.rawField(TScheda::DataRit), propria); });
     if (!giornata.letta) {
         accessoNegato(true);
         return false;
@@ -479,7 +497,11 @@ void TfrmPrenotazioni::cmdTavoliLiberiClick() {
     scheda.setField(TScheda::DataRit, richiesta.dataRit);
     scheda.setField(TScheda::OraRit, richiesta.oraRit);
     scheda.setField(TScheda::OraRic, richiesta.oraRic);
-    const EsitoTavoliLiberi esito = CercaTavoliLiberi(percorsoArchivio(), salaLetta.sala, scheda, posizione());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    EsitoTavoliLiberi esito;
+    AttendiCartella(QStringLiteral("Ricerca dei tavoli liberi in corso..."),
+                    [&] { esito = CercaTavoliLiberi(percorso, salaLetta.sala, scheda, propria); });
     if (!esito.letto) {
         accessoNegato(true);
         return;
@@ -560,7 +582,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
     txtGiornoRit->setFocus();
     const bool chiuso = archivio.Chiudi();
     if (!aperto || !chiuso) {
-        accessoNegato(false);
+        accessoNegato(false, archivio.codice());
         return;
     }
     m_servizi.dialogs.information(this,
@@ -661,8 +683,13 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
-    lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    const QString telefono = txtRecapito->text();
+    const QString indirizzo = txtEmail->text();
+    std::optional<ClienteNoto> trovato;
+    AttendiCartella(QStringLiteral("Ricerca del cliente negli archivi in corso..."),
+                    [&] { trovato = CercaClienteNoto(archivi, telefono, indirizzo); });
+    m_clienteNoto = std::move(trovato);
+    lblClienteNoto->annuncia(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }
@@ -670,7 +697,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
 void TfrmPrenotazioni::dimenticaClienteNoto() {
     m_clienteNoto.reset();
     m_chiaveCliente.clear();
-    lblClienteNoto->clear();
+    lblClienteNoto->annuncia(QString());
     lblClienteNoto->setToolTip(QString());
     cmdCopiaCliente->setEnabled(false);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 struct Servizi;
+class Avviso;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -89,7 +90,7 @@ public:
     QLineEdit* txtTotale = nullptr;
     // A returning guest: what the earlier bookings of the phone or e-mail in the form say, and the command that
     // copies the guest's data into the form.
-    QLabel* lblClienteNoto = nullptr;
+    Avviso* lblClienteNoto = nullptr;
     QToolButton* cmdCopiaCliente = nullptr;
     QComboBox* txtGiornoRic = nullptr;
     QComboBox* txtMeseRic = nullptr;
@@ -169,7 +170,9 @@ private:
     // Before a command drops the form: with changes the user made, asks whether to save them. Sì saves (the command
     // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
     bool lasciaScheda(QWidget* sopra);
-    void accessoNegato(bool errorBox);
+    // The archive could not be reached: the access message, or the one for a data folder that changed; `codice`, the
+    // archive's error, adds what was found at the archive's name when it was refused.
+    void accessoNegato(bool errorBox, int codice = 0);
     void copiaDelGiorno();
     // Before a booking is written: another booking that holds one of its tables at the same time is named, and the
     // user decides. True when the save may go on.

@@ -468,9 +468,3 @@ bool CambiataPerLaSala(const TScheda& prima, const TScheda& dopo) {
             return true;
     return false;
 }
-
-qint64 PersoneDi(const TScheda& scheda) {
-    bool ok = false;
-    const qint64 n = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}

@@ -7,7 +7,7 @@
 #include "search/Ricerca.h"
 #include "summaries/Selezione.h"
 #include "support/TestServizi.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 #include "widgets/Widgets.h"
 
 #include <QCoreApplication>
@@ -119,7 +119,7 @@ int postazione(const QString& cartella) {
         return 3;
     }
     t.dialogs.clear();
-    MostraAttesaDelleAltrePostazioni();
+    const IndicatoreAttesa attesa;
     FinestreProgramma finestre;
     const auto registro = std::make_unique<TfrmPrenotazioni>(t.servizi, finestre);
     finestre.prenotazioni = registro.get();

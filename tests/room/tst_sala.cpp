@@ -1,3 +1,4 @@
+#include "files/MotivoErrore.h"
 #include "files/PuntiDiProva.h"
 #include "room/FileSala.h"
 #include "support/Guasti.h"
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(QDir(conCartella.path()).mkdir(QStringLiteral("sala.json")));
         letta = LeggiSala(cartella(conCartella));
         QCOMPARE(letta.stato, SalaLetta::Stato::Danneggiata);
-        QCOMPARE(letta.motivo, QStringLiteral("non è un file di impostazioni"));
+        QCOMPARE(letta.motivo, MotivoErrore(EISDIR));
     }
 
     // A file of the first version without the fields added since, or written by hand, takes their defaults; one of

@@ -20,7 +20,7 @@ public:
     TArchivio& operator=(const TArchivio&) = delete;
 
     // Opens the archive for reading and writing; a missing file is created empty. An existing file is never
-    // emptied or replaced.
+    // emptied or replaced, and only a plain file of one name is used (FileNellaCartella).
     [[nodiscard]] bool Apri(const QString& path);
     // Whole records in the file (its length div 1935).
     [[nodiscard]] std::optional<qint64> NumeroSchede();
@@ -48,6 +48,8 @@ public:
 
     bool aperto() const { return m_fd >= 0; }
     const QString& errore() const { return m_errore; }
+    // The error number of the last failure (MotivoErrore words it; NomeRifiutato tells a file planted at the name).
+    int codice() const { return m_codice; }
 
 private:
     bool fail(const QString& what, int err);
@@ -65,6 +67,7 @@ private:
     qint64 m_numero = 0;  // last measured record count
     bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
     QString m_errore;
+    int m_codice = 0;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record
     qint64 m_bufferCount = 0; // whole records in the buffer
