@@ -24,9 +24,10 @@ const QString Completata = QStringLiteral("Modifica della password completata co
 const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                               "della password. Si consiglia di reinstallare il software.");
 
-// A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such.
+// A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such, and
+// so is a network folder that does not answer.
 QString erroreModifica(const QString& cartella) {
-    return CartellaDatiCambiata(cartella) ? MessaggioCartellaCambiata(cartella) : ErroreModifica;
+    return MessaggioGuasto(cartella, 0, ErroreModifica);
 }
 
 QLineEdit* campoPassword(QWidget* parent, const QString& nome, int y) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -108,15 +109,50 @@ qint64 leggiTutto(int fd, char* data, size_t size, off_t offset) {
 
 } // namespace
 
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset) {
+    constexpr off_t kCopiaIntera = 1000 * 1024; // the largest file GlusterFS's quick-read may keep
+    if (lunghezza > kCopiaIntera || offset >= lunghezza)
+        return;
+    const int err = errno;
+    (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, 1);
+    errno = err;
+}
+
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     for (;;) {
-        if (!locale && !LunghezzaAggiornata(fd, false))
-            return -1;
+        if (!locale) {
+            const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, false);
+            if (!lunghezza)
+                return -1;
+            ScartaCopiaDelClient(fd, *lunghezza, offset);
+        }
         const qint64 letti = leggiTutto(fd, data, size, offset);
         if (locale || letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)
             return letti;
         ::usleep(25000);
+    }
+}
+
+bool ErroreDiRete(int codice, bool locale) {
+    switch (codice) {
+    case ENOTCONN: // FUSE: the client lost its server (GlusterFS: the brick is down or unreachable)
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENOLINK:
+    case EREMOTEIO:
+        return true;
+    case EIO:
+        return !locale;
+    default:
+        return false;
     }
 }
 

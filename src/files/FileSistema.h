@@ -38,13 +38,28 @@ std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
 // system that cannot answer leaves `lunghezza`.
 off_t FineDelFile(int fd, off_t lunghezza);
 
+// Away from a local disk, drops the copy of a small file that a network client may keep whole in its own memory, so
+// that the bytes read next come from the server. GlusterFS's client keeps every file of up to 64 KiB (1000 KiB at
+// most, by its settings) whole, and serves it from there for a second or more after another workstation rewrote it
+// in place, even under a lock and after a flush: a rewrite keeps the file's length, so nothing tells the client. A
+// change of the file's space made through the client drops that copy: an allocation of one byte the file already
+// has (fallocate, keeping the size), which changes nothing in the file but its time of change. `lunghezza` is the
+// file's length as LunghezzaAggiornata gave it; only a descriptor open for writing can ask it, and a failure is no
+// matter (a file system without such a copy may not know the call).
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset);
+
 // Reads up to `size` bytes at `offset` (fewer only at the end of the file) and returns how many, -1 with errno set
 // on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a
 // while answer a length older than one it gave before (GlusterFS's metadata cache, for up to its second). Away from
 // a local disk the client's view is refreshed before each try, so that no page it kept from before another
-// workstation's write is mixed with pages read afresh, and a short read is tried again until it gets `atteso`, for
+// workstation's write is mixed with pages read afresh (see ScartaCopiaDelClient), and a short read is tried again until it gets `atteso`, for
 // a little longer than such a cache lasts. Called under the caller's lock on those bytes.
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
+
+// Whether a failure means that a network folder does not answer (its server, the server's disk or the network is
+// away), as opposed to a refusal (privileges) or a folder that changed. EIO counts only away from a local disk, where
+// NFS and SMB give it for a request that timed out; on a local disk it is the disk's own fault.
+bool ErroreDiRete(int codice, bool locale);
 
 // Makes the names created or renamed in `cartella` durable; false when the folder cannot be flushed (some network
 // file systems do not allow it).

@@ -25,6 +25,15 @@ QString MotivoErrore(int codice) {
         return QStringLiteral("al suo posto c'è un collegamento simbolico, che il programma non segue");
     case EIO:
         return QStringLiteral("errore di lettura o scrittura sul disco");
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+    case ECONNRESET:
+        return QStringLiteral("la cartella di rete non risponde");
     case ENOLCK:
         return QStringLiteral("il disco non permette di bloccare i file");
     default:

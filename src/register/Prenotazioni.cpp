@@ -9,12 +9,14 @@
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
+#include "register/Sovrascrittura.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 #include "room/Tavoli.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
+#include "widgets/LavoroConAvanzamento.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
@@ -147,6 +149,8 @@ void TfrmPrenotazioni::PulisciScheda() {
         e->clear();
     lblPosizione->clear();
     m_modificata = false;
+    m_tentata.reset();
+    m_accodaIncerta.reset();
     dimenticaClienteNoto();
     txtGiornoRit->setFocus();
 }
@@ -156,6 +160,9 @@ void TfrmPrenotazioni::MostraScheda(const TScheda& scheda, qint64 posizione) {
         setFieldText(controllo(i), scheda.field(static_cast<TScheda::Campo>(i)));
     lblPosizione->setText(QString::number(posizione));
     m_modificata = false;
+    m_caricata = scheda;
+    m_tentata.reset();
+    m_accodaIncerta.reset();
     dimenticaClienteNoto();
 }
 
@@ -170,11 +177,10 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
     return Trimmed(lblFile->text());
 }
 
-void TfrmPrenotazioni::accessoNegato(bool errorBox) {
+void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice, const QString& esito) {
     // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
-    // such: the archive refused to make a new year there.
-    const QString testo =
-        CartellaDatiCambiata(m_servizi.programFolder) ? MessaggioCartellaCambiata(m_servizi.programFolder) : kAccesso;
+    // such, and so is a network folder that does not answer; a refusal is the archive-access message.
+    const QString testo = MessaggioGuasto(m_servizi.programFolder, codice, kAccesso, esito);
     if (errorBox)
         m_servizi.dialogs.error(this, testo);
     else
@@ -184,24 +190,24 @@ void TfrmPrenotazioni::accessoNegato(bool errorBox) {
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore());
         return;
     }
     const std::optional<qint64> numero = archivio.NumeroSchede();
     if (!numero) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore());
         return;
     }
     const PassoNavigazione passo = Naviga(comando, lblPosizione->text(), *numero);
     TScheda scheda;
     if (passo.leggi > 0 && !archivio.Leggi(passo.leggi, scheda)) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore());
         return;
     }
     if (!archivio.Chiudi()) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore());
         return;
     }
     // Only a step that shows another booking drops the form. After a save the step is taken anew from the saved
@@ -278,42 +284,128 @@ bool TfrmPrenotazioni::salva() {
     const TScheda scheda = RaccogliScheda();
     if (!tavoliLiberi(scheda))
         return false;
+    if (!risolviAccodaIncerta())
+        return false;
     copiaDelGiorno();
+    return scrivi(scheda);
+}
+
+namespace {
+const QString kNonSalvata = QStringLiteral("La scheda non è stata salvata.");
+} // namespace
+
+bool TfrmPrenotazioni::scrivi(const TScheda& scheda) {
+    const QString posizione = Trimmed(lblPosizione->text());
+    if (!posizione.isEmpty())
+        return sovrascrivi(posizione.toLongLong(), scheda);
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
         return false;
-    }
-    const QString posizione = Trimmed(lblPosizione->text());
-    if (!posizione.isEmpty()) {
-        if (!archivio.Scrivi(posizione.toLongLong(), scheda)) {
-            (void)archivio.Chiudi();
-            accessoNegato(true);
-            return false;
-        }
-        if (!archivio.Chiudi()) {
-            accessoNegato(true);
-            return false;
-        }
-        m_modificata = false;
-        m_servizi.dialogs.information(
-            this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
-        return true;
     }
     const std::optional<qint64> nuova = archivio.Accoda(scheda);
     if (!nuova) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        if (archivio.scritturaIncerta())
+            return verifica(archivio.posizioneScritta(), scheda, false);
+        accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
         return false;
     }
     // The booking is in the archive from here on: the next Save must overwrite it, not append it again.
     lblPosizione->setText(QString::number(*nuova));
     m_modificata = false;
+    m_caricata = scheda;
     if (!archivio.Chiudi()) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codiceErrore());
         return false;
     }
     m_servizi.dialogs.information(this, QStringLiteral("La scheda corrente è stata salvata in archivio."));
+    return true;
+}
+
+// Another workstation's change to the booking is never undone without asking: the booking is read afresh under its
+// write lock, and when it is no longer what the form was loaded with, the user decides. The question is asked with
+// the archive closed, so that no workstation waits on it; Sì then tries again against what the user has seen.
+bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
+    for (;;) {
+        TArchivio archivio;
+        if (!archivio.Apri(percorsoArchivio())) {
+            accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
+            return false;
+        }
+        const EsitoSovrascrittura esito = SovrascriviSeInvariata(archivio, posizione, m_caricata, scheda, m_tentata);
+        const bool chiuso = archivio.Chiudi();
+        switch (esito.tipo) {
+        case EsitoSovrascrittura::Tipo::Scritta:
+            m_modificata = false;
+            m_caricata = scheda;
+            m_tentata.reset();
+            if (!chiuso) {
+                accessoNegato(true, archivio.codiceErrore());
+                return false;
+            }
+            m_servizi.dialogs.information(
+                this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+            return true;
+        case EsitoSovrascrittura::Tipo::Errore:
+            if (archivio.scritturaIncerta())
+                return verifica(posizione, scheda, true);
+            accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
+            return false;
+        case EsitoSovrascrittura::Tipo::Cambiata:
+            break;
+        }
+        switch (m_servizi.dialogs.questionCancel(this, DomandaSchedaModificata(esito.attuale, scheda))) {
+        case BoxAnswer::Yes:
+            m_caricata = esito.attuale;
+            continue;
+        case BoxAnswer::No:
+            MostraScheda(esito.attuale, posizione);
+            return false;
+        default:
+            return false;
+        }
+    }
+}
+
+bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura) {
+    const QString percorso = percorsoArchivio();
+    EsitoVerifica esito = EsitoVerifica::NonRisponde;
+    LavoroConAvanzamento attesa(this, {QStringLiteral("La cartella di rete non risponde. Attendere che risponda, per "
+                                                      "sapere se la scheda è stata salvata...")});
+    attesa.esegui([&](LavoroConAvanzamento::Avanzamento& stato) {
+        esito = VerificaScrittura(percorso, posizione, scheda, stato.arresto());
+    });
+    if (esito == EsitoVerifica::Presente) {
+        if (!sovrascrittura)
+            lblPosizione->setText(QString::number(posizione));
+        m_modificata = false;
+        m_caricata = scheda;
+        m_tentata.reset();
+        m_accodaIncerta.reset();
+        m_servizi.dialogs.information(this, MessaggioVerifica(esito, sovrascrittura));
+        return true;
+    }
+    if (esito == EsitoVerifica::Assente) {
+        m_accodaIncerta.reset();
+        m_tentata.reset();
+    } else if (sovrascrittura) {
+        m_tentata = scheda;
+    } else {
+        m_accodaIncerta = AccodaIncerta{percorso, posizione, scheda};
+    }
+    m_servizi.dialogs.warning(this, MessaggioVerifica(esito, sovrascrittura));
+    return false;
+}
+
+bool TfrmPrenotazioni::risolviAccodaIncerta() {
+    if (!m_accodaIncerta || !Trimmed(lblPosizione->text()).isEmpty() || m_accodaIncerta->percorso != percorsoArchivio())
+        return true;
+    const AccodaIncerta incerta = *m_accodaIncerta;
+    if (!verifica(incerta.posizione, incerta.scheda, false))
+        return !m_accodaIncerta;
+    // It is there: the form now saves over it, as over any booking it holds.
+    m_modificata = true;
     return true;
 }
 

@@ -149,7 +149,19 @@ private:
     // Before a command drops the form: with changes the user made, asks whether to save them. Sì saves (the command
     // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
     bool lasciaScheda(QWidget* sopra);
-    void accessoNegato(bool errorBox);
+    // The archive could not be used: the data folder changed, the network folder does not answer (`esito` then says
+    // what became of the action), or the archive-access message.
+    void accessoNegato(bool errorBox, int codice = 0, const QString& esito = {});
+    // Writes the checked booking: over the stored one (asking when another workstation changed it meanwhile) or at
+    // the end. True when it was written.
+    bool scrivi(const TScheda& scheda);
+    bool sovrascrivi(qint64 posizione, const TScheda& scheda);
+    // A write whose outcome the network folder left unknown: waits until the folder answers and says whether the
+    // booking is there. True when it is.
+    bool verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura);
+    // A new booking whose save was left unknown is looked for before the form is saved again, so that it is never
+    // appended twice. False when that is still not known.
+    bool risolviAccodaIncerta();
     void copiaDelGiorno();
     // Before a booking is written: another booking of the same date and meal that holds one of its tables is named,
     // and the user decides. True when the save may go on.
@@ -166,6 +178,14 @@ private:
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
     bool m_avvisoCopiaMostrato = false;       // the failed daily copy has been reported in this session
     bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
+    TScheda m_caricata;                       // the stored booking as the form was loaded with it, or last saved
+    std::optional<TScheda> m_tentata;         // a write over the stored booking whose outcome was left unknown
+    struct AccodaIncerta {
+        QString percorso;
+        qint64 posizione = 0;
+        TScheda scheda;
+    };
+    std::optional<AccodaIncerta> m_accodaIncerta; // a new booking whose save was left unknown
     std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
     QString m_chiaveCliente;                  // what the last look-up was made for
 };

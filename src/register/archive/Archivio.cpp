@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "files/CartellaDati.h"
 #include "files/FileSistema.h"
+#include "files/PresidioCartella.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -22,7 +23,9 @@ void unlockRange(int fd, off_t start, off_t length) {
     errno = saved;
 }
 
-bool writeAll(int fd, const char* data, size_t size, off_t offset) {
+// `scritti` counts the bytes the file system took, also when a later part fails.
+bool writeAll(int fd, const char* data, size_t size, off_t offset, size_t& scritti) {
+    scritti = 0;
     while (size > 0) {
         const ssize_t n = pwrite(fd, data, size, offset);
         if (n < 0) {
@@ -37,6 +40,7 @@ bool writeAll(int fd, const char* data, size_t size, off_t offset) {
         data += n;
         size -= static_cast<size_t>(n);
         offset += n;
+        scritti += static_cast<size_t>(n);
     }
     return true;
 }
@@ -66,6 +70,7 @@ TArchivio::~TArchivio() {
 }
 
 bool TArchivio::fail(const QString& what, int err) {
+    m_codice = err;
     m_errore =
         what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") + m_path + u')';
     return false;
@@ -80,6 +85,11 @@ bool TArchivio::Apri(const QString& path) {
     m_numero = 0;
     m_bufferCount = 0;
     m_errore.clear();
+    m_codice = 0;
+    m_incerta = false;
+    // A folder held by one workstation at a time that another one took over is no longer this program's.
+    if (PresidioPerso())
+        return fail(QStringLiteral("la cartella dei dati è passata a un'altra postazione"), EBUSY);
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty()) {
         m_errore = QStringLiteral("percorso dell'archivio vuoto");
@@ -227,6 +237,7 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
 }
 
 bool TArchivio::bloccaScheda(qint64 p) {
+    m_incerta = false;
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
     if (p < 1)
@@ -252,9 +263,19 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     return scriviBloccata(p, scheda);
 }
 
+bool TArchivio::scriviEFlush(qint64 p, const TScheda& scheda) {
+    m_posizioneScritta = p;
+    size_t scritti = 0;
+    const bool ok =
+        writeAll(m_fd, scheda.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, scritti) &&
+        fdatasync(m_fd) == 0;
+    m_incerta = !ok && scritti > 0;
+    return ok;
+}
+
 bool TArchivio::scriviBloccata(qint64 p, const TScheda& scheda) {
     const off_t offset = (p - 1) * TScheda::Dimensione;
-    const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
+    const bool ok = scriviEFlush(p, scheda);
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
     if (!ok)
@@ -286,6 +307,7 @@ TArchivio::Riscrittura TArchivio::Riscrivi(qint64 p, const std::function<bool(TS
 }
 
 std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
+    m_incerta = false;
     if (m_fd < 0) {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
@@ -302,9 +324,8 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
     qint64 position = 0;
     if (ok) {
         // A trailing fragment shorter than a record is not a record: the new one is written over it.
-        const qint64 count = *lunghezza / TScheda::Dimensione;
-        position = count + 1;
-        ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
+        position = *lunghezza / TScheda::Dimensione + 1;
+        ok = scriviEFlush(position, scheda);
     }
     const int err = errno;
     unlockRange(m_fd, 0, 0);
