@@ -52,8 +52,8 @@ void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset);
 // on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a
 // while answer a length older than one it gave before (GlusterFS's metadata cache, for up to its second). Away from
 // a local disk the client's view is refreshed before each try, so that no page it kept from before another
-// workstation's write is mixed with pages read afresh (see ScartaCopiaDelClient), and a short read is tried again until it gets `atteso`, for
-// a little longer than such a cache lasts. Called under the caller's lock on those bytes.
+// workstation's write is mixed with pages read afresh (see ScartaCopiaDelClient), and a short read is tried again until
+// it gets `atteso`, for a little longer than such a cache lasts. Called under the caller's lock on those bytes.
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
 
 // Whether a failure means that a network folder does not answer (its server, the server's disk or the network is

@@ -103,9 +103,8 @@ std::optional<MontaggioDichiarato> LeggiUnitaMontaggio(const QString& testo, con
     return m;
 }
 
-std::optional<MontaggioDichiarato> MontaggioMancante(const QString& percorso,
-                                                     const QList<MontaggioDichiarato>& dichiarati,
-                                                     const QString& mountinfo) {
+std::optional<MontaggioDichiarato>
+MontaggioMancante(const QString& percorso, const QList<MontaggioDichiarato>& dichiarati, const QString& mountinfo) {
     std::optional<MontaggioDichiarato> atteso;
     for (const MontaggioDichiarato& m : dichiarati) {
         if (!sotto(percorso, m.punto))

@@ -26,9 +26,8 @@ std::optional<MontaggioDichiarato> LeggiUnitaMontaggio(const QString& testo, con
 // The declared mount that `percorso` (absolute, cleaned, with no links) lies in and that is not mounted now: the
 // deepest declared mount point at or above it, when `mountinfo` (/proc/self/mountinfo) shows no mount there. An
 // automount point counts as mounted only once its file system is there. nullopt when nothing is missing.
-std::optional<MontaggioDichiarato> MontaggioMancante(const QString& percorso,
-                                                     const QList<MontaggioDichiarato>& dichiarati,
-                                                     const QString& mountinfo);
+std::optional<MontaggioDichiarato>
+MontaggioMancante(const QString& percorso, const QList<MontaggioDichiarato>& dichiarati, const QString& mountinfo);
 
 // The same on this machine: `cartella` (which may not exist yet; links in its existing part are followed), the mounts
 // of /etc/fstab and of the administrator's units in /etc/systemd/system, and the kernel's list; an automount point

@@ -328,8 +328,7 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         m_occupante.questaPostazione = valore(*altrui, "avvio_sistema").isEmpty()
                                            ? m_occupante.postazione == QSysInfo::machineHostName()
                                            : questaMacchina(*altrui);
-        m_occupante.omonima =
-            !m_occupante.questaPostazione && m_occupante.postazione == QSysInfo::machineHostName();
+        m_occupante.omonima = !m_occupante.questaPostazione && m_occupante.postazione == QSysInfo::machineHostName();
         return Esito::Occupata;
     }
     m_occupante.postazione = QSysInfo::machineHostName();

@@ -176,16 +176,16 @@ private:
     Finestre& m_finestre;
     SheetReport m_repScheda;
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
-    bool m_avvisoCopiaMostrato = false;       // the failed daily copy has been reported in this session
-    bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
-    TScheda m_caricata;                       // the stored booking as the form was loaded with it, or last saved
-    std::optional<TScheda> m_tentata;         // a write over the stored booking whose outcome was left unknown
+    bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
+    bool m_modificata = false;          // the user changed the form since it was shown, emptied or saved
+    TScheda m_caricata;                 // the stored booking as the form was loaded with it, or last saved
+    std::optional<TScheda> m_tentata;   // a write over the stored booking whose outcome was left unknown
     struct AccodaIncerta {
         QString percorso;
         qint64 posizione = 0;
         TScheda scheda;
     };
     std::optional<AccodaIncerta> m_accodaIncerta; // a new booking whose save was left unknown
-    std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
-    QString m_chiaveCliente;                  // what the last look-up was made for
+    std::optional<ClienteNoto> m_clienteNoto;     // the guest the label speaks of
+    QString m_chiaveCliente;                      // what the last look-up was made for
 };

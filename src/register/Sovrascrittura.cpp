@@ -12,14 +12,33 @@ namespace {
 
 // What the user calls each field, as the form labels it.
 QString etichetta(TScheda::Campo c) {
-    static const char* const etichette[TScheda::NumeroCampi] = {
-        "Giorno",          "Mese",           "Anno",           "Data",
-        "Ore arrivo",      "Minuti arrivo",  "Ora arrivo",     "Giorno fine pasto",
-        "Mese fine pasto", "Anno fine pasto", "Data fine pasto", "Ore fine pasto",
-        "Minuti fine pasto", "Ora fine pasto", "Stato prenotazione", "Cliente",
-        "Telefono preferenziale", "Tot. persone", "Pasto", "E-mail",
-        "Segnalazioni del cliente", "Intolleranze alimentari", "Preferenze", "Tavoli assegnati",
-        "Cameriere addetto", "Note", "Totale pagato"};
+    static const char* const etichette[TScheda::NumeroCampi] = {"Giorno",
+                                                                "Mese",
+                                                                "Anno",
+                                                                "Data",
+                                                                "Ore arrivo",
+                                                                "Minuti arrivo",
+                                                                "Ora arrivo",
+                                                                "Giorno fine pasto",
+                                                                "Mese fine pasto",
+                                                                "Anno fine pasto",
+                                                                "Data fine pasto",
+                                                                "Ore fine pasto",
+                                                                "Minuti fine pasto",
+                                                                "Ora fine pasto",
+                                                                "Stato prenotazione",
+                                                                "Cliente",
+                                                                "Telefono preferenziale",
+                                                                "Tot. persone",
+                                                                "Pasto",
+                                                                "E-mail",
+                                                                "Segnalazioni del cliente",
+                                                                "Intolleranze alimentari",
+                                                                "Preferenze",
+                                                                "Tavoli assegnati",
+                                                                "Cameriere addetto",
+                                                                "Note",
+                                                                "Totale pagato"};
     return QString::fromUtf8(etichette[c]);
 }
 
@@ -53,8 +72,7 @@ bool attendi(std::stop_token ferma, int ms) {
     std::mutex m;
     std::condition_variable_any cv;
     std::unique_lock lock(m);
-    return !cv.wait_for(lock, ferma, std::chrono::milliseconds(ms), [] { return false; }) &&
-           !ferma.stop_requested();
+    return !cv.wait_for(lock, ferma, std::chrono::milliseconds(ms), [] { return false; }) && !ferma.stop_requested();
 }
 
 } // namespace
@@ -69,8 +87,8 @@ QList<TScheda::Campo> CampiDiversi(const TScheda& a, const TScheda& b) {
     return diversi;
 }
 
-EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const TScheda& caricata,
-                                           const TScheda& nuova, const std::optional<TScheda>& tentata) {
+EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const TScheda& caricata, const TScheda& nuova,
+                                           const std::optional<TScheda>& tentata) {
     EsitoSovrascrittura esito;
     const TArchivio::Riscrittura r = archivio.Riscrivi(p, [&](TScheda& scheda) {
         esito.attuale = scheda;
@@ -94,10 +112,10 @@ EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const 
 }
 
 QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& modulo) {
-    QString testo = QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
-                                   "la prenotazione di %1 del %2, ore %3.")
-                        .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit),
-                             altrui.field(TScheda::OraRit));
+    QString testo =
+        QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
+                       "la prenotazione di %1 del %2, ore %3.")
+            .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit), altrui.field(TScheda::OraRit));
     const QList<TScheda::Campo> diversi = CampiDiversi(altrui, modulo);
     const bool soloCostruiti = std::all_of(diversi.cbegin(), diversi.cend(), costruito);
     testo += QStringLiteral("\n\nL'altra postazione ha salvato:");

@@ -24,8 +24,8 @@ struct EsitoSovrascrittura {
     Tipo tipo = Tipo::Errore;
     TScheda attuale;
 };
-EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const TScheda& caricata,
-                                           const TScheda& nuova, const std::optional<TScheda>& tentata = {});
+EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const TScheda& caricata, const TScheda& nuova,
+                                           const std::optional<TScheda>& tentata = {});
 
 // The question asked then, in the box with Sì, No and Annulla: who the booking is, each field that the other
 // workstation's booking holds otherwise than this form (its value there, and here), and what each answer does.

@@ -159,11 +159,9 @@ void TfrmRiepilogo::FormShow() {
 
     panInfo->setText(RigaConteggioPrenotazioni(0));
     // Read off the window's thread: the window keeps answering, and "Interrompi" stops a long loading.
-    m_lettura->avvia<Riepilogo>(
-        [scelta, percorso = campoCalendario("lblFile")](std::stop_token ferma) {
-            return CaricaRiepilogo(percorso, scelta, ferma);
-        },
-        [this](Riepilogo r) { mostraRiepilogo(std::move(r)); });
+    m_lettura->avvia<Riepilogo>([scelta, percorso = campoCalendario("lblFile")](
+                                    std::stop_token ferma) { return CaricaRiepilogo(percorso, scelta, ferma); },
+                                [this](Riepilogo r) { mostraRiepilogo(std::move(r)); });
 }
 
 void TfrmRiepilogo::mostraRiepilogo(Riepilogo r) {

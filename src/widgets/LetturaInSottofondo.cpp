@@ -70,8 +70,8 @@ void LetturaInSottofondo::avviaLavoro(std::function<std::function<void()>(std::s
     bool fatto = false;
     {
         std::unique_lock lock(compito->mutex);
-        fatto = compito->finita.wait_for(lock, std::chrono::milliseconds(g_attesa.load()),
-                                         [&] { return compito->fatto; });
+        fatto =
+            compito->finita.wait_for(lock, std::chrono::milliseconds(g_attesa.load()), [&] { return compito->fatto; });
     }
     if (fatto)
         consegna(compito);

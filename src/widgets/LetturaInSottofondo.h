@@ -28,8 +28,7 @@ public:
 
     // Starts `lettura` on a thread of its own, stopping any read still running; `fine` gets its result on the
     // window's thread, unless the read was stopped first.
-    template <typename R>
-    void avvia(std::function<R(std::stop_token)> lettura, std::function<void(R)> fine) {
+    template <typename R> void avvia(std::function<R(std::stop_token)> lettura, std::function<void(R)> fine) {
         avviaLavoro([lettura = std::move(lettura), fine = std::move(fine)](std::stop_token t) {
             auto risultato = std::make_shared<R>(lettura(t));
             return std::function<void()>([fine, risultato] { fine(std::move(*risultato)); });
