@@ -109,12 +109,16 @@ qint64 leggiTutto(int fd, char* data, size_t size, off_t offset) {
 
 } // namespace
 
-void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset) {
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size) {
     constexpr off_t kCopiaIntera = 1000 * 1024; // the largest file GlusterFS's quick-read may keep
-    if (lunghezza > kCopiaIntera || offset >= lunghezza)
-        return;
     const int err = errno;
-    (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, 1);
+    // The kernel drops only the pages a range covers whole: the range is widened to its pages.
+    const off_t pagina = ::sysconf(_SC_PAGESIZE);
+    const off_t inizio = offset / pagina * pagina;
+    const off_t fine = (offset + static_cast<off_t>(size) + pagina - 1) / pagina * pagina;
+    (void)::posix_fadvise(fd, inizio, fine - inizio, POSIX_FADV_DONTNEED);
+    if (lunghezza <= kCopiaIntera && offset < lunghezza)
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, 1);
     errno = err;
 }
 
@@ -125,7 +129,7 @@ qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool local
             const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, false);
             if (!lunghezza)
                 return -1;
-            ScartaCopiaDelClient(fd, *lunghezza, offset);
+            ScartaCopiaDelClient(fd, *lunghezza, offset, size);
         }
         const qint64 letti = leggiTutto(fd, data, size, offset);
         if (locale || letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)

@@ -38,15 +38,18 @@ std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
 // system that cannot answer leaves `lunghezza`.
 off_t FineDelFile(int fd, off_t lunghezza);
 
-// Away from a local disk, drops the copy of a small file that a network client may keep whole in its own memory, so
-// that the bytes read next come from the server. GlusterFS's client keeps every file of up to 64 KiB (1000 KiB at
-// most, by its settings) whole, and serves it from there for a second or more after another workstation rewrote it
-// in place, even under a lock and after a flush: a rewrite keeps the file's length, so nothing tells the client. A
-// change of the file's space made through the client drops that copy: an allocation of one byte the file already
-// has (fallocate, keeping the size), which changes nothing in the file but its time of change. `lunghezza` is the
-// file's length as LunghezzaAggiornata gave it; only a descriptor open for writing can ask it, and a failure is no
-// matter (a file system without such a copy may not know the call).
-void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset);
+// Away from a local disk, drops what a network client keeps of the `size` bytes from `offset`, so that a read of them
+// that follows comes from the server. A rewrite keeps the file's length, so nothing tells the client, and a lock
+// and a flush do not either:
+// - the kernel may keep the pages it read before (measured on GlusterFS: a booking rewritten on another workstation
+//   was read old a few times in a hundred): they are dropped (posix_fadvise DONTNEED);
+// - GlusterFS's client keeps every file of up to 64 KiB (1000 KiB at most, by its settings) whole in its own memory
+//   and serves it from there (measured: old in 9 to 27 reads in a hundred). Only a change of the file's space made
+//   through the client drops that copy: an allocation of one byte the file already has (fallocate, keeping the
+//   size), which changes nothing in the file but its time of change.
+// `lunghezza` is the file's length as LunghezzaAggiornata gave it. Only a descriptor open for writing can ask the
+// allocation, and a failure is no matter (a file system without such a copy may not know the call).
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size);
 
 // Reads up to `size` bytes at `offset` (fewer only at the end of the file) and returns how many, -1 with errno set
 // on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a

@@ -191,7 +191,7 @@ std::optional<QByteArray> leggiDa(int fd) {
     const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, SuDiscoLocale(fd));
     if (!lunghezza || *lunghezza > 65536)
         return std::nullopt;
-    ScartaCopiaDelClient(fd, *lunghezza, 0);
+    ScartaCopiaDelClient(fd, *lunghezza, 0, static_cast<size_t>(*lunghezza));
     QByteArray contenuto(static_cast<qsizetype>(*lunghezza), '\0');
     const ssize_t n = ::pread(fd, contenuto.data(), static_cast<size_t>(contenuto.size()), 0);
     if (n < 0)

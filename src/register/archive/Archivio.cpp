@@ -4,6 +4,7 @@
 #include "files/CartellaDati.h"
 #include "files/FileSistema.h"
 #include "files/PresidioCartella.h"
+#include "files/PuntiDiProva.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -266,8 +267,11 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
 bool TArchivio::scriviEFlush(qint64 p, const TScheda& scheda) {
     m_posizioneScritta = p;
     size_t scritti = 0;
-    const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, scritti) &&
-                    fdatasync(m_fd) == 0;
+    bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, scritti);
+    if (ok) {
+        PuntoDiProva("scheda scritta");
+        ok = fdatasync(m_fd) == 0;
+    }
     m_incerta = !ok && scritti > 0;
     return ok;
 }
