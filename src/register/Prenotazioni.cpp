@@ -368,7 +368,7 @@ bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
     }
 }
 
-bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura) {
+EsitoVerifica TfrmPrenotazioni::attendiVerifica(qint64 posizione, const TScheda& scheda) {
     const QString percorso = percorsoArchivio();
     EsitoVerifica esito = EsitoVerifica::NonRisponde;
     LavoroConAvanzamento attesa(this, {QStringLiteral("La cartella di rete non risponde. Attendere che risponda, per "
@@ -376,23 +376,26 @@ bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool so
     attesa.esegui([&](LavoroConAvanzamento::Avanzamento& stato) {
         esito = VerificaScrittura(percorso, posizione, scheda, stato.arresto());
     });
+    return esito;
+}
+
+bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura) {
+    const EsitoVerifica esito = attendiVerifica(posizione, scheda);
+    m_tentata.reset();
+    m_accodaIncerta.reset();
     if (esito == EsitoVerifica::Presente) {
         if (!sovrascrittura)
             lblPosizione->setText(QString::number(posizione));
         m_modificata = false;
         m_caricata = scheda;
-        m_tentata.reset();
-        m_accodaIncerta.reset();
         m_servizi.dialogs.information(this, MessaggioVerifica(esito, sovrascrittura));
         return true;
     }
-    if (esito == EsitoVerifica::Assente) {
-        m_accodaIncerta.reset();
-        m_tentata.reset();
-    } else if (sovrascrittura) {
-        m_tentata = scheda;
-    } else {
-        m_accodaIncerta = AccodaIncerta{percorso, posizione, scheda};
+    if (esito != EsitoVerifica::Assente) {
+        if (sovrascrittura)
+            m_tentata = scheda;
+        else
+            m_accodaIncerta = AccodaIncerta{percorsoArchivio(), posizione, scheda};
     }
     m_servizi.dialogs.warning(this, MessaggioVerifica(esito, sovrascrittura));
     return false;
@@ -401,12 +404,23 @@ bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool so
 bool TfrmPrenotazioni::risolviAccodaIncerta() {
     if (!m_accodaIncerta || !Trimmed(lblPosizione->text()).isEmpty() || m_accodaIncerta->percorso != percorsoArchivio())
         return true;
-    const AccodaIncerta incerta = *m_accodaIncerta;
-    if (!verifica(incerta.posizione, incerta.scheda, false))
-        return !m_accodaIncerta;
-    // It is there: the form now saves over it, as over any booking it holds.
-    m_modificata = true;
-    return true;
+    const EsitoVerifica esito = attendiVerifica(m_accodaIncerta->posizione, m_accodaIncerta->scheda);
+    switch (esito) {
+    case EsitoVerifica::Presente:
+        // It is there: this Save writes the form over it, as over any booking the form holds.
+        lblPosizione->setText(QString::number(m_accodaIncerta->posizione));
+        m_caricata = m_accodaIncerta->scheda;
+        m_accodaIncerta.reset();
+        return true;
+    case EsitoVerifica::Assente:
+        m_accodaIncerta.reset();
+        return true;
+    case EsitoVerifica::NonRisponde:
+    case EsitoVerifica::Errore:
+        break;
+    }
+    m_servizi.dialogs.warning(this, MessaggioVerifica(esito, false));
+    return false;
 }
 
 // The day's first write into a year's archive is preceded by a copy of it. A copy that cannot be made never stops
@@ -455,7 +469,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
     txtGiornoRit->setFocus();
     const bool chiuso = archivio.Chiudi();
     if (!aperto || !chiuso) {
-        accessoNegato(false);
+        accessoNegato(false, archivio.codiceErrore());
         return;
     }
     m_servizi.dialogs.information(this,

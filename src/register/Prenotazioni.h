@@ -2,6 +2,7 @@
 
 #include "guests/ClienteNoto.h"
 #include "register/Navigazione.h"
+#include "register/Sovrascrittura.h"
 #include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
 
@@ -156,9 +157,11 @@ private:
     // the end. True when it was written.
     bool scrivi(const TScheda& scheda);
     bool sovrascrivi(qint64 posizione, const TScheda& scheda);
-    // A write whose outcome the network folder left unknown: waits until the folder answers and says whether the
-    // booking is there. True when it is.
+    // A write whose outcome the network folder left unknown: waits until the folder answers (or the user stops
+    // waiting) and says whether the booking is there. True when it is.
     bool verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura);
+    // The wait itself, in a dialog with "Annulla".
+    EsitoVerifica attendiVerifica(qint64 posizione, const TScheda& scheda);
     // A new booking whose save was left unknown is looked for before the form is saved again, so that it is never
     // appended twice. False when that is still not known.
     bool risolviAccodaIncerta();
