@@ -355,7 +355,7 @@ bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
         case EsitoSovrascrittura::Tipo::Cambiata:
             break;
         }
-        switch (m_servizi.dialogs.questionCancel(this, DomandaSchedaModificata(esito.attuale, scheda))) {
+        switch (m_servizi.dialogs.questionCancel(this, DomandaSchedaModificata(esito.attuale, m_caricata, scheda))) {
         case BoxAnswer::Yes:
             m_caricata = esito.attuale;
             continue;

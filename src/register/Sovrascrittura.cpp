@@ -111,21 +111,34 @@ EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const 
     return esito;
 }
 
-QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& modulo) {
-    QString testo =
-        QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
-                       "la prenotazione di %1 del %2, ore %3.")
-            .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit), altrui.field(TScheda::OraRit));
-    const QList<TScheda::Campo> diversi = CampiDiversi(altrui, modulo);
-    const bool soloCostruiti = std::all_of(diversi.cbegin(), diversi.cend(), costruito);
-    testo += QStringLiteral("\n\nL'altra postazione ha salvato:");
-    for (const TScheda::Campo c : diversi) {
-        if (costruito(c) && !soloCostruiti)
-            continue;
-        testo += QStringLiteral("\n- %1: %2 (in questa postazione: %3)")
-                     .arg(etichetta(c), valore(altrui, c), valore(modulo, c));
+QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& caricata, const TScheda& modulo) {
+    QString testo = QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
+                                   "la prenotazione di %1 del %2, ore %3.")
+                        .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit),
+                             altrui.field(TScheda::OraRit));
+    // The fields Save builds from others are named only when nothing the user sees differs.
+    const auto visibili = [](QList<TScheda::Campo> campi) {
+        if (!std::all_of(campi.cbegin(), campi.cend(), costruito))
+            campi.removeIf(costruito);
+        return campi;
+    };
+    const QList<TScheda::Campo> loro = visibili(CampiDiversi(altrui, caricata));
+    testo += QStringLiteral("\n\nL'altra postazione ha cambiato:");
+    for (const TScheda::Campo c : loro) {
+        testo += QStringLiteral("\n- %1: %2 (era %3").arg(etichetta(c), valore(altrui, c), valore(caricata, c));
+        if (modulo.rawField(c) != caricata.rawField(c))
+            testo += QStringLiteral("; in questa postazione: %1").arg(valore(modulo, c));
+        testo += u')';
     }
-    return testo + QStringLiteral("\n\nSì: salvare la scheda di questa postazione al posto di quella dell'altra.\n"
+    QStringList nostri;
+    for (const TScheda::Campo c : visibili(CampiDiversi(modulo, caricata))) {
+        if (!loro.contains(c))
+            nostri << QStringLiteral("\n- %1: %2 (era %3)").arg(etichetta(c), valore(modulo, c), valore(caricata, c));
+    }
+    if (!nostri.isEmpty())
+        testo += QStringLiteral("\n\nIn questa postazione è stato cambiato:") + nostri.join(QString());
+    return testo + QStringLiteral("\n\nSì: salvare la scheda com'è in questa postazione, al posto di quella "
+                                  "dell'altra, le cui modifiche vanno perse.\n"
                                   "No: tenere la scheda dell'altra postazione e mostrarla qui, lasciando le modifiche "
                                   "fatte qui.\nAnnulla: tornare alla scheda senza salvare nulla.");
 }

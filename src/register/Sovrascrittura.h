@@ -27,9 +27,10 @@ struct EsitoSovrascrittura {
 EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const TScheda& caricata, const TScheda& nuova,
                                            const std::optional<TScheda>& tentata = {});
 
-// The question asked then, in the box with Sì, No and Annulla: who the booking is, each field that the other
-// workstation's booking holds otherwise than this form (its value there, and here), and what each answer does.
-QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& modulo);
+// The question asked then, in the box with Sì, No and Annulla: who the booking is, each field the other workstation
+// changed since the form was loaded (`caricata`) with its value before and, where this form changed it too, here;
+// each field changed only here; and what each answer does.
+QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& caricata, const TScheda& modulo);
 
 // Whether a write whose outcome was left unknown (the network folder stopped answering before the flush was
 // confirmed) is in the archive: booking `posizione` holds `scheda` (Presente) or not (Assente), or the folder still

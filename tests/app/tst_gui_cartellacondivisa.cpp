@@ -517,7 +517,7 @@ private Q_SLOTS:
             }
             QVERIFY2(
                 secondo[0].text.startsWith(QStringLiteral("La scheda è stata modificata da un'altra postazione")) &&
-                    secondo[0].text.contains(QStringLiteral("Tavoli assegnati: «%1»").arg(tavoli)),
+                    secondo[0].text.contains(QStringLiteral("Tavoli assegnati: «%1» (era").arg(tavoli)),
                 qPrintable(secondo[0].text));
             if (risposta == "si") {
                 tavoli = tavoliDiB;

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(domanda.kind, BoxKind::QuestionCancel);
         QVERIFY2(domanda.text.startsWith(QStringLiteral("La scheda è stata modificata da un'altra postazione")),
                  qPrintable(domanda.text));
-        QVERIFY2(domanda.text.contains(QStringLiteral("- Tavoli assegnati: «7+8» (in questa postazione: «2»)")),
+        QVERIFY2(domanda.text.contains(QStringLiteral("- Tavoli assegnati: «7+8» (era «2»)")),
                  qPrintable(domanda.text));
         QCOMPARE(testi(r).mid(1), risposta == BoxAnswer::Yes ? QStringList{kSalvate} : QStringList{});
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
         r.t.dialogs.onShow = nullptr;
         QCOMPARE(domande, 2);
         QVERIFY2(r.t.dialogs.shown[1].text.contains(
-                     QStringLiteral("- Stato prenotazione: «Annullata» (in questa postazione: «Confermata»)")),
+                     QStringLiteral("- Stato prenotazione: «Annullata» (era «Confermata»)")),
                  qPrintable(r.t.dialogs.shown[1].text));
         // No at the second question: theirs stays, both changes, and the form shows it.
         const TScheda salvata = leggiArchivio(r.archivio(), 2);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         r.t.dialogs.setNextAnswer(BoxAnswer::Cancel);
         r.click("cmdSalva");
         QCOMPARE(r.t.dialogs.shown.size(), 1);
-        QVERIFY(r.t.dialogs.shown[0].text.contains(QStringLiteral("- Cliente: «Cliente 2 bis»")));
+        QVERIFY(r.t.dialogs.shown[0].text.contains(QStringLiteral("- Cliente: «Cliente 2 bis» (era «Cliente 2»)")));
         QCOMPARE(leggiArchivio(r.archivio(), 2).field(TScheda::Note), QString());
     }
 };

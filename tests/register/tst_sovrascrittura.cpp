@@ -86,36 +86,41 @@ private Q_SLOTS:
         QVERIFY(a.Chiudi());
     }
 
-    // The question names the booking, shows each field the other workstation holds otherwise than the form, with both
-    // values, and what each answer does; the fields Save builds from others show only when nothing else differs.
+    // The question names the booking, each field the other workstation changed with its value before (and here,
+    // where this form changed it too), each field changed only here, and what each answer does; the fields Save
+    // builds from others show only when nothing else differs.
     void domanda() {
-        const TScheda modulo =
-            prenotazione(QStringLiteral("Rossi Mario"), QStringLiteral("4"), QStringLiteral("finestra"));
-        TScheda altrui = conCampo(modulo, TScheda::Tavoli, QStringLiteral("7+8"));
+        const TScheda caricata = prenotazione(QStringLiteral("Rossi Mario"), QStringLiteral("4"));
+        TScheda altrui = conCampo(caricata, TScheda::Tavoli, QStringLiteral("7+8"));
         altrui = conCampo(altrui, TScheda::Intolleranze, QStringLiteral("glutine"));
         altrui = conCampo(altrui, TScheda::OraRit, QStringLiteral("21:00"));
         altrui = conCampo(altrui, TScheda::OreRit, QStringLiteral("21"));
-        const QString testo = DomandaSchedaModificata(altrui, modulo);
+        TScheda modulo = conCampo(caricata, TScheda::Note, QStringLiteral("finestra"));
+        modulo = conCampo(modulo, TScheda::Tavoli, QStringLiteral("5"));
+        const QString testo = DomandaSchedaModificata(altrui, caricata, modulo);
         QVERIFY2(testo.startsWith(QStringLiteral("La scheda è stata modificata da un'altra postazione")),
                  qPrintable(testo));
-        QVERIFY2(testo.contains(QStringLiteral("la prenotazione di Rossi Mario del 05/03/2024, ore 21:00")),
+        for (const QString& parte : {
+                 QStringLiteral("la prenotazione di Rossi Mario del 05/03/2024, ore 21:00."),
+                 QStringLiteral("L'altra postazione ha cambiato:\n"),
+                 QStringLiteral("\n- Tavoli assegnati: «7+8» (era «4»; in questa postazione: «5»)"),
+                 QStringLiteral("\n- Intolleranze alimentari: «glutine» (era (vuoto))"),
+                 QStringLiteral("\n- Ore arrivo: «21» (era (vuoto))"),
+                 QStringLiteral("In questa postazione è stato cambiato:\n- Note: «finestra» (era (vuoto))"),
+                 QStringLiteral("\nSì: "),
+                 QStringLiteral("\nNo: "),
+                 QStringLiteral("\nAnnulla: "),
+             })
+            QVERIFY2(testo.contains(parte), qPrintable(testo));
+        QVERIFY2(!testo.contains(QStringLiteral("Ora arrivo:")) && !testo.contains(QStringLiteral("Cliente:")),
                  qPrintable(testo));
-        QVERIFY2(testo.contains(QStringLiteral("- Tavoli assegnati: «7+8» (in questa postazione: «4»)")),
-                 qPrintable(testo));
-        QVERIFY2(testo.contains(QStringLiteral("- Intolleranze alimentari: «glutine» (in questa postazione: (vuoto))")),
-                 qPrintable(testo));
-        QVERIFY2(testo.contains(QStringLiteral("- Ore arrivo: «21» (in questa postazione: (vuoto))")),
-                 qPrintable(testo));
-        QVERIFY2(!testo.contains(QStringLiteral("Ora arrivo:")), qPrintable(testo));
-        QVERIFY2(!testo.contains(QStringLiteral("Note")) && !testo.contains(QStringLiteral("Cliente:")),
-                 qPrintable(testo));
-        for (const char* risposta : {"\nSì: ", "\nNo: ", "\nAnnulla: "})
-            QVERIFY2(testo.contains(QString::fromUtf8(risposta)), risposta);
+        QCOMPARE(testo.count(QStringLiteral("Tavoli assegnati")), 1);
 
         // Only a built field differs (a booking written by another program): it is shown.
-        const QString costruiti =
-            DomandaSchedaModificata(conCampo(modulo, TScheda::DataRic, QStringLiteral("06/03/2024")), modulo);
+        const QString costruiti = DomandaSchedaModificata(
+            conCampo(caricata, TScheda::DataRic, QStringLiteral("06/03/2024")), caricata, caricata);
         QVERIFY2(costruiti.contains(QStringLiteral("- Data fine pasto: «06/03/2024»")), qPrintable(costruiti));
+        QVERIFY2(!costruiti.contains(QStringLiteral("In questa postazione")), qPrintable(costruiti));
     }
 
     // A write whose outcome was unknown: the booking at its position is this one, another one, or none yet.
