@@ -94,6 +94,9 @@ public:
     QString percorsoArchivio() const override { return m_archivio; }
     bool mostraScheda(QWidget*, const TScheda&, qint64) override { return false; }
     QString campoCalendario(QStringView) const override { return {}; }
+    bool mostraServizio(const QDate&, const QString&, Finestra) override { return false; }
+    bool riprendi(Finestra) override { return false; }
+    bool apriNelRegistro(QWidget*, const QString&, const TScheda&, qint64) override { return false; }
 
 private:
     QString m_archivio;

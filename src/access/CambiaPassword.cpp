@@ -27,7 +27,10 @@ const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un e
 // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such, and
 // so is a network folder that does not answer.
 QString erroreModifica(const QString& cartella) {
-    return MessaggioGuasto(cartella, 0, ErroreModifica);
+    // A store planted by another account is named, with what it is.
+    const QString motivo = PasswordStore::refusal(cartella);
+    return MessaggioGuasto(cartella, 0,
+                           motivo.isEmpty() ? ErroreModifica : ErroreModifica + QStringLiteral("\n\n") + motivo);
 }
 
 QLineEdit* campoPassword(QWidget* parent, const QString& nome, int y) {

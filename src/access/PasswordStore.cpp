@@ -4,8 +4,10 @@
 #include "common/Helpers.h"
 #include "files/Cartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
+#include "files/MotivoErrore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,14 +29,15 @@ const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
 // The store holds one short line; anything much larger is not a store, and reading or checking it could keep the
 // login waiting.
 constexpr qint64 kMaxStoreBytes = 4096;
-// The check runs with whatever cost the stored hash names: a hash asking for more than sixteen times what this
-// program itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours and would freeze the login. The
-// work grows with passes times memory, so that product is bounded too: at both single limits a check would cost
-// 256 times ours (20 s or more, and 1 GiB), within the product at most 16 times (about 2 s).
-constexpr unsigned long long kMaxOpsLimit = 16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr unsigned long long kMaxMemoryKiB = 16ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+// The check runs with whatever cost the stored hash names: a hash asking for more than four times what this program
+// itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours, and each login attempt would cost its time
+// and its memory. The work grows with passes times memory, so that product is bounded too: within it a check costs
+// at most four times ours (256 MiB at the most), whichever of the two a tampered store raises.
+constexpr unsigned long long kCosto = 4;
+constexpr unsigned long long kMaxOpsLimit = kCosto * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kMaxMemoryKiB = kCosto * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 constexpr unsigned long long kMaxWorkKiB =
-    16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+    kCosto * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -112,40 +115,23 @@ IniFile parse(const QByteArray& content) {
 
 enum class Lettura { Letto, Mancante, Errore };
 
-// Opened without blocking (a FIFO in its place would wait for ever for a writer) and checked on the descriptor
-// itself, so that what is read is what was checked.
-Lettura readStore(const QString& file, IniFile& ini) {
-    const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Lettura::Mancante : Lettura::Errore;
-    QByteArray content;
-    bool ok = false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxStoreBytes) {
-        // One byte more than allowed tells a file that grew since it was looked at.
-        content.resize(kMaxStoreBytes + 1);
-        qsizetype got = 0;
-        ok = true;
-        while (got < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        content.truncate(got);
-        ok = ok && got <= kMaxStoreBytes;
-    }
-    ::close(fd);
-    if (!ok)
+// Read through the data folder's one way of opening a file: what another account may have put at the store's name
+// (a link, a FIFO that would keep the login waiting for ever, a second name of a file elsewhere) is refused and named
+// in `motivo`.
+Lettura readStore(const QString& file, IniFile& ini, QString* motivo = nullptr) {
+    const QFileInfo info(file);
+    Cartella folder;
+    const std::optional<QByteArray> content =
+        folder.apri(info.absolutePath()) ? LeggiFilePiccolo(folder, QFile::encodeName(info.fileName()), kMaxStoreBytes)
+                                         : std::nullopt;
+    if (!content) {
+        if (errno == ENOENT)
+            return Lettura::Mancante;
+        if (motivo && NomeRifiutato(errno))
+            *motivo = RigaErrore(QStringLiteral("Il file"), file, errno);
         return Lettura::Errore;
-    ini = parse(content);
+    }
+    ini = parse(*content);
     return Lettura::Letto;
 }
 
@@ -349,6 +335,19 @@ bool change(const QString& programFolder, const QString& newPassword) {
         return false;
     const auto hash = hashOf(form);
     return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto);
+}
+
+QString refusal(const QString& programFolder) {
+    IniFile ini;
+    QString motivo;
+    (void)readStore(path(programFolder), ini, &motivo);
+    return motivo;
+}
+
+void tidy(const QString& programFolder) {
+    Cartella folder;
+    if (folder.apri(programFolder))
+        RimuoviTemporaneiAbbandonati(folder, {QFile::encodeName(QFileInfo(path(programFolder)).fileName())});
 }
 
 } // namespace PasswordStore

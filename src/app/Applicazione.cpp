@@ -1,6 +1,7 @@
 #include "app/Applicazione.h"
 
 #include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/Aspetto.h"
 #include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
@@ -78,8 +79,11 @@ int Applicazione::run(int argc, char* argv[]) {
     CartellaCondivisa condivisione;
     if (!condivisione.prepara(cartelle.dati, dialogs))
         return 1;
-    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
-    RiordinaCartellaPrivata(cartelle.dati);
+    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder, and
+    // so is a change of password.
+    if (const auto avviso = RiordinaCartellaPrivata(cartelle.dati))
+        dialogs.information(nullptr, *avviso);
+    PasswordStore::tidy(cartelle.dati);
     DesktopOpener opener;
     SystemClock clock;
     QtPrintService printer;

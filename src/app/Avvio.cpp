@@ -1,11 +1,13 @@
 #include "app/Avvio.h"
 
 #include "access/PasswordIniziale.h"
+#include "common/Clock.h"
 #include "common/OpenURL.h"
 #include "help/Guida.h"
 #include "help/HelpTexts.h"
 #include "help/Info.h"
 #include "help/Splash.h"
+#include "room/OrarioPasti.h"
 #include "widgets/Conventions.h"
 #include "widgets/Finestre.h"
 #include "widgets/Servizi.h"
@@ -137,18 +139,26 @@ void TfrmAvvio::creaControlli() {
     installHelpKey(imgGuida);
     imgGuida->setToolTip(hintConTasti(imgGuida->toolTip(), QKeySequence(Qt::Key_F1)));
 
+    // Three commands side by side: the register, tonight's service, the calendar.
     m_primo = immagine(p, QStringLiteral("imgPrenotazioni"), QStringLiteral(":/app/ospiti.svg"),
-                       QRect(147, 170, 260, 260), QStringLiteral("Registro delle prenotazioni"));
+                       QRect(40, 170, 260, 260), QStringLiteral("Registro delle prenotazioni"));
     connect(m_primo, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
     QToolButton* btnPrenotazioni =
-        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(147, 446, 260, 52));
+        pulsanteScritta(p, QStringLiteral("btnPrenotazioni"), QStringLiteral("ORNELTA"), QRect(40, 446, 260, 52));
     btnPrenotazioni->setToolTip(m_primo->toolTip());
     connect(btnPrenotazioni, &QToolButton::clicked, this, &TfrmAvvio::imgPrenotazioniClick);
+    QToolButton* imgServizio = immagine(p, QStringLiteral("imgServizio"), QStringLiteral(":/app/servizio.svg"),
+                                        QRect(367, 170, 260, 260), QStringLiteral("Servizio del giorno"));
+    connect(imgServizio, &QToolButton::clicked, this, &TfrmAvvio::imgServizioClick);
+    QToolButton* btnServizio =
+        pulsanteScritta(p, QStringLiteral("btnServizio"), QStringLiteral("SERVIZIO DI OGGI"), QRect(367, 446, 260, 52));
+    btnServizio->setToolTip(imgServizio->toolTip());
+    connect(btnServizio, &QToolButton::clicked, this, &TfrmAvvio::imgServizioClick);
     QToolButton* imgServizi = immagine(p, QStringLiteral("imgServizi"), QStringLiteral(":/app/cameriere.svg"),
-                                       QRect(588, 170, 260, 260), QStringLiteral("Calendario dei servizi"));
+                                       QRect(694, 170, 260, 260), QStringLiteral("Calendario dei servizi"));
     connect(imgServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
     QToolButton* btnServizi = pulsanteScritta(p, QStringLiteral("btnServizi"), QStringLiteral("CALENDARIO SERVIZI"),
-                                              QRect(588, 446, 260, 52));
+                                              QRect(694, 446, 260, 52));
     btnServizi->setToolTip(imgServizi->toolTip());
     connect(btnServizi, &QToolButton::clicked, this, &TfrmAvvio::imgServiziClick);
 
@@ -176,8 +186,8 @@ void TfrmAvvio::creaControlli() {
 
     // Every command takes the focus with Tab and the arrow keys, in reading order from the register's picture (where
     // the menu opens) round to the help at the top right.
-    QToolButton* const ordine[] = {m_primo,      btnPrenotazioni, imgServizi, btnServizi, imgSito,
-                                   imgCopyright, imgEsci,         imgInfo,    imgGuida};
+    QToolButton* const ordine[] = {m_primo, btnPrenotazioni, imgServizio, btnServizio, imgServizi, btnServizi,
+                                   imgSito, imgCopyright,    imgEsci,     imgInfo,     imgGuida};
     for (QToolButton* comando : ordine)
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
@@ -199,6 +209,13 @@ void TfrmAvvio::FormCreate() {
 
 void TfrmAvvio::imgPrenotazioniClick() {
     if (m_finestre.mostra(Finestra::Prenotazioni))
+        hide();
+}
+
+void TfrmAvvio::imgServizioClick() {
+    // Today's service, at the meal the clock is in.
+    const QDateTime adesso = m_servizi.clock.now();
+    if (m_finestre.mostraServizio(adesso.date(), NomePasto(PastoDellOra(adesso.time())), Finestra::Avvio))
         hide();
 }
 

@@ -7,7 +7,8 @@ struct Servizi;
 class Finestre;
 class QToolButton;
 
-// The main menu: the register and the service calendar, help, about, credits, the maker's website, the exit.
+// The main menu: the register, today's service board and the service calendar, help, about, credits, the maker's
+// website, the exit.
 class TfrmAvvio final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAvvio)
@@ -20,6 +21,7 @@ public:
 public Q_SLOTS:
     void FormCreate();
     void imgPrenotazioniClick();
+    void imgServizioClick();
     void imgServiziClick();
     void imgInfoClick();
     void imgCopyrightClick();

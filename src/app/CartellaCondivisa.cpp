@@ -36,7 +36,8 @@ bool CartellaCondivisa::prepara(const QString& cartella, Dialogs& dialogs) {
     case PresidioCartella::Esito::Errore:
         break;
     }
-    dialogs.plain(nullptr, MessaggioCartellaDati(cartella));
+    // Which file failed and why: a FIFO or a link planted at the claim's name is named as such.
+    dialogs.plain(nullptr, MessaggioCartellaDati(cartella) + QStringLiteral("\n\n") + m_presidio.errore());
     return false;
 }
 

@@ -6,12 +6,13 @@
 #include "export/ExpPrenotazioni.h"
 #include "register/Prenotazioni.h"
 #include "search/TrovaPrenotazioni.h"
+#include "service/Servizio.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepAnnuale.h"
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 
 #include <QLabel>
 
@@ -35,6 +36,8 @@ QWidget* FinestreProgramma::finestra(Finestra finestra) const {
         return riepMensile;
     case Finestra::RiepIntervallo:
         return riepIntervallo;
+    case Finestra::Servizio:
+        return servizio;
     }
     return nullptr;
 }
@@ -85,6 +88,25 @@ QString FinestreProgramma::campoCalendario(QStringView nome) const {
     return calendarioServizi ? calendarioServizi->campo(nome) : QString();
 }
 
+bool FinestreProgramma::mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) {
+    if (!servizio)
+        return false;
+    servizio->imposta(data, pasto, ritorno);
+    return mostra(Finestra::Servizio);
+}
+
+bool FinestreProgramma::riprendi(Finestra scelta) {
+    if (scelta == Finestra::Prenotazioni && prenotazioni)
+        prenotazioni->riprendi();
+    return mostra(scelta);
+}
+
+bool FinestreProgramma::apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!prenotazioni || !prenotazioni->apriDalServizio(sopra, anno, scheda, posizione))
+        return false;
+    return riprendi(Finestra::Prenotazioni);
+}
+
 template <class W> W* Programma::crea(Servizi& servizi) {
     auto* finestra = new W(servizi, m_finestre);
     m_ordine.push_back(finestra);
@@ -102,7 +124,8 @@ Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
     m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
     m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
     m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
-    MostraAttesaDelleAltrePostazioni();
+    m_finestre.servizio = crea<TfrmServizio>(servizi);
+    m_attesa = std::make_unique<IndicatoreAttesa>();
 }
 
 Programma::~Programma() {

@@ -16,6 +16,8 @@ class TfrmRiepAnnuale;
 class TfrmRiepGiornaliero;
 class TfrmRiepMensile;
 class TfrmRiepIntervallo;
+class TfrmServizio;
+class IndicatoreAttesa;
 
 // The window owner's side of Finestre: the long-lived windows it holds and the modal windows it opens for them.
 // A window that is not there (a test that builds only some of them) is passed on to silently.
@@ -32,6 +34,9 @@ public:
     QString percorsoArchivio() const override;
     bool mostraScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) override;
     QString campoCalendario(QStringView nome) const override;
+    bool mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) override;
+    bool riprendi(Finestra finestra) override;
+    bool apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) override;
 
     TfrmPassword* password = nullptr;
     TfrmAvvio* avvio = nullptr;
@@ -42,6 +47,7 @@ public:
     TfrmRiepGiornaliero* riepGiornaliero = nullptr;
     TfrmRiepMensile* riepMensile = nullptr;
     TfrmRiepIntervallo* riepIntervallo = nullptr;
+    TfrmServizio* servizio = nullptr;
 
 private:
     QWidget* finestra(Finestra finestra) const;
@@ -61,10 +67,13 @@ public:
     FinestreProgramma& finestre() { return m_finestre; }
     // The windows in the order of their creation.
     const std::vector<QWidget*>& ordine() const { return m_ordine; }
+    const IndicatoreAttesa& attesa() const { return *m_attesa; }
 
 private:
     template <class W> W* crea(Servizi& servizi);
 
     FinestreProgramma m_finestre;
     std::vector<QWidget*> m_ordine;
+    // How every window shows a wait for the data folder.
+    std::unique_ptr<IndicatoreAttesa> m_attesa;
 };

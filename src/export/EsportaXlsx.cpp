@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
 
@@ -149,6 +150,18 @@ int codiceDi(lxw_error e) {
     default:
         return EIO;
     }
+}
+
+// The library does not always notice a full disk while it packs the workbook: a write into its zip is buffered and
+// lost when the file is closed, and the finished file is then found incomplete, with no reason given. At its height
+// the packing holds the sheet a second time besides the zip; a failure without a reason that leaves less room on the
+// disk than that, once the library's own temporaries are gone, was for lack of room.
+int motivoDelPacchetto(int codice, int lettura, qint64 foglio) {
+    struct statvfs disco;
+    if (codice == EIO && lettura >= 0 && ::fstatvfs(lettura, &disco) == 0 &&
+        static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize) < foglio + (qint64(1) << 20))
+        return ENOSPC;
+    return codice;
 }
 
 // Releases a workbook that will not be written. The library leaves the sheet's temporary file open when a workbook
@@ -378,12 +391,13 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
         abbandona(libro, foglio);
         return fallito(c);
     }
+    const qint64 foglioScritto = foglio->optimize_tmpfile ? std::ftell(foglio->optimize_tmpfile) : 0;
     errno = 0;
     e = workbook_close(libro);
     if (e)
-        return fallito(codiceDi(e));
+        return fallito(motivoDelPacchetto(codiceDi(e), lettura, foglioScritto));
     if (!verificaFoglio(percorso, lettura, righeScritte))
-        return fallito(EIO);
+        return fallito(motivoDelPacchetto(EIO, lettura, foglioScritto));
     if (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 1, 0))
         return fallito(ECANCELED);
     return true;

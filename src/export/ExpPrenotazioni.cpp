@@ -5,6 +5,7 @@
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
+#include "files/CartellaDati.h"
 #include "help/Guida.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
@@ -265,6 +266,11 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
         int(FaseEsportazione::FileXls));
     if (scrittura.annullato() && !ok)
         return;
+    if (!ok && CartellaDatiCambiata(m_servizi.programFolder)) {
+        // The message of a save refused for the same reason: it is not about an open file.
+        m_servizi.dialogs.plain(this, MessaggioCartellaCambiata(m_servizi.programFolder));
+        return;
+    }
     if (!ok) {
         // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +

@@ -1,5 +1,6 @@
 #include "files/CartellaDati.h"
 
+#include "files/Cartella.h"
 #include "files/FileSistema.h"
 #include "files/PresidioCartella.h"
 #include "files/TipoFileSistema.h"
@@ -45,13 +46,14 @@ std::optional<Registrata>& registrata() {
     return r;
 }
 
-// The folder's identity; nullopt with errno set when it cannot be examined.
-std::optional<Identita> identita(const QString& percorso) {
+// Of the folder at `percorso`, or with an empty path of the folder open at `fd`; nullopt with errno set when it cannot
+// be examined.
+std::optional<Identita> identita(const QString& percorso, int fd = AT_FDCWD) {
     // The mount's id that is never given again (Linux 6.8), else the plain one.
     constexpr unsigned kMontaggioUnico = 0x4000U;
     struct statx sx;
-    if (::statx(AT_FDCWD, QFile::encodeName(percorso).constData(), 0, STATX_INO | STATX_MNT_ID | kMontaggioUnico,
-                &sx) != 0)
+    if (::statx(fd, QFile::encodeName(percorso).constData(), percorso.isEmpty() ? AT_EMPTY_PATH : 0,
+                STATX_INO | STATX_MNT_ID | kMontaggioUnico, &sx) != 0)
         return std::nullopt;
     Identita id;
     id.dispositivo = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -145,6 +147,23 @@ QString MessaggioGuasto(const QString& cartella, int codice, const QString& altr
     const std::optional<Registrata>& r = registrata();
     const bool locale = !r || pulito(cartella) != r->percorso || r->locale;
     return ErroreDiRete(codice, locale) ? MessaggioCartellaNonRisponde(cartella, esito) : altrimenti;
+}
+
+bool CartellaDatiCambiata(const Cartella& cartella) {
+    std::optional<Registrata>& r = registrata();
+    if (!r || pulito(cartella.percorso()) != r->percorso)
+        return false;
+    const int err = errno;
+    const std::optional<Identita> aperta = identita(QString(), cartella.fd());
+    bool cambiata = aperta != r->identita;
+    // Opened at the path where the same share was mounted again: the same folder, recorded anew.
+    if (cambiata && aperta && r->condivisione && identita(r->percorso) == aperta &&
+        condivisione(r->percorso) == r->condivisione) {
+        r->identita = *aperta;
+        cambiata = false;
+    }
+    errno = err;
+    return cambiata;
 }
 
 QString MessaggioCartellaDati(const QString& cartella) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Cartella;
+
 // The data folder the program started on, known by its device and inode. A share unmounted under the running
 // program leaves its bare mount point at the same path, and one that a network drops cannot be reached: a year
 // or a password store created there would be new and empty, and the share would hide it again once back.
@@ -22,6 +24,9 @@ enum class StatoCartella {
 StatoCartella StatoCartellaDati(const QString& cartella);
 // True when `cartella` is the recorded data folder and answers as another folder, or none.
 bool CartellaDatiCambiata(const QString& cartella);
+// The same for a folder held open: true when it was opened by the recorded data folder's path and is not that folder
+// (what a write through its descriptor would reach is the bare mount point, or another share).
+bool CartellaDatiCambiata(const Cartella& cartella);
 
 // What the user is told when an action on the data folder failed with `codice` (errno): the folder changed, the
 // network folder does not answer (with `esito`, what became of the action, as MessaggioCartellaNonRisponde), or

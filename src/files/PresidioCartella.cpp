@@ -1,9 +1,13 @@
 #include "files/PresidioCartella.h"
 
+#include "files/Cartella.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
+#include "files/MotivoErrore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <atomic>
 #include <cerrno>
@@ -18,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A claim holds a few short lines: anything larger is not one.
+constexpr qint64 kMassimo = 64 * 1024;
 
 QByteArray identificativoAvvio() {
     QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
@@ -82,31 +89,26 @@ QByteArray valore(const QByteArray& contenuto, const QByteArray& chiave) {
     return {};
 }
 
-// The claim as the server has it: a network client may still hold the length of an earlier claim of the same name,
-// and a claim is read whole only once its maker has written its last line (it is created empty, then written).
+// The claim as the server has it: a network client may still hold the length of an earlier claim of the same name.
+// It is opened as every file of the data folder is (FileNellaCartella): a link, a FIFO or a second name of another
+// file at its name is refused at once, never followed, waited on or shown. A claim is written in one write right
+// after it is made: while it is empty or its last line unfinished its maker is writing it, and it is read again, for
+// a second at most. A finished claim is read as it is, whatever lines it has.
 std::optional<QByteArray> leggi(const QString& file) {
-    const QByteArray nome = QFile::encodeName(file);
-    QByteArray contenuto;
+    const QFileInfo info(file);
+    Cartella cartella;
+    if (!cartella.apri(info.absolutePath()))
+        return std::nullopt;
+    const QByteArray nome = QFile::encodeName(info.fileName());
+    std::optional<QByteArray> contenuto;
     for (int tentativo = 0; tentativo < 40; ++tentativo) {
         if (tentativo > 0)
             ::usleep(25000);
-        const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        FileNellaCartella claim;
+        if (!claim.apri(cartella, nome) || !LunghezzaAggiornata(claim.fd(), SuDiscoLocale(claim.fd())))
             return std::nullopt;
-        contenuto.clear();
-        char buffer[4096];
-        ssize_t n = 0;
-        if (LunghezzaAggiornata(fd, SuDiscoLocale(fd))) {
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && contenuto.size() < 65536)
-                contenuto.append(buffer, n);
-        }
-        const int err = errno;
-        ::close(fd);
-        if (n < 0) {
-            errno = err;
-            return std::nullopt;
-        }
-        if (contenuto.contains("\ndal="))
+        contenuto = LeggiTutto(claim, kMassimo);
+        if (!contenuto || contenuto->endsWith('\n'))
             break;
     }
     return contenuto;
@@ -189,7 +191,7 @@ bool scriviTutto(int fd, const QByteArray& dati) {
 // Reads the claim whole through `fd`, as the server has it.
 std::optional<QByteArray> leggiDa(int fd) {
     const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, SuDiscoLocale(fd));
-    if (!lunghezza || *lunghezza > 65536)
+    if (!lunghezza || *lunghezza > kMassimo)
         return std::nullopt;
     ScartaCopiaDelClient(fd, *lunghezza, 0, static_cast<size_t>(*lunghezza));
     QByteArray contenuto(static_cast<qsizetype>(*lunghezza), '\0');
@@ -214,30 +216,38 @@ struct PresidioCartella::Battito {
 
     // One refresh: false once the claim is no longer this program's.
     static bool batti(const QString& file, QByteArray& contenuto, quint64 battito) {
-        const QByteArray nome = QFile::encodeName(file);
+        const QFileInfo info(file);
+        const QByteArray nome = QFile::encodeName(info.fileName());
         const QByteArray cifre = QByteArray::number(battito).rightJustified(kCifreBattito, '0').right(kCifreBattito);
         contenuto.replace(posizioneBattito(contenuto), kCifreBattito, cifre);
-        const int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
+        Cartella cartella;
+        if (!cartella.apri(info.absolutePath()))
+            return true; // not reached this time: tried again at the next period
+        FileNellaCartella claim;
+        if (!claim.apri(cartella, nome, true)) {
+            // Something else planted at its name is not this program's claim.
+            if (NomeRifiutato(errno)) {
+                g_perso = true;
+                return false;
+            }
             if (errno != ENOENT)
-                return true; // not reached this time: tried again at the next period
+                return true;
             // Removed by hand: made again, unless another workstation made its own meanwhile.
-            const int nuovo = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (nuovo < 0)
+            FileNellaCartella nuovo;
+            if (!nuovo.crea(cartella, nome, ModiPerCartella(cartella.stato()).file))
                 return errno != EEXIST;
             // A write that fails here is tried again, in place, at the next period.
-            (void)(scriviTutto(nuovo, contenuto) && ::fsync(nuovo) == 0);
-            ::close(nuovo);
+            (void)(scriviTutto(nuovo.fd(), contenuto) && ::fsync(nuovo.fd()) == 0);
             return true;
         }
         bool mio = true;
-        if (const std::optional<QByteArray> letto = leggiDa(fd)) {
+        if (const std::optional<QByteArray> letto = leggiDa(claim.fd())) {
             mio = senzaBattito(*letto) == senzaBattito(contenuto);
             const qsizetype dove = posizioneBattito(*letto);
             if (mio && dove >= 0)
-                (void)(::pwrite(fd, cifre.constData(), kCifreBattito, dove) == kCifreBattito && ::fdatasync(fd) == 0);
+                (void)(::pwrite(claim.fd(), cifre.constData(), kCifreBattito, dove) == kCifreBattito &&
+                       ::fdatasync(claim.fd()) == 0);
         }
-        ::close(fd);
         if (!mio)
             g_perso = true;
         return mio;
@@ -274,18 +284,24 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
     m_errore.clear();
     const QString file = percorso(cartella);
     const QByteArray nome = QFile::encodeName(file);
+    Cartella dati;
+    if (!dati.apri(cartella)) {
+        m_errore = RigaErrore(QStringLiteral("Impossibile aprire la cartella"), cartella, errno);
+        return Esito::Errore;
+    }
     m_contenuto = contenutoNuovo();
     // At most one take-over of an abandoned claim: a claim that comes back after that is a live one.
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
-        // Created in one step where the server decides: of two workstations, only one succeeds.
-        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const bool scritto = scriviTutto(fd, m_contenuto) && ::fsync(fd) == 0;
+        // Created in one step where the server decides: of two workstations, only one succeeds. Like every file the
+        // program makes, it gives nothing to other accounts (the group may read it in a group's folder).
+        FileNellaCartella claim;
+        if (claim.crea(dati, QByteArray(NomeFile), ModiPerCartella(dati.stato()).file)) {
+            const bool scritto = scriviTutto(claim.fd(), m_contenuto) && ::fsync(claim.fd()) == 0;
             const int err = errno;
-            ::close(fd);
+            claim = FileNellaCartella();
             if (!scritto) {
                 ::unlink(nome.constData());
-                m_errore = QString::fromLocal8Bit(std::strerror(err));
+                m_errore = RigaErrore(QStringLiteral("Impossibile scrivere il file"), file, err);
                 return Esito::Errore;
             }
             m_file = file;
@@ -299,7 +315,8 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         if (!altrui) {
             if (errCreazione == EEXIST && errno == ENOENT) // released meanwhile
                 continue;
-            m_errore = QString::fromLocal8Bit(std::strerror(errCreazione == EEXIST ? errno : errCreazione));
+            const int codice = errCreazione == EEXIST ? errno : errCreazione;
+            m_errore = RigaErrore(QStringLiteral("Impossibile leggere il file"), file, codice);
             return Esito::Errore;
         }
         if (tentativo == 0 && abbandonato(*altrui)) {

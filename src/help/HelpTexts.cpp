@@ -33,6 +33,35 @@ QStringList paragrafiTasti() {
     return paragrafi;
 }
 
+// The service board, also a slice of the overview.
+QStringList servizio() {
+    return {
+        QStringLiteral(
+            "Il Servizio del giorno è il quadro della sala durante il servizio. Si apre dal menu "
+            "principale, dalla sezione dei servizi di oggi del Calendario Servizi e dal registro (Ctrl+G, "
+            "sulla data e sul pasto della scheda mostrata). Elenca le prenotazioni di una data e di un pasto, "
+            "o di tutti i pasti, nell'ordine dell'ora di arrivo, con i tavoli, lo stato, le intolleranze "
+            "(in evidenza), le richieste e le note e il cameriere; le prenotazioni annullate sono in fondo, "
+            "in grigio, e si possono nascondere."),
+        QStringLiteral("Sopra l'elenco si leggono i coperti previsti, arrivati, ancora da arrivare e non presentati, "
+                       "i nuovi coperti di ogni quarto d'ora e le intolleranze del servizio, ciascuna con il numero "
+                       "delle prenotazioni e i loro tavoli. L'elenco si rilegge a ogni operazione e ogni 30 secondi, "
+                       "così da mostrare anche ciò che salvano le altre postazioni."),
+        QStringLiteral("Alt+A segna arrivata la prenotazione selezionata, Alt+N non presentata, Alt+C la riporta a "
+                       "confermata: cambia soltanto lo stato, senza toccare ciò che un'altra postazione ha modificato "
+                       "nel frattempo. Le prenotazioni annullate e quelle non presentate non tengono tavoli e non "
+                       "contano nei coperti. Una prenotazione di oggi confermata o da confermare, la cui ora di arrivo "
+                       "è passata da più di 15 minuti, è indicata con le parole \"in ritardo\" su sfondo arancione."),
+        QStringLiteral("Invio apre nel registro la prenotazione selezionata, e chiudendo il registro si torna al "
+                       "servizio. Senza prenotazione (Ctrl+N) apre nel registro una nuova scheda per i clienti "
+                       "arrivati senza prenotare, con la data e l'ora di adesso, il pasto del servizio e lo stato "
+                       "arrivata: basta completarla e salvarla. Foglio di sala (Ctrl+P) e Foglio cucina (Ctrl+K) "
+                       "mostrano l'anteprima dei fogli da stampare: quello di sala con l'elenco, i telefoni, i "
+                       "coperti per quarto d'ora e le intolleranze; quello della cucina con le intolleranze in "
+                       "testa. Esc chiude il servizio."),
+    };
+}
+
 // The main menu's overview; the register and the calendar topics are slices of it. With the data folder of the
 // running program, the overview names it too.
 QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QString()) {
@@ -50,11 +79,12 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "desiderati e premere Salva. Per modificarne una, la si richiama sullo schermo con le frecce "
                        "di scorrimento delle schede o con la ricerca, si apportano le modifiche e si preme Salva."),
         // 4
-        QStringLiteral("Ogni prenotazione riporta il giorno e l'ora prevista di arrivo, lo stato (confermata, da "
-                       "confermare o annullata), il nome del cliente, un recapito telefonico preferito, l'indirizzo "
-                       "e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i tavoli assegnati, le "
-                       "richieste del cliente (ad esempio sulla posizione dei tavoli), il cameriere incaricato ed "
-                       "eventuali altre note. Per una prenotazione in giornata, l'icona con la freccia rossa nel "
+        QStringLiteral("Ogni prenotazione riporta il giorno e l'ora prevista di arrivo, lo stato (da confermare, "
+                       "confermata, arrivata, non presentata o annullata), il nome del cliente, un recapito telefonico "
+                       "preferito, l'indirizzo e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i "
+                       "tavoli assegnati, le richieste del cliente (ad esempio sulla posizione dei tavoli), il "
+                       "cameriere incaricato ed eventuali altre note. Per una prenotazione in giornata, l'icona con la "
+                       "freccia rossa nel "
                        "riquadro della data inserisce in un colpo solo la data e l'ora."),
         // 5
         QStringLiteral("Una volta memorizzata la prenotazione, con il pulsante Invia posto a destra del campo "
@@ -72,9 +102,16 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "modo l'archivio diventa uno storico dei servizi svolti, con i totali incassati in un giorno, "
                        "in un mese o in qualsiasi periodo."),
         // tables and returning guests
-        QStringLiteral("Al salvataggio, se i tavoli indicati sono già assegnati a un'altra prenotazione non "
-                       "annullata dello stesso giorno e dello stesso pasto, il programma la nomina e chiede se salvare "
-                       "comunque. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
+        QStringLiteral("Al salvataggio, se i tavoli indicati sono già occupati nello stesso giorno e negli stessi "
+                       "orari da un'altra prenotazione, il programma la nomina con il suo orario e chiede se salvare "
+                       "comunque. Una prenotazione tiene i suoi tavoli dall'ora di arrivo all'ora di fine pasto (una "
+                       "fine pasto precedente all'arrivo cade dopo la mezzanotte) oppure, se la fine pasto non è "
+                       "indicata, per la durata del pasto: colazione 1 ora, pranzo 1 ora e 45 minuti, cena 2 ore e 15 "
+                       "minuti, ogni altro pasto 2 ore; senza ora di arrivo si confronta il pasto. Le prenotazioni "
+                       "annullate o non presentate non tengono tavoli. Nel campo dei tavoli \"6-8\" indica i tavoli "
+                       "dal 6 all'8, \"2+3\", \"2/3\", \"2, 3\" e \"tav. 2 e 3\" i tavoli 2 e 3, \"2A\" e "
+                       "\"2B\" oppure \"Sala 1\" e \"Terrazza 1\" sono tavoli diversi, e il testo tra parentesi è "
+                       "un commento. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
                        "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il numero delle sue "
                        "prenotazioni, la data dell'ultima e le sue intolleranze e preferenze: il pulsante Usa dati "
                        "cliente (Ctrl+L) le copia nella scheda. Se un'altra postazione ha modificato la scheda dopo "
@@ -100,7 +137,7 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         // the covers
         QStringLiteral("Sotto il totale, la riga dei coperti indica quante persone sono attese a colazione, a pranzo "
                        "e a cena (e agli altri pasti, se ce ne sono) nel periodo del riepilogo, senza contare le "
-                       "prenotazioni annullate."),
+                       "prenotazioni annullate o non presentate."),
         // 12
         QStringLiteral("Ogni riga del riepilogo mostra la data e l'ora del pasto, il nome del cliente, il recapito "
                        "telefonico preferito, il numero di persone, lo stato della prenotazione e il totale "
@@ -153,6 +190,14 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "rapidamente le prenotazioni dei tavoli sul proprio computer e sapere sempre quanti clienti "
                        "serviranno in una data o in un periodo; imparare a usarlo non richiede praticamente tempo."),
     };
+    // The service board after the summaries.
+    const QStringList tabellone = servizio();
+    const qsizetype dopoRiepiloghi =
+        paragrafi.indexOf(
+            QStringLiteral("Il pulsante Stampa riepilogo stampa il riepilogo visualizzato sullo schermo.")) +
+        1;
+    for (qsizetype i = 0; i < tabellone.size(); ++i)
+        paragrafi.insert(dopoRiepiloghi + i, tabellone.at(i));
     // The keys come before the closing words.
     const QStringList tasti = paragrafiTasti();
     for (qsizetype i = 0; i < tasti.size(); ++i)
@@ -191,6 +236,8 @@ QString TitoloGuida(ArgomentoGuida argomento) {
     case ArgomentoGuida::Calendario:
     case ArgomentoGuida::CalendarioMensile:
         return QStringLiteral("Applicazione Calendario Servizi.");
+    case ArgomentoGuida::Servizio:
+        return QStringLiteral("Servizio del giorno.");
     }
     return {};
 }
@@ -207,6 +254,8 @@ QStringList ParagrafiGuida(ArgomentoGuida argomento, const QString& cartellaDati
         return panoramica(false).mid(10, 6);
     case ArgomentoGuida::CalendarioMensile:
         return panoramica(true).mid(10, 6);
+    case ArgomentoGuida::Servizio:
+        return servizio();
     }
     return {};
 }
@@ -216,8 +265,8 @@ QString TestoGuida(ArgomentoGuida argomento, const QString& cartellaDati) {
 }
 
 const QList<ArgomentoGuida>& ArgomentiGuida() {
-    static const QList<ArgomentoGuida> tutti{ArgomentoGuida::Avvio, ArgomentoGuida::Prenotazioni,
-                                             ArgomentoGuida::Esportazione, ArgomentoGuida::Calendario,
-                                             ArgomentoGuida::CalendarioMensile};
+    static const QList<ArgomentoGuida> tutti{
+        ArgomentoGuida::Avvio,      ArgomentoGuida::Prenotazioni,      ArgomentoGuida::Esportazione,
+        ArgomentoGuida::Calendario, ArgomentoGuida::CalendarioMensile, ArgomentoGuida::Servizio};
     return tutti;
 }

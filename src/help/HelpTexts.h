@@ -11,6 +11,7 @@ enum class ArgomentoGuida {
     Esportazione,      // spreadsheet export
     Calendario,        // service calendar and the day and interval summaries
     CalendarioMensile, // month summary (names only lunch and dinner in its first paragraph)
+    Servizio,          // the service board
 };
 
 QString TitoloGuida(ArgomentoGuida argomento);

@@ -20,6 +20,7 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_T, QStringLiteral("data e ora correnti")},
           {Qt::CTRL | Qt::Key_I, QStringLiteral("prepara l'e-mail di conferma")},
           {Qt::CTRL | Qt::Key_L, QStringLiteral("usa i dati del cliente già noto")},
+          {Qt::CTRL | Qt::Key_G, QStringLiteral("apre il servizio del giorno della scheda")},
           {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
@@ -30,6 +31,17 @@ const QList<GruppoTasti>& TastiRapidi() {
          {QStringLiteral("frmCalendarioServizi")},
          {{Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("torna al menu principale")}}},
+        {QStringLiteral("nel servizio del giorno"),
+         {QStringLiteral("TfrmServizio")},
+         {{Qt::ALT | Qt::Key_A, QStringLiteral("segna arrivata la prenotazione selezionata")},
+          {Qt::ALT | Qt::Key_N, QStringLiteral("segna non presentata la prenotazione selezionata")},
+          {Qt::ALT | Qt::Key_C, QStringLiteral("riporta a confermata la prenotazione selezionata")},
+          {Qt::CTRL | Qt::Key_N, QStringLiteral("registra clienti senza prenotazione")},
+          {Qt::CTRL | Qt::Key_P, QStringLiteral("foglio di sala")},
+          {Qt::CTRL | Qt::Key_K, QStringLiteral("foglio cucina")},
+          {Qt::Key_F1, QStringLiteral("apre la guida")},
+          {Qt::Key_Escape, QStringLiteral("chiude il servizio")},
+          {Qt::CTRL | Qt::Key_W, QStringLiteral("chiude il servizio")}}},
         {QStringLiteral("nei riepiloghi"),
          {QStringLiteral("frmRiepAnnuale"), QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
           QStringLiteral("frmRiepIntervallo")},
@@ -43,7 +55,8 @@ QString TastiDeiCampi() {
         "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
         "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
         "un campo a discesa. Nell'elenco della ricerca Invio apre la scheda selezionata ed Esc chiude la "
-        "finestra; nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
+        "finestra; nell'elenco del servizio del giorno Invio apre nel registro la prenotazione selezionata; "
+        "nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
 }
 
 QString NomeTasti(QKeyCombination tasti) {

@@ -5,13 +5,17 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
+#include "files/AttesaCartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
+#include "files/MotivoErrore.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
 #include "register/Sovrascrittura.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
+#include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -36,6 +41,7 @@ const QString kAccesso =
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kTitolo = QStringLiteral(" Ornelta 3.0 - Registro prenotazioni tavoli");
 const QString kSalvare = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+const QString kNonSalvata = QStringLiteral("La scheda non è stata salvata.");
 
 } // namespace
 
@@ -55,6 +61,7 @@ void TfrmPrenotazioni::FormCreate() {
 }
 
 void TfrmPrenotazioni::FormShow() {
+    m_ritorno = Finestra::Avvio;
     setWindowTitle(kTitolo);
     panContainer->hide();
     panAvvio->show();
@@ -64,7 +71,11 @@ void TfrmPrenotazioni::FormShow() {
 
 void TfrmPrenotazioni::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_riprendi)
+        m_riprendi = false;
+    else
         FormShow();
 }
 
@@ -73,7 +84,10 @@ void TfrmPrenotazioni::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_finestre.mostra(Finestra::Avvio);
+    // What the user chose not to save is left behind with the window.
+    m_modificata = false;
+    const Finestra ritorno = std::exchange(m_ritorno, Finestra::Avvio);
+    m_finestre.mostra(ritorno);
     event->accept();
 }
 
@@ -110,6 +124,10 @@ void TfrmPrenotazioni::btnApriClick() {
         txtAnno->setFocus();
         return;
     }
+    apriAnno(anno);
+}
+
+void TfrmPrenotazioni::apriAnno(const QString& anno) {
     lblFile->setText(PercorsoArchivio(m_servizi.programFolder, anno));
     lblAnnoRit->setText(Trimmed(anno));
     lblAnnoRic->setText(Trimmed(anno));
@@ -117,6 +135,32 @@ void TfrmPrenotazioni::btnApriClick() {
     panAvvio->hide();
     panContainer->show();
     PulisciScheda();
+}
+
+bool TfrmPrenotazioni::apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    if (!lasciaScheda(sopra))
+        return false;
+    txtAnno->setText(anno);
+    apriAnno(anno);
+    MostraScheda(scheda, posizione);
+    if (posizione == 0) {
+        // Guests at the door: the booking is theirs to complete and save, as if typed.
+        lblPosizione->clear();
+        m_modificata = true;
+        txtCliente->setFocus();
+    }
+    m_ritorno = Finestra::Servizio;
+    return true;
+}
+
+void TfrmPrenotazioni::cmdServizioClick() {
+    // The board of the form's date and meal; a form without a date shows today's.
+    const QDate data = DataModulo(txtGiornoRit->currentText(), txtMeseRit->currentText(), lblAnnoRit->text())
+                           .value_or(m_servizi.clock.now().date());
+    // The board comes back here, with the form as it is; from here on, closing the register goes to the menu.
+    m_ritorno = Finestra::Avvio;
+    if (m_finestre.mostraServizio(data, NomePasto(PastoDi(txtMenu->currentText())), Finestra::Prenotazioni))
+        hide();
 }
 
 void TfrmPrenotazioni::imgGuidaClick() {
@@ -180,7 +224,9 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
 void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice, const QString& esito) {
     // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
     // such, and so is a network folder that does not answer; a refusal is the archive-access message.
-    const QString testo = MessaggioGuasto(m_servizi.programFolder, codice, kAccesso, esito);
+    QString testo = MessaggioGuasto(m_servizi.programFolder, codice, kAccesso, esito);
+    if (NomeRifiutato(codice))
+        testo += QStringLiteral("\n\r\n\r") + RigaErrore(QStringLiteral("Il file"), percorsoArchivio(), codice);
     if (errorBox)
         m_servizi.dialogs.error(this, testo);
     else
@@ -190,24 +236,24 @@ void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice, const QString& e
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true, archivio.codiceErrore());
+        accessoNegato(true, archivio.codice());
         return;
     }
     const std::optional<qint64> numero = archivio.NumeroSchede();
     if (!numero) {
         (void)archivio.Chiudi();
-        accessoNegato(true, archivio.codiceErrore());
+        accessoNegato(true, archivio.codice());
         return;
     }
     const PassoNavigazione passo = Naviga(comando, lblPosizione->text(), *numero);
     TScheda scheda;
     if (passo.leggi > 0 && !archivio.Leggi(passo.leggi, scheda)) {
         (void)archivio.Chiudi();
-        accessoNegato(true, archivio.codiceErrore());
+        accessoNegato(true, archivio.codice());
         return;
     }
     if (!archivio.Chiudi()) {
-        accessoNegato(true, archivio.codiceErrore());
+        accessoNegato(true, archivio.codice());
         return;
     }
     // Only a step that shows another booking drops the form. After a save the step is taken anew from the saved
@@ -282,33 +328,31 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    // Everything that can refuse the save comes before the daily copy, which must never copy what the save would
+    // refuse: what stands at the archive's name first, then the tables.
+    TArchivio archivio;
+    if (!archivio.Apri(percorsoArchivio())) {
+        accessoNegato(true, archivio.codice(), kNonSalvata);
+        return false;
+    }
     if (!tavoliLiberi(scheda))
         return false;
     if (!risolviAccodaIncerta())
         return false;
     copiaDelGiorno();
-    return scrivi(scheda);
+    return scrivi(archivio, scheda);
 }
 
-namespace {
-const QString kNonSalvata = QStringLiteral("La scheda non è stata salvata.");
-} // namespace
-
-bool TfrmPrenotazioni::scrivi(const TScheda& scheda) {
+bool TfrmPrenotazioni::scrivi(TArchivio& archivio, const TScheda& scheda) {
     const QString posizione = Trimmed(lblPosizione->text());
     if (!posizione.isEmpty())
-        return sovrascrivi(posizione.toLongLong(), scheda);
-    TArchivio archivio;
-    if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
-        return false;
-    }
+        return sovrascrivi(archivio, posizione.toLongLong(), scheda);
     const std::optional<qint64> nuova = archivio.Accoda(scheda);
     if (!nuova) {
         (void)archivio.Chiudi();
         if (archivio.scritturaIncerta())
             return verifica(archivio.posizioneScritta(), scheda, false);
-        accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
+        accessoNegato(true, archivio.codice(), kNonSalvata);
         return false;
     }
     // The booking is in the archive from here on: the next Save must overwrite it, not append it again.
@@ -316,7 +360,7 @@ bool TfrmPrenotazioni::scrivi(const TScheda& scheda) {
     m_modificata = false;
     m_caricata = scheda;
     if (!archivio.Chiudi()) {
-        accessoNegato(true, archivio.codiceErrore());
+        accessoNegato(true, archivio.codice());
         return false;
     }
     m_servizi.dialogs.information(this, QStringLiteral("La scheda corrente è stata salvata in archivio."));
@@ -326,11 +370,10 @@ bool TfrmPrenotazioni::scrivi(const TScheda& scheda) {
 // Another workstation's change to the booking is never undone without asking: the booking is read afresh under its
 // write lock, and when it is no longer what the form was loaded with, the user decides. The question is asked with
 // the archive closed, so that no workstation waits on it; Sì then tries again against what the user has seen.
-bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
+bool TfrmPrenotazioni::sovrascrivi(TArchivio& archivio, qint64 posizione, const TScheda& scheda) {
     for (;;) {
-        TArchivio archivio;
-        if (!archivio.Apri(percorsoArchivio())) {
-            accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
+        if (!archivio.aperto() && !archivio.Apri(percorsoArchivio())) {
+            accessoNegato(true, archivio.codice(), kNonSalvata);
             return false;
         }
         const EsitoSovrascrittura esito = SovrascriviSeInvariata(archivio, posizione, m_caricata, scheda, m_tentata);
@@ -341,7 +384,7 @@ bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
             m_caricata = scheda;
             m_tentata.reset();
             if (!chiuso) {
-                accessoNegato(true, archivio.codiceErrore());
+                accessoNegato(true, archivio.codice());
                 return false;
             }
             m_servizi.dialogs.information(
@@ -350,7 +393,7 @@ bool TfrmPrenotazioni::sovrascrivi(qint64 posizione, const TScheda& scheda) {
         case EsitoSovrascrittura::Tipo::Errore:
             if (archivio.scritturaIncerta())
                 return verifica(posizione, scheda, true);
-            accessoNegato(true, archivio.codiceErrore(), kNonSalvata);
+            accessoNegato(true, archivio.codice(), kNonSalvata);
             return false;
         case EsitoSovrascrittura::Tipo::Cambiata:
             break;
@@ -435,8 +478,12 @@ void TfrmPrenotazioni::copiaDelGiorno() {
 
 bool TfrmPrenotazioni::tavoliLiberi(const TScheda& scheda) {
     const QString posizione = Trimmed(lblPosizione->text());
-    const EsitoTavoli esito =
-        CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+    const QString percorso = percorsoArchivio();
+    // A year of a million bookings takes a moment to read: the window keeps painting and says what it does.
+    EsitoTavoli esito;
+    AttendiCartella(QStringLiteral("Controllo dei tavoli già assegnati in corso..."), [&] {
+        esito = CercaTavoliGiaAssegnati(percorso, scheda, posizione.isEmpty() ? 0 : posizione.toLongLong());
+    });
     if (!esito.letto) {
         accessoNegato(true);
         return false;
@@ -469,7 +516,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
     txtGiornoRit->setFocus();
     const bool chiuso = archivio.Chiudi();
     if (!aperto || !chiuso) {
-        accessoNegato(false, archivio.codiceErrore());
+        accessoNegato(false, archivio.codice());
         return;
     }
     m_servizi.dialogs.information(this,
@@ -570,7 +617,12 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text());
+    const QString telefono = txtRecapito->text();
+    const QString indirizzo = txtEmail->text();
+    std::optional<ClienteNoto> trovato;
+    AttendiCartella(QStringLiteral("Ricerca del cliente negli archivi in corso..."),
+                    [&] { trovato = CercaClienteNoto(archivi, telefono, indirizzo); });
+    m_clienteNoto = std::move(trovato);
     lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());

@@ -5,13 +5,13 @@
 #include "register/Sovrascrittura.h"
 #include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
+#include "widgets/Finestre.h"
 
 #include <QWidget>
 #include <array>
 #include <optional>
 
 struct Servizi;
-class Finestre;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -43,6 +43,13 @@ public:
     bool apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione);
     // The form holds changes the user typed or picked since the booking was shown, emptied or saved.
     bool schedaModificata() const { return m_modificata; }
+    // From the service board: the changes in the form asked about first (boxes over `sopra`), then the year `anno`
+    // opened and the booking at `posizione` shown, or with 0 a new booking holding `scheda`'s texts, changed by the
+    // user as far as closing is concerned. Closing the register then goes back to the board. False when the user
+    // stays and the form is left as it was.
+    bool apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione);
+    // The next showing keeps the working panel and the form as they are.
+    void riprendi() { m_riprendi = true; }
 
     // Year panel.
     QWidget* panAvvio = nullptr;
@@ -109,6 +116,7 @@ public Q_SLOTS:
     void cmdEmailClick();
     void impRitiroClick();
     void cmdCopiaClienteClick();
+    void cmdServizioClick();
 
     void txtGiornoRitExit();
     void txtMeseRitExit();
@@ -144,6 +152,8 @@ private:
     // runs as if the user had left it), then the command.
     void esegui(Comando comando);
 
+    // Steps 2 to 6 of Apri: the year's archive path, the year slots, the caption, the working panel, an empty form.
+    void apriAnno(const QString& anno);
     void naviga(ComandoNavigazione comando);
     // Save: true when the booking was written.
     bool salva();
@@ -151,12 +161,13 @@ private:
     // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
     bool lasciaScheda(QWidget* sopra);
     // The archive could not be used: the data folder changed, the network folder does not answer (`esito` then says
-    // what became of the action), or the archive-access message.
+    // what became of the action), or the archive-access message; `codice`, the archive's error, adds what was found at
+    // the archive's name when it was refused.
     void accessoNegato(bool errorBox, int codice = 0, const QString& esito = {});
     // Writes the checked booking: over the stored one (asking when another workstation changed it meanwhile) or at
     // the end. True when it was written.
-    bool scrivi(const TScheda& scheda);
-    bool sovrascrivi(qint64 posizione, const TScheda& scheda);
+    bool scrivi(TArchivio& archivio, const TScheda& scheda);
+    bool sovrascrivi(TArchivio& archivio, qint64 posizione, const TScheda& scheda);
     // A write whose outcome the network folder left unknown: waits until the folder answers (or the user stops
     // waiting) and says whether the booking is there. True when it is.
     bool verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura);
@@ -191,4 +202,6 @@ private:
     std::optional<AccodaIncerta> m_accodaIncerta; // a new booking whose save was left unknown
     std::optional<ClienteNoto> m_clienteNoto;     // the guest the label speaks of
     QString m_chiaveCliente;                      // what the last look-up was made for
+    Finestra m_ritorno = Finestra::Avvio;         // where closing goes: the main menu, or the board it was opened from
+    bool m_riprendi = false;                      // the next showing resumes the window as it was left
 };

@@ -4,6 +4,7 @@
 
 #include "common/Helpers.h"
 #include "register/Salvataggio.h"
+#include "register/archive/Stati.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
 
@@ -407,10 +408,7 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
 
     QLabel* stato =
         placeLabel(page, QStringLiteral("lblStato"), QStringLiteral("Stato prenotazione:"), QRect(748, 104, 200, 24));
-    txtStato = place(
-        makeDropDown(page, QStringLiteral("txtStato"),
-                     {QStringLiteral("Da confermare"), QStringLiteral("Confermata"), QStringLiteral("Annullata")}, 50),
-        QRect(748, 134, 220, 28));
+    txtStato = place(makeDropDown(page, QStringLiteral("txtStato"), StatiPrenotazione(), 50), QRect(748, 134, 220, 28));
     captionField(stato, txtStato);
 
     // Customer, meal and service rows: the caption left of each field.
@@ -471,6 +469,19 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     cmdCopiaCliente->setToolTip(cmdCopiaCliente->property("hint").toString());
     cmdCopiaCliente->setEnabled(false);
     collega(cmdCopiaCliente, &TfrmPrenotazioni::cmdCopiaClienteClick, usa);
+
+    // Beside the meal: the service board of the booking's date and meal.
+    QToolButton* cmdServizio =
+        makePictureButton(page, QStringLiteral("cmdServizio"), {}, QStringLiteral("Servizio del giorno"));
+    cmdServizio->setAutoRaise(false);
+    cmdServizio->setGeometry(828, 270, 150, 28);
+    cmdServizio->setAttribute(Qt::WA_NoMousePropagation);
+    const QKeySequence servizio(Qt::CTRL | Qt::Key_G);
+    cmdServizio->setProperty(
+        "hint", hintConTasti(QStringLiteral("Apre il servizio del giorno e del pasto della scheda."), servizio));
+    nameControl(cmdServizio, QStringLiteral("Servizio del giorno"), cmdServizio->property("hint").toString());
+    cmdServizio->setToolTip(cmdServizio->property("hint").toString());
+    collega(cmdServizio, &TfrmPrenotazioni::cmdServizioClick, servizio);
 
     txtSegnalazioni = row("txtSegnalazioni", QStringLiteral("Segnalazioni del cliente:"), 350, 748, 250);
     txtIntolleranze = row("txtIntolleranze", QStringLiteral("Intolleranze alimentari:"), 384, 748, 250);

@@ -135,3 +135,10 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo) {
     }
     return esito;
 }
+
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno) {
+    const std::optional<QString> numero = MonthNumber(Trimmed(mese));
+    if (!numero)
+        return std::nullopt;
+    return ToDate(QString(Trimmed(giorno) + u'/' + *numero + u'/' + Trimmed(anno)));
+}

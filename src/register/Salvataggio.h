@@ -2,6 +2,7 @@
 
 #include "register/archive/Scheda.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <optional>
@@ -51,3 +52,6 @@ EsitoSalvataggio ControllaSalvataggio(const ModuloSalvataggio& modulo);
 QString PredefinitoPersone(const QString& text);
 QString PredefinitoTotale(const QString& text);
 QString PredefinitoStato(const QString& text);
+
+// The date the form's day, month name and year name (each trimmed); none while they name no day.
+std::optional<QDate> DataModulo(const QString& giorno, const QString& mese, const QString& anno);

@@ -112,10 +112,10 @@ EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const 
 }
 
 QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& caricata, const TScheda& modulo) {
-    QString testo = QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
-                                   "la prenotazione di %1 del %2, ore %3.")
-                        .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit),
-                             altrui.field(TScheda::OraRit));
+    QString testo =
+        QStringLiteral("La scheda è stata modificata da un'altra postazione dopo che è stata aperta qui: "
+                       "la prenotazione di %1 del %2, ore %3.")
+            .arg(altrui.field(TScheda::Cliente), altrui.field(TScheda::DataRit), altrui.field(TScheda::OraRit));
     // The fields Save builds from others are named only when nothing the user sees differs.
     const auto visibili = [](QList<TScheda::Campo> campi) {
         if (!std::all_of(campi.cbegin(), campi.cend(), costruito))
@@ -160,7 +160,7 @@ EsitoVerifica VerificaScrittura(const QString& percorso, qint64 posizione, const
                 return letta == scheda ? EsitoVerifica::Presente : EsitoVerifica::Assente;
             }
         }
-        const int codice = archivio.codiceErrore();
+        const int codice = archivio.codice();
         (void)archivio.Chiudi();
         if (!ErroreDiRete(codice, locale))
             return EsitoVerifica::Errore;

@@ -83,7 +83,7 @@ std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const Criteri
         if (errore)
             *errore = motivo.isEmpty() ? archivio.errore() : motivo;
         if (codice)
-            *codice = archivio.codiceErrore();
+            *codice = archivio.codice();
         (void)archivio.Chiudi();
         return std::nullopt;
     };

@@ -1,14 +1,12 @@
 #include "service/Coperti.h"
 
 #include "common/Helpers.h"
+#include "register/archive/Stati.h"
 
 void Coperti::aggiungi(const TScheda& scheda) {
-    if (Annullata(scheda))
+    if (!OccupaTavolo(scheda))
         return;
-    // The register stores digits ("0" when not given); anything else counts no persons.
-    bool ok = false;
-    const qint64 letti = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
-    const qint64 n = ok && letti > 0 ? letti : 0;
+    const qint64 n = PersoneDi(scheda);
     const QString pasto = Trimmed(scheda.field(TScheda::Menu));
     if (pasto.compare(QLatin1String("Colazione"), Qt::CaseInsensitive) == 0)
         colazione += n;
@@ -20,6 +18,12 @@ void Coperti::aggiungi(const TScheda& scheda) {
         altro += n;
         conAltro = true;
     }
+}
+
+qint64 PersoneDi(const TScheda& scheda) {
+    bool ok = false;
+    const qint64 n = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
 }
 
 QString TestoCoperti(const Coperti& c) {

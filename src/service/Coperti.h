@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The covers the kitchen prepares: the persons of the bookings that are not cancelled, summed by meal (trimmed,
-// letter case ignored); meals other than breakfast, lunch and dinner together as "Altro".
+// The covers the kitchen prepares: the persons of the bookings that hold their tables (neither cancelled nor
+// not presented), summed by meal (trimmed, letter case ignored); meals other than breakfast, lunch and dinner
+// together as "Altro".
 struct Coperti {
     qint64 colazione = 0;
     qint64 pranzo = 0;
@@ -15,6 +16,9 @@ struct Coperti {
 
     void aggiungi(const TScheda& scheda);
 };
+
+// The persons a booking counts: the register stores digits ("0" when not given); anything else counts none.
+qint64 PersoneDi(const TScheda& scheda);
 
 // "Coperti: Colazione n · Pranzo n · Cena n", and " · Altro n" when another meal was booked.
 QString TestoCoperti(const Coperti& coperti);

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "help/Guida.h"
+#include "register/Salvataggio.h"
 #include "register/archive/Archivio.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
@@ -132,6 +133,12 @@ void TfrmCalendarioServizi::costruisci() {
     txtAnnoOG = anno(QStringLiteral("txtAnnoOG"));
     sezione(QStringLiteral(":/summaries/oggi.svg"), QStringLiteral("Servizi di oggi"),
             {{g, txtGiornoOG}, {m, txtMeseOG}, {a, txtAnnoOG}}, btnOggi, QStringLiteral("btnOggi"));
+    // Beside the today summary, the service board of the same date.
+    auto* sezioneOggi = panel->findChild<QFrame*>(QStringLiteral("shpSezione01"));
+    btnServizioOggi = new QPushButton(QStringLiteral("Servizio del giorno"), sezioneOggi);
+    btnServizioOggi->setObjectName(QStringLiteral("btnServizioOggi"));
+    nameControl(btnServizioOggi, QStringLiteral("Servizio del giorno - Servizi di oggi"));
+    sezioneOggi->layout()->addWidget(btnServizioOggi);
 
     txtGiornoGI = giorno(QStringLiteral("txtGiornoGI"));
     txtMeseGI = meseNomi(QStringLiteral("txtMeseGI"));
@@ -182,6 +189,7 @@ void TfrmCalendarioServizi::costruisci() {
     catena({txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02, txtAnnoIN}, btnIntervallo);
 
     connect(btnOggi, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnOggiClick);
+    connect(btnServizioOggi, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnServizioOggiClick);
     connect(btnGiorno, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnGiornoClick);
     connect(btnMese, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnMeseClick);
     connect(btnIntervallo, &QPushButton::clicked, this, &TfrmCalendarioServizi::btnIntervalloClick);
@@ -244,11 +252,31 @@ void TfrmCalendarioServizi::controllaEChiudi(QComboBox* giorno, QComboBox* mese,
                        QStringLiteral("Attenzione: selezionare il mese prima di premere il pulsante Visualizza."));
     if (!IsYearText(anno->text()))
         return avverti(anno, messaggioAnno());
+    // The board shows one day, which must exist; the summaries list whatever matches the fields.
+    if (modo == QLatin1String("servizio") && !dataOggi())
+        return nonEsiste(Trimmed(fieldText(giorno)) + u'/' + MonthNumber(Trimmed(fieldText(mese))).value_or(QString()) +
+                             u'/' + Trimmed(anno->text()),
+                         giorno);
     consegna(anno, modo);
+}
+
+std::optional<QDate> TfrmCalendarioServizi::dataOggi() const {
+    return DataModulo(fieldText(txtGiornoOG), fieldText(txtMeseOG), txtAnnoOG->text());
+}
+
+void TfrmCalendarioServizi::nonEsiste(const QString& data, QWidget* campo) {
+    m_servizi.dialogs.plain(this,
+                            QLatin1String("Attenzione: la data ") + data + QLatin1String(" non esiste.") +
+                                QStringLiteral("\n\r\n\rPer poter procedere è necessario indicare una data valida."));
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCalendarioServizi::btnOggiClick() {
     controllaEChiudi(txtGiornoOG, txtMeseOG, txtAnnoOG, QStringLiteral("oggi"));
+}
+
+void TfrmCalendarioServizi::btnServizioOggiClick() {
+    controllaEChiudi(txtGiornoOG, txtMeseOG, txtAnnoOG, QStringLiteral("servizio"));
 }
 
 void TfrmCalendarioServizi::btnGiornoClick() {
@@ -284,12 +312,6 @@ void TfrmCalendarioServizi::btnIntervalloClick() {
     const QString inizio = Trimmed(fieldText(txtGiornoIN01)) + u'/' + Trimmed(fieldText(txtMeseIN01)) + u'/' + anno;
     const QString fine = Trimmed(fieldText(txtGiornoIN02)) + u'/' + Trimmed(fieldText(txtMeseIN02)) + u'/' + anno;
     const QString aCapo = QStringLiteral("\n\r\n\r");
-    const auto nonEsiste = [&](const QString& data, QWidget* campo) {
-        m_servizi.dialogs.plain(this, QLatin1String("Attenzione: la data ") + data + QLatin1String(" non esiste.") +
-                                          aCapo +
-                                          QStringLiteral("Per poter procedere è necessario indicare una data valida."));
-        campo->setFocus(Qt::OtherFocusReason);
-    };
     const auto dataInizio = ToDate(inizio);
     if (!dataInizio)
         return nonEsiste(inizio, txtGiornoIN01);
@@ -328,4 +350,6 @@ void TfrmCalendarioServizi::FormClose() {
         m_finestre.mostra(Finestra::RiepMensile);
     else if (modo == QLatin1String("intervallo"))
         m_finestre.mostra(Finestra::RiepIntervallo);
+    else if (modo == QLatin1String("servizio"))
+        m_finestre.mostraServizio(dataOggi().value_or(m_servizi.clock.now().date()), QString(), Finestra::Avvio);
 }

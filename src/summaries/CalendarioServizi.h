@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -24,6 +26,8 @@ public:
 
     void FormShow();
     void btnOggiClick();
+    // The service board of the today section's date, which must exist.
+    void btnServizioOggiClick();
     void btnGiornoClick();
     void btnMeseClick();
     void btnIntervalloClick();
@@ -41,6 +45,10 @@ private:
     void controllaEChiudi(QComboBox* giorno, QComboBox* mese, QLineEdit* anno, const QString& modo);
     void avverti(QWidget* campo, const QString& testo);
     void consegna(const QLineEdit* anno, const QString& modo);
+    // The plain box for a date that does not exist, then the focus on the field.
+    void nonEsiste(const QString& data, QWidget* campo);
+    // The date of the today section's fields; none while they name no day.
+    std::optional<QDate> dataOggi() const;
 
     Servizi& m_servizi;
     Finestre& m_finestre;
@@ -49,6 +57,7 @@ private:
     QComboBox* txtMeseOG = nullptr;
     QLineEdit* txtAnnoOG = nullptr;
     QPushButton* btnOggi = nullptr;
+    QPushButton* btnServizioOggi = nullptr;
     QComboBox* txtGiornoGI = nullptr;
     QComboBox* txtMeseGI = nullptr;
     QLineEdit* txtAnnoGI = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -17,6 +18,7 @@ enum class Finestra {
     RiepGiornaliero,
     RiepMensile,
     RiepIntervallo,
+    Servizio,
 };
 
 // What a window may ask of the window owner: the windows reach one another only through here, so that a window
@@ -46,4 +48,16 @@ public:
 
     // The trimmed text of a field or state slot of the service calendar, by name; empty without a calendar.
     virtual QString campoCalendario(QStringView nome) const = 0;
+
+    // The service board shown on a date and a meal ("Colazione", "Pranzo", "Cena"; empty: every meal); closing it
+    // resumes `ritorno`. False when there is no board. The caller hides itself.
+    virtual bool mostraServizio(const QDate& data, const QString& pasto, Finestra ritorno) = 0;
+    // Shows a long-lived window as it was left: the register keeps its year and its form instead of asking for the
+    // year again. The caller hides itself.
+    virtual bool riprendi(Finestra finestra) = 0;
+    // From the service board: the register shown on the archive of `anno` with the booking at `posizione` in its form
+    // (0: a new booking holding the texts of `scheda`, not yet saved); closing the register comes back to the board.
+    // The changes the user made in the register's form are asked about first, in a box over `sopra`; false when the
+    // user chose to stay, or there is no register. The caller hides itself.
+    virtual bool apriNelRegistro(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) = 0;
 };

@@ -1,5 +1,7 @@
 #include "widgets/LetturaInSottofondo.h"
 
+#include "files/AttesaCartella.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 #include <atomic>
@@ -12,6 +14,13 @@ namespace {
 
 // A moment: a read that ends sooner is waited for, as the window's own actions are.
 std::atomic<int> g_attesa{150};
+
+// The window shows its own wait, with its stop command: a read's waits for the data folder (another workstation's
+// lock, a slow network) show nothing more, neither the busy pointer nor the program's line.
+class AttesaNellaFinestra final : public AttesaCartella {
+public:
+    void attendi(const QString&, const std::function<void()>& lavoro) override { lavoro(); }
+};
 
 } // namespace
 
@@ -57,6 +66,8 @@ void LetturaInSottofondo::avviaLavoro(std::function<std::function<void()>(std::s
     compito->destinatario = this;
     m_compito = compito;
     std::thread([compito, lavoro = std::move(lavoro)] {
+        AttesaNellaFinestra nellaFinestra;
+        const AttesaDelThread attesa(&nellaFinestra);
         std::function<void()> risultato = lavoro(compito->arresto.get_token());
         const std::lock_guard lock(compito->mutex);
         compito->risultato = std::move(risultato);

@@ -4,9 +4,9 @@ target_sources(ornelta_core PRIVATE
 )
 target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Conventions.h ${CMAKE_CURRENT_LIST_DIR}/Conventions.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CursoreAttesa.h ${CMAKE_CURRENT_LIST_DIR}/CursoreAttesa.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Dialogs.h ${CMAKE_CURRENT_LIST_DIR}/Dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
+    ${CMAKE_CURRENT_LIST_DIR}/IndicatoreAttesa.h ${CMAKE_CURRENT_LIST_DIR}/IndicatoreAttesa.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.h ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LetturaInSottofondo.h ${CMAKE_CURRENT_LIST_DIR}/LetturaInSottofondo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Servizi.h

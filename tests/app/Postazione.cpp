@@ -9,7 +9,7 @@
 #include "search/Ricerca.h"
 #include "summaries/Selezione.h"
 #include "support/TestServizi.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 #include "widgets/Widgets.h"
 
 #include <QCoreApplication>
@@ -122,7 +122,7 @@ int postazione(const QString& cartella) {
         return 3;
     }
     t.dialogs.clear();
-    MostraAttesaDelleAltrePostazioni();
+    const IndicatoreAttesa attesa;
     FinestreProgramma finestre;
     const auto registro = std::make_unique<TfrmPrenotazioni>(t.servizi, finestre);
     finestre.prenotazioni = registro.get();
@@ -163,7 +163,7 @@ int postazione(const QString& cartella) {
             // The network is cut right after the booking's bytes left for the server, before their flush: the test
             // is told, and says when to go on.
             ImpostaGancioProva([](const char* punto, const QByteArray&) {
-                if (std::strcmp(punto, "scheda scritta") != 0)
+                if (std::strcmp(punto, "scritto, prima del flush") != 0)
                     return;
                 scrivi("scritta");
                 std::string vai;

@@ -90,14 +90,18 @@ qint64 mediana(QList<qint64> valori) {
 
 // Every booking in the archive (as the server's brick holds it), in order: its name when whole, else empty.
 QStringList prenotazioniSulServer(const QString& anno) {
-    TArchivio a;
-    QStringList nomi;
-    if (!a.Apri(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav")))
+    // Read on the brick itself, where GlusterFS keeps a second name of every file (under .glusterfs/): the program
+    // would rightly refuse to open it, so it is read here as plain bytes.
+    QFile f(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav"));
+    if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no archive)")};
+    const QByteArray dati = f.readAll();
+    QStringList nomi;
     TScheda s;
-    while (!a.Fine() && a.LeggiSeguente(s))
+    for (qsizetype inizio = 0; inizio + TScheda::Dimensione <= dati.size(); inizio += TScheda::Dimensione) {
+        s.assign(dati.constData() + inizio);
         nomi << NomeSeIntera(s);
-    (void)a.Chiudi();
+    }
     return nomi;
 }
 

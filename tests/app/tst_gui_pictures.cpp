@@ -153,7 +153,7 @@ private Q_SLOTS:
         std::vector<QWidget*> windows = programma.ordine();
         TfrmInfo about(t.servizi, windows.at(1));
         windows.push_back(&about);
-        QCOMPARE(windows.size(), size_t(10));
+        QCOMPARE(windows.size(), size_t(11));
         const QImage logo = QIcon(QStringLiteral(":/common/logo.svg")).pixmap(32, 32).toImage();
         QVERIFY(!logo.isNull());
         for (QWidget* window : windows) {

@@ -133,9 +133,10 @@ void keys(const QString& sequence) {
 }
 
 const QStringList kComandiMenu = {
-    QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizi"),
-    QStringLiteral("btnServizi"),      QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),
-    QStringLiteral("imgEsci"),         QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
+    QStringLiteral("imgPrenotazioni"), QStringLiteral("btnPrenotazioni"), QStringLiteral("imgServizio"),
+    QStringLiteral("btnServizio"),     QStringLiteral("imgServizi"),      QStringLiteral("btnServizi"),
+    QStringLiteral("imgSito"),         QStringLiteral("imgCopyright"),    QStringLiteral("imgEsci"),
+    QStringLiteral("imgInfo"),         QStringLiteral("imgGuida")};
 
 } // namespace
 
@@ -143,7 +144,7 @@ class TestProgramma final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The nine windows, once each, in their order, with their captions; none is shown by the owner itself.
+    // The ten windows, once each, in their order, with their captions; none is shown by the owner itself.
     void creation() {
         TestServizi t;
         Programma p(t.servizi);
@@ -158,13 +159,14 @@ private Q_SLOTS:
                                      QStringLiteral("frmCambiaPassword"), QStringLiteral("frmPrenotazioni"),
                                      QStringLiteral("frmCalendarioServizi"), QStringLiteral("frmRiepAnnuale"),
                                      QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
-                                     QStringLiteral("frmRiepIntervallo")}));
+                                     QStringLiteral("frmRiepIntervallo"), QStringLiteral("TfrmServizio")}));
+        QCOMPARE(captions.last(), QStringLiteral(" Ornelta - Servizio del giorno"));
         QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral(" Ornelta - Autenticazione"),
                                                   QStringLiteral(" Ornelta"), QStringLiteral(" Cambia password")}));
         const FinestreProgramma& f = p.finestre();
         const QList<const void*> filled{f.password,          f.avvio,       f.cambiaPassword,  f.prenotazioni,
                                         f.calendarioServizi, f.riepAnnuale, f.riepGiornaliero, f.riepMensile,
-                                        f.riepIntervallo};
+                                        f.riepIntervallo,    f.servizio};
         for (qsizetype i = 0; i < filled.size(); ++i)
             QCOMPARE(filled.at(i), static_cast<const void*>(p.ordine().at(std::size_t(i))));
         QCOMPARE(t.quitCalls, 0);
@@ -326,12 +328,13 @@ private Q_SLOTS:
         QTest::newRow("service calendar")
             << "frmCalendarioServizi"
             << QStringList{
-                   QStringLiteral("txtGiornoOG"), QStringLiteral("txtMeseOG"),     QStringLiteral("txtAnnoOG"),
-                   QStringLiteral("btnOggi"),     QStringLiteral("txtGiornoGI"),   QStringLiteral("txtMeseGI"),
-                   QStringLiteral("txtAnnoGI"),   QStringLiteral("btnGiorno"),     QStringLiteral("txtMeseME"),
-                   QStringLiteral("txtAnnoME"),   QStringLiteral("btnMese"),       QStringLiteral("txtGiornoIN01"),
-                   QStringLiteral("txtMeseIN01"), QStringLiteral("txtGiornoIN02"), QStringLiteral("txtMeseIN02"),
-                   QStringLiteral("txtAnnoIN"),   QStringLiteral("btnIntervallo"), QStringLiteral("txtGiornoOG")};
+                   QStringLiteral("txtGiornoOG"),   QStringLiteral("txtMeseOG"),       QStringLiteral("txtAnnoOG"),
+                   QStringLiteral("btnOggi"),       QStringLiteral("btnServizioOggi"), QStringLiteral("txtGiornoGI"),
+                   QStringLiteral("txtMeseGI"),     QStringLiteral("txtAnnoGI"),       QStringLiteral("btnGiorno"),
+                   QStringLiteral("txtMeseME"),     QStringLiteral("txtAnnoME"),       QStringLiteral("btnMese"),
+                   QStringLiteral("txtGiornoIN01"), QStringLiteral("txtMeseIN01"),     QStringLiteral("txtGiornoIN02"),
+                   QStringLiteral("txtMeseIN02"),   QStringLiteral("txtAnnoIN"),       QStringLiteral("btnIntervallo"),
+                   QStringLiteral("txtGiornoOG")};
         QTest::newRow("search") << "frmTrovaPrenotazioni"
                                 << QStringList{QStringLiteral("txtDataRit"),      QStringLiteral("txtStato"),
                                                QStringLiteral("txtCliente"),      QStringLiteral("txtMenu"),
@@ -384,23 +387,27 @@ private Q_SLOTS:
                                                            << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab: the register's button") << "TAB ENTER"
                                                     << "frmPrenotazioni" << 0 << none << none;
-        QTest::newRow("Tab twice: the calendar's picture") << "TAB*2 ENTER"
-                                                           << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Right three times: the calendar's button") << "RIGHT*3 SPACE"
-                                                                  << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Down four times: the website")
-            << "DOWN*4 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
-        QTest::newRow("Tab five times: the credits")
-            << "TAB*5 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
-        QTest::newRow("Tab six times: the exit") << "TAB*6 SPACE" << avvio << 1 << none << none;
-        QTest::newRow("Tab seven times: about")
-            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Tab twice: the service's picture") << "TAB*2 ENTER"
+                                                          << "TfrmServizio" << 0 << none << none;
+        QTest::newRow("Right three times: the service's button") << "RIGHT*3 SPACE"
+                                                                 << "TfrmServizio" << 0 << none << none;
+        QTest::newRow("Tab four times: the calendar's picture") << "TAB*4 ENTER"
+                                                                << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Right five times: the calendar's button") << "RIGHT*5 SPACE"
+                                                                 << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Down six times: the website")
+            << "DOWN*6 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Tab seven times: the credits")
+            << "TAB*7 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
+        QTest::newRow("Tab eight times: the exit") << "TAB*8 SPACE" << avvio << 1 << none << none;
+        QTest::newRow("Tab nine times: about")
+            << "TAB*9 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
         QTest::newRow("Shift+Tab: the help")
             << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
             << none;
         QTest::newRow("Left, Up: the about icon")
             << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
-        QTest::newRow("round and back to the first") << "TAB*9 ENTER"
+        QTest::newRow("round and back to the first") << "TAB*11 ENTER"
                                                      << "frmPrenotazioni" << 0 << none << none;
     }
     void menuByKeys() {
@@ -439,7 +446,7 @@ private Q_SLOTS:
         }
         QCOMPARE(walk, kComandiMenu);
 
-        keys(QStringLiteral("TAB*2 ENTER"));
+        keys(QStringLiteral("TAB*4 ENTER"));
         QWidget* calendario = program.window(QStringLiteral("frmCalendarioServizi"));
         QVERIFY(calendario->isVisible());
         QVERIFY(activate(calendario));

@@ -16,12 +16,14 @@
 #include "report/Report.h"
 #include "search/LineList.h"
 #include "search/TrovaPrenotazioni.h"
+#include "service/Servizio.h"
 #include "summaries/CalendarioServizi.h"
 #include "support/TestServizi.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -118,8 +120,8 @@ TScheda prenotazione() {
 bool parteInterna(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const QPlainTextEdit*>(p) || qobject_cast<const QPrintPreviewWidget*>(p) ||
-            qobject_cast<const QScrollBar*>(p))
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QPlainTextEdit*>(p) ||
+            qobject_cast<const QPrintPreviewWidget*>(p) || qobject_cast<const QScrollBar*>(p))
             return true;
     return qobject_cast<const QScrollBar*>(w) != nullptr;
 }
@@ -474,6 +476,11 @@ const QList<Caso>& casi() {
                                                   {"txtGiornoIN02", QStringLiteral("30")},
                                                   {"txtMeseIN02", QStringLiteral("09")}});
          }},
+        {"servizio",
+         [](Banco& b) -> QWidget* {
+             b.f().mostraServizio(QDate(2024, 3, 7), QString(), Finestra::Avvio);
+             return b.f().servizio;
+         }},
         {"ricerca filtri",
          [](Banco& b) -> QWidget* {
              auto* w = b.apri<TfrmTrovaPrenotazioni>(b.f(), b.registro());
@@ -616,10 +623,25 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(c.nome);
             if (n == QLatin1String("menu"))
                 QTest::newRow(c.nome) << &c
-                                      << QStringList{QStringLiteral("imgEsci"),      QStringLiteral("imgPrenotazioni"),
-                                                     QStringLiteral("btnServizi"),   QStringLiteral("imgSito"),
-                                                     QStringLiteral("imgCopyright"), QStringLiteral("imgInfo"),
-                                                     QStringLiteral("imgGuida")};
+                                      << QStringList{QStringLiteral("imgEsci"),    QStringLiteral("imgPrenotazioni"),
+                                                     QStringLiteral("btnServizi"), QStringLiteral("btnServizio"),
+                                                     QStringLiteral("imgSito"),    QStringLiteral("imgCopyright"),
+                                                     QStringLiteral("imgInfo"),    QStringLiteral("imgGuida")};
+            else if (n == QLatin1String("servizio"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("txtDataServizio"),
+                                                     QStringLiteral("txtPastoServizio"),
+                                                     QStringLiteral("lblCopertiServizio"),
+                                                     QStringLiteral("lblCopertiQuarti"),
+                                                     QStringLiteral("lblAllergeni"),
+                                                     QStringLiteral("lstServizio"),
+                                                     QStringLiteral("cmdArrivata"),
+                                                     QStringLiteral("cmdNonPresentata"),
+                                                     QStringLiteral("cmdConfermata"),
+                                                     QStringLiteral("cmdSenzaPrenotazione"),
+                                                     QStringLiteral("cmdFoglioSala"),
+                                                     QStringLiteral("cmdFoglioCucina"),
+                                                     QStringLiteral("cmdEsci")};
             else if (n.startsWith(QLatin1String("riepilogo")))
                 QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
                                                            QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),

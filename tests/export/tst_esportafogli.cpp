@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -275,55 +276,72 @@ void TestEsportaFogli::replacedFileKeepsItsPermissions() {
 // A write that fails says which file and why, and leaves the previous pair whole and no temporary behind.
 void TestEsportaFogli::failedWriteKeepsPreviousPair_data() {
     QTest::addColumn<QString>("guasto");
-    QTest::addColumn<bool>("ampio");
+    QTest::addColumn<QString>("schede"); // "vuote", "euro", "casuali"
     QTest::addColumn<QString>("fallisce");
     QTest::addColumn<QString>("motivo");
     const QString limite = QStringLiteral("il file supera la dimensione massima consentita.");
+    const QString pieno = QStringLiteral("il disco è pieno.");
     // Mostly empty rows: the .xls, which writes every empty cell, is far larger than the workbook's sheet.
     QTest::newRow(".xls beyond a size limit")
-        << QStringLiteral("limite") << false << QStringLiteral("Prenotazioni_Tavoli.xls:") << limite;
+        << QStringLiteral("limite") << QStringLiteral("vuote") << QStringLiteral("Prenotazioni_Tavoli.xls:") << limite;
     // Long notes of euro signs: one byte each in the .xls, three in the sheet. The .xls fits; the sheet does not,
     // which libxlsxwriter itself does not notice.
     QTest::newRow("workbook's sheet beyond a size limit")
-        << QStringLiteral("limite") << true << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << limite;
-    QTest::newRow("full disk") << QStringLiteral("disco") << false << QStringLiteral("Prenotazioni_Tavoli.xls:")
-                               << QStringLiteral("il disco è pieno.");
-    QTest::newRow("folder the user may not write") << QStringLiteral("utente") << false << QStringLiteral("cartella")
-                                                   << QStringLiteral("mancano i privilegi di accesso.");
+        << QStringLiteral("limite") << QStringLiteral("euro") << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << limite;
+    QTest::newRow("full disk") << QStringLiteral("disco") << QStringLiteral("vuote")
+                               << QStringLiteral("Prenotazioni_Tavoli.xls:") << pieno;
+    // Room for the .xls and the sheet, not for packing them: letters at random barely shrink in the zip, which the
+    // library fills through a buffer and closes without looking.
+    QTest::newRow("full disk while the workbook is packed") << QStringLiteral("pacchetto") << QStringLiteral("casuali")
+                                                            << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << pieno;
+    QTest::newRow("folder the user may not write")
+        << QStringLiteral("utente") << QStringLiteral("vuote") << QStringLiteral("cartella")
+        << QStringLiteral("mancano i privilegi di accesso.");
 }
 
 void TestEsportaFogli::failedWriteKeepsPreviousPair() {
     QFETCH(QString, guasto);
-    QFETCH(bool, ampio);
+    QFETCH(QString, schede);
     QFETCH(QString, fallisce);
     QFETCH(QString, motivo);
     if (guasto == QLatin1String("utente") && geteuid() != 0)
         QSKIP("needs root to drop to the unprivileged user");
     QTemporaryDir dir;
     const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
-    QList<Campi> schede;
+    QList<Campi> campi;
     const QString euro(250, QChar(0x20AC));
-    for (int i = 0; i < 100; ++i) {
-        if (ampio)
-            schede.append({{TScheda::Menu, euro},
-                           {TScheda::Segnalazioni, euro},
-                           {TScheda::Intolleranze, euro},
-                           {TScheda::Preferenze, euro},
-                           {TScheda::Tavoli, euro},
-                           {TScheda::Note, euro}});
-        else
-            schede.append({{TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}});
+    for (int i = 0; i < (schede == QLatin1String("casuali") ? 300 : 100); ++i) {
+        if (schede == QLatin1String("euro")) {
+            campi.append({{TScheda::Menu, euro},
+                          {TScheda::Segnalazioni, euro},
+                          {TScheda::Intolleranze, euro},
+                          {TScheda::Preferenze, euro},
+                          {TScheda::Tavoli, euro},
+                          {TScheda::Note, euro}});
+        } else if (schede == QLatin1String("casuali")) {
+            QString lettere;
+            for (int k = 0; k < 240; ++k)
+                lettere += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+            campi.append({{TScheda::Note, lettere}, {TScheda::Segnalazioni, lettere.left(120)}});
+        } else {
+            campi.append({{TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}});
+        }
     }
-    QVERIFY(scriviArchivio(archivio, schede));
+    QVERIFY(scriviArchivio(archivio, campi));
     TabellaEsportazione tabella;
     QVERIFY(tabella.carica(archivio));
-    QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("misura.xls"))));
-    const qint64 dimensioneXls = QFileInfo(dir.filePath(QStringLiteral("misura.xls"))).size();
+    // The sizes of a whole export.
+    const QString misura = dir.filePath(QStringLiteral("misura/"));
+    QVERIFY(QDir().mkpath(misura) && EsportaFogli(tabella, misura, kLarghezze));
+    const qint64 dimensioneXls = QFileInfo(PercorsoEsportazione(misura)).size();
+    const qint64 dimensioneXlsx = QFileInfo(PercorsoEsportazioneXlsx(misura)).size();
+    const qint64 dimensioneFoglio =
+        parte(PercorsoEsportazioneXlsx(misura), QStringLiteral("xl/worksheets/sheet1.xml")).size();
 
     const QString cartella = dir.filePath(QStringLiteral("programma/"));
     std::unique_ptr<DiscoPiccolo> disco;
-    if (guasto == QLatin1String("disco")) {
-        disco = std::make_unique<DiscoPiccolo>(cartella, 1 << 20);
+    if (guasto == QLatin1String("disco") || guasto == QLatin1String("pacchetto")) {
+        disco = std::make_unique<DiscoPiccolo>(cartella, 4 << 20);
         if (!disco->attivo())
             QSKIP("needs root to mount a small tmpfs");
     }
@@ -331,7 +349,9 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair() {
     QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous .xls"));
     QVERIFY(scrivi(PercorsoEsportazioneXlsx(cartella), "previous .xlsx"));
     if (disco)
-        QVERIFY(disco->riempi(QStringLiteral("pieno"), dimensioneXls / 2));
+        QVERIFY(disco->riempi(QStringLiteral("pieno"), guasto == QLatin1String("disco")
+                                                           ? dimensioneXls / 2
+                                                           : dimensioneXls + dimensioneFoglio + dimensioneXlsx / 2));
     if (guasto == QLatin1String("utente"))
         QVERIFY(makeReadOnlyFolderForNobody(cartella));
     const QStringList prima = contenutoCartella(cartella);
@@ -345,7 +365,8 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair() {
             return 10;
         std::unique_ptr<FileSizeLimit> limit;
         if (guasto == QLatin1String("limite"))
-            limit = std::make_unique<FileSizeLimit>(ampio ? dimensioneXls + 4096 : dimensioneXls / 2);
+            limit = std::make_unique<FileSizeLimit>(schede == QLatin1String("euro") ? dimensioneXls + 4096
+                                                                                    : dimensioneXls / 2);
         QString errore;
         const bool ok = EsportaFogli(tabella, cartella, kLarghezze, &errore);
         QFile f(errori);

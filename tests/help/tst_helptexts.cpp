@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 31;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 36;
         QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 9;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;
@@ -23,6 +23,7 @@ private Q_SLOTS:
                                   << 6;
         QTest::newRow("month summary") << ArgomentoGuida::CalendarioMensile
                                        << QStringLiteral("Applicazione Calendario Servizi.") << 6;
+        QTest::newRow("service") << ArgomentoGuida::Servizio << QStringLiteral("Servizio del giorno.") << 4;
     }
     // Title, number of paragraphs, each paragraph one line of prose, and the text joined by CR LF CR LF only
     // between paragraphs.
@@ -44,14 +45,15 @@ private Q_SLOTS:
     }
 
     // The register repeats paragraphs 2 to 10 of the overview (the tables and the returning guests last), the
-    // calendar paragraphs 11 to 16 (the covers among them); the month summary differs from the calendar only in
-    // naming lunch and dinner alone.
+    // calendar paragraphs 11 to 16 (the covers among them), the service board the four after them; the month summary
+    // differs from the calendar only in naming lunch and dinner alone.
     void sharedParagraphs() {
         const QStringList overview = ParagrafiGuida(ArgomentoGuida::Avvio);
         QCOMPARE(ParagrafiGuida(ArgomentoGuida::Prenotazioni), overview.mid(1, 9));
         QVERIFY(overview.at(8).contains(QStringLiteral("Usa dati cliente (Ctrl+L)")));
         QCOMPARE(ParagrafiGuida(ArgomentoGuida::Calendario), overview.mid(10, 6));
         QVERIFY(overview.at(12).contains(QStringLiteral("la riga dei coperti")));
+        QCOMPARE(ParagrafiGuida(ArgomentoGuida::Servizio), overview.mid(16, 4));
 
         const QStringList month = ParagrafiGuida(ArgomentoGuida::CalendarioMensile);
         QCOMPARE(month.mid(1), overview.mid(11, 5));

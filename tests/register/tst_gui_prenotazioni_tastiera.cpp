@@ -280,7 +280,7 @@ void TestGuiPrenotazioniTastiera::bookingWithKeysOnly() {
         {"txtMeseRit", "{F4}{DOWN*2}{ENTER}{ENTER}"},
         {"txtOreRit", "{ALTDOWN}{DOWN*20}{ENTER}{TAB}"},
         {"txtMinutiRit", "{F4}{DOWN*30}{ENTER}{TAB}"},
-        {"txtStato", "{ALTDOWN}{DOWN*2}{ENTER}{TAB}"},
+        {"txtStato", "{ALTDOWN}{DOWN*3}{ENTER}{TAB}"},
         {"txtCliente", "Rossi Mario{TAB}"},
         {"txtRecapito", "333 1234567{ENTER}"},
         {"txtPersone", "{BS}4{TAB}"},

@@ -59,7 +59,7 @@ private Q_SLOTS:
         r.compila();
         bool guastato = false;
         ImpostaGancioProva([&](const char* punto, const QByteArray&) {
-            if (guastato || std::strcmp(punto, "scheda scritta") != 0)
+            if (guastato || std::strcmp(punto, "scritto, prima del flush") != 0)
                 return;
             guastato = true;
             if (dopo == Dopo::Tolta)

@@ -1,4 +1,4 @@
-// The register beyond the paper book: a table already given for the same meal is named before the save, and a
+// The register beyond the paper book: a table already given at the same time is named before the save, and a
 // returning guest's earlier bookings are one command away.
 #include "register/RegistroFixture.h"
 
@@ -70,6 +70,7 @@ const QList<Prenotazione>& cena() {
         Prenotazione pranzo;
         pranzo.cliente = QStringLiteral("Gialli Rita");
         pranzo.menu = QStringLiteral("Pranzo");
+        pranzo.ora = QStringLiteral("12:30");
         pranzo.tavoli = QStringLiteral("5");
         Prenotazione terrazza;
         terrazza.cliente = QStringLiteral("Rosa Ugo");
@@ -93,38 +94,41 @@ class TestTavoliClienti final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The dinner's tables at Save: the question names who holds them; No (or Enter, or Escape) stores nothing and
-    // goes back to the tables, Sì saves.
+    // The tables at Save, by the time they are held: the question names who holds them then, with their times; No
+    // (or Enter, or Escape) stores nothing and goes back to the tables, Sì saves. The booking typed comes at 20:30 and
+    // leaves at 22:15 unless the row says otherwise.
     void tavoloGiaAssegnato_data() {
         QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("ora");
         QTest::addColumn<QString>("tavoli");
         QTest::addColumn<QStringList>("nominate"); // the bookings the question names, none: no question
         QTest::addColumn<BoxAnswer>("risposta");
         QTest::addColumn<bool>("salvata");
-        const QStringList bianchi{QStringLiteral("- Bianchi Anna, ore 19:45, tavoli 2+3")};
-        QTest::newRow("a table of another dinner, No") << "cena"
-                                                       << "T3" << bianchi << BoxAnswer::No << false;
-        QTest::newRow("closed with Escape") << "Cena"
-                                            << "Tavolo 2" << bianchi << BoxAnswer::Closed << false;
-        QTest::newRow("saved anyway") << "Cena"
-                                      << "3 e 7" << bianchi << BoxAnswer::Yes << true;
+        const QString cena = QStringLiteral("Cena");
+        const QString ora = QStringLiteral("20:30");
+        const QStringList bianchi{QStringLiteral("- Bianchi Anna, 19:45–22:00, tavoli 2+3")};
+        QTest::newRow("a table held at the same time, No")
+            << QStringLiteral("cena") << ora << QStringLiteral("T3") << bianchi << BoxAnswer::No << false;
+        QTest::newRow("closed with Escape")
+            << cena << ora << QStringLiteral("Tavolo 2") << bianchi << BoxAnswer::Closed << false;
+        QTest::newRow("saved anyway") << cena << ora << QStringLiteral("3 e 7") << bianchi << BoxAnswer::Yes << true;
         QTest::newRow("a table named by a word")
-            << " CENA "
-            << "terrazza" << QStringList{QStringLiteral("- Rosa Ugo, ore 21:00, tavoli Terrazza")} << BoxAnswer::No
-            << false;
-        QTest::newRow("held only by a cancelled booking") << "Cena"
-                                                          << "4" << QStringList() << BoxAnswer::No << true;
-        QTest::newRow("held at lunch") << "Cena"
-                                       << "5" << QStringList() << BoxAnswer::No << true;
-        QTest::newRow("held at dinner, booked for lunch") << "Pranzo"
-                                                          << "2" << QStringList() << BoxAnswer::No << true;
-        QTest::newRow("a table number's digits are not tables") << "Cena"
-                                                                << "23" << QStringList() << BoxAnswer::No << true;
-        QTest::newRow("no tables") << "Cena"
-                                   << "" << QStringList() << BoxAnswer::No << true;
+            << QStringLiteral(" CENA ") << ora << QStringLiteral("terrazza")
+            << QStringList{QStringLiteral("- Rosa Ugo, 21:00–23:15, tavoli Terrazza")} << BoxAnswer::No << false;
+        QTest::newRow("another meal's text at the same time")
+            << QStringLiteral("Cena 2° turno") << ora << QStringLiteral("2") << bianchi << BoxAnswer::No << false;
+        QTest::newRow("a second seating once the first has left")
+            << cena << QStringLiteral("22:00") << QStringLiteral("2") << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("held only by a cancelled booking")
+            << cena << ora << QStringLiteral("4") << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("held at lunch") << cena << ora << QStringLiteral("5") << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("a table number's digits are not tables")
+            << cena << ora << QStringLiteral("23") << QStringList() << BoxAnswer::No << true;
+        QTest::newRow("no tables") << cena << ora << QString() << QStringList() << BoxAnswer::No << true;
     }
     void tavoloGiaAssegnato() {
         QFETCH(QString, menu);
+        QFETCH(QString, ora);
         QFETCH(QString, tavoli);
         QFETCH(QStringList, nominate);
         QFETCH(BoxAnswer, risposta);
@@ -135,6 +139,8 @@ private Q_SLOTS:
         const QByteArray prima = r.bytes();
         r.compila();
         r.set("txtMenu", menu);
+        r.set("txtOreRit", ora.left(2));
+        r.set("txtMinutiRit", ora.mid(3));
         r.set("txtTavoli", tavoli);
         r.get("txtCameriere")->setFocus();
         r.t.dialogs.setNextAnswer(risposta);
@@ -148,8 +154,8 @@ private Q_SLOTS:
             QVERIFY(!boxes.isEmpty());
             QCOMPARE(boxes.first().kind, BoxKind::QuestionDefaultNo);
             const QString& domanda = boxes.first().text;
-            QVERIFY2(domanda.startsWith(QStringLiteral("Attenzione: per lo stesso pasto del giorno 05/03/2024 (") +
-                                        Trimmed(menu) + u')'),
+            QVERIFY2(domanda.startsWith(QStringLiteral("Attenzione: il giorno 05/03/2024 (") + ora +
+                                        QStringLiteral("–22:15) i tavoli indicati")),
                      qPrintable(domanda));
             for (const QString& riga : nominate)
                 QVERIFY2(domanda.contains(QStringLiteral("\r\n") + riga + QStringLiteral("\r\n")), qPrintable(domanda));
@@ -215,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(::waitpid(pid, &stato, 0), pid);
         QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
         QVERIFY(!r.t.dialogs.shown.isEmpty());
-        QVERIFY2(r.t.dialogs.shown.first().text.contains(QStringLiteral("- Altrove Ada, ore 20:15, tavoli 8")),
+        QVERIFY2(r.t.dialogs.shown.first().text.contains(QStringLiteral("- Altrove Ada, 20:15–22:30, tavoli 8")),
                  qPrintable(r.t.dialogs.shown.first().text));
         QCOMPARE(r.bytes().size(), (cena().size() + 1) * TScheda::Dimensione);
     }

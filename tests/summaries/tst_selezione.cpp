@@ -258,6 +258,10 @@ private Q_SLOTS:
                                    p(QStringLiteral("Cena"), QStringLiteral("10"), QStringLiteral("Confermata"),
                                      QStringLiteral("10/07/2022"))}
             << QStringLiteral("Coperti: Colazione 2 · Pranzo 5 · Cena 6");
+        QTest::newRow("arrived guests count, not presented ones do not")
+            << QList<Prenotazione>{p(QStringLiteral("Cena"), QStringLiteral("4"), QStringLiteral("Arrivata")),
+                                   p(QStringLiteral("Cena"), QStringLiteral("3"), QStringLiteral("Non presentata"))}
+            << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 4");
         QTest::newRow("other meals as Altro")
             << QList<Prenotazione>{p(QStringLiteral("Aperitivo"), QStringLiteral("6")),
                                    p(QString(), QStringLiteral("1")), p(QStringLiteral("Cena"), QStringLiteral("x"))}

@@ -29,6 +29,8 @@ RecordingPrinter::Job RecordingPrinter::capture(Report& report) {
 }
 
 bool RecordingPrinter::print(Report& report, QWidget*) {
+    if (onJob)
+        onJob(report);
     Job job = capture(report);
     job.printed = confirm;
     jobs.append(job);
@@ -36,6 +38,8 @@ bool RecordingPrinter::print(Report& report, QWidget*) {
 }
 
 void RecordingPrinter::preview(Report& report, QWidget*) {
+    if (onJob)
+        onJob(report);
     Job job = capture(report);
     job.preview = true;
     jobs.append(job);

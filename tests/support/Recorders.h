@@ -49,6 +49,8 @@ public:
 
     bool confirm = true;
     QList<Job> jobs;
+    // Called with each report printed or previewed, e.g. to write it into a PDF.
+    std::function<void(const Report&)> onJob;
 
 private:
     static Job capture(Report& report);

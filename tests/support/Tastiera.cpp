@@ -40,6 +40,12 @@ const QHash<QString, QKeyCombination>& tastiNominati() {
         {QStringLiteral("NOW"), QKeyCombination(Qt::ControlModifier, Qt::Key_T)},
         {QStringLiteral("EXPORT"), QKeyCombination(Qt::ControlModifier, Qt::Key_E)},
         {QStringLiteral("EXIT"), QKeyCombination(Qt::ControlModifier, Qt::Key_W)},
+        {QStringLiteral("SERVICE"), QKeyCombination(Qt::ControlModifier, Qt::Key_G)},
+        // The service board's marks and its kitchen sheet.
+        {QStringLiteral("ARRIVED"), QKeyCombination(Qt::AltModifier, Qt::Key_A)},
+        {QStringLiteral("NOSHOW"), QKeyCombination(Qt::AltModifier, Qt::Key_N)},
+        {QStringLiteral("CONFIRMED"), QKeyCombination(Qt::AltModifier, Qt::Key_C)},
+        {QStringLiteral("KITCHEN"), QKeyCombination(Qt::ControlModifier, Qt::Key_K)},
     };
     return nominati;
 }

@@ -20,7 +20,7 @@ public:
     TArchivio& operator=(const TArchivio&) = delete;
 
     // Opens the archive for reading and writing; a missing file is created empty. An existing file is never
-    // emptied or replaced.
+    // emptied or replaced, and only a plain file of one name is used (FileNellaCartella).
     [[nodiscard]] bool Apri(const QString& path);
     // Whole records in the file (its length div 1935).
     [[nodiscard]] std::optional<qint64> NumeroSchede();
@@ -48,8 +48,8 @@ public:
 
     bool aperto() const { return m_fd >= 0; }
     const QString& errore() const { return m_errore; }
-    // The system's error code (errno) of the last failure, 0 when none.
-    int codiceErrore() const { return m_codice; }
+    // The error number of the last failure (MotivoErrore words it; NomeRifiutato tells a file planted at the name).
+    int codice() const { return m_codice; }
     // Whether the last failed Scrivi, Riscrivi or Accoda may have reached the file all the same: its bytes were handed
     // to the file system and the failure came after (a network folder that stopped answering before the flush was
     // confirmed). Only reading the file once it answers tells whether the booking is there.
@@ -71,7 +71,6 @@ private:
     bool scriviEFlush(qint64 p, const TScheda& scheda);
 
     int m_fd = -1;
-    int m_codice = 0;
     bool m_incerta = false;
     qint64 m_posizioneScritta = 0;
     QString m_path;
@@ -79,6 +78,7 @@ private:
     qint64 m_numero = 0;  // last measured record count
     bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
     QString m_errore;
+    int m_codice = 0;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record
     qint64 m_bufferCount = 0; // whole records in the buffer

@@ -42,7 +42,3 @@ QString TScheda::nomeCampo(Campo c) {
         "Intolleranze", "Preferenze", "Tavoli",   "Cameriere", "Note",   "Totale"};
     return QString::fromLatin1(names[c]);
 }
-
-bool Annullata(const TScheda& scheda) {
-    return Trimmed(scheda.field(TScheda::Stato)).compare(QLatin1String("Annullata"), Qt::CaseInsensitive) == 0;
-}

@@ -71,6 +71,3 @@ public:
 private:
     std::array<char, Dimensione> m_bytes;
 };
-
-// Whether a stored state is "Annullata" (trimmed, letter case ignored).
-bool Annullata(const TScheda& scheda);
