@@ -203,7 +203,16 @@ monta)
     attendi_montaggio "$dir/$3"
     attendi_volume "$3"
     ;;
-smonta) umount "$dir/${3:?montaggio}" ;;
+smonta)
+    umount "$dir/${3:?montaggio}"
+    # The client goes with its mount, and frees its pid file for the next one.
+    cliente=$(cat "$dir/glusterd/esecuzione/client-$3.pid" 2>/dev/null || true)
+    for _ in $(seq 100); do
+        [ -z "$cliente" ] || ! kill -0 "$cliente" 2>/dev/null && break
+        sleep 0.05
+    done
+    rm -f "$dir/glusterd/esecuzione/client-$3.pid"
+    ;;
 taglia)
     # A reset reaches the clients only while the link is up; without it they would wait for their ping time-out.
     ip netns exec "$ns" ss -K dst "$ip_host" >/dev/null 2>&1 || true

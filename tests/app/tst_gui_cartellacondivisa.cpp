@@ -125,9 +125,21 @@ bool avviaPostazione(Figlio& f, const QString& cartella, QByteArray* esito = nul
     return riga == "pronta";
 }
 
-// The booking at `posizione` of a year on the server's brick: its name when whole.
+// The booking at `posizione` of a year on the server's brick, read as plain bytes as above.
+TScheda schedaSulServer(const QString& anno, qint64 posizione) {
+    QFile f(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav"));
+    TScheda s;
+    if (f.open(QIODevice::ReadOnly) && f.seek((posizione - 1) * TScheda::Dimensione)) {
+        const QByteArray dati = f.read(TScheda::Dimensione);
+        if (dati.size() == TScheda::Dimensione)
+            s.assign(dati.constData());
+    }
+    return s;
+}
+
+// The same, its name when whole.
 QString sulServer(const QString& anno, qint64 posizione) {
-    return prenotazioniSulServer(anno).value(posizione - 1);
+    return NomeSeIntera(schedaSulServer(anno, posizione));
 }
 
 // A booking of the tests, with its tables and notes.
@@ -527,11 +539,7 @@ private Q_SLOTS:
                 tavoli = tavoliDiB;
                 note = noteDiB;
             }
-            TArchivio server;
-            TScheda s;
-            QVERIFY(server.Apri(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav")));
-            QVERIFY(server.Leggi(1, s));
-            QVERIFY(server.Chiudi());
+            const TScheda s = schedaSulServer(anno, 1);
             QCOMPARE(s.field(TScheda::Tavoli), tavoli);
             QCOMPARE(s.field(TScheda::Note), note);
             if (risposta == "no") {
