@@ -48,17 +48,14 @@ QList<MontaggioDichiarato> dichiaratiQui() {
     return dichiarati;
 }
 
-// Whether a file system is mounted at `punto`, an automount's placeholder aside.
-enum class Montato { Si, No, InAttesa };
-Montato montatoA(const QString& punto, const QString& mountinfo) {
-    Montato stato = Montato::No;
+// Whether a file system is mounted at `punto`; an automount's placeholder (autofs) does not count.
+bool montatoA(const QString& punto, const QString& mountinfo) {
     for (const QString& riga : mountinfo.split(u'\n', Qt::SkipEmptyParts)) {
         const std::optional<Montaggio> m = LeggiMontaggio(riga);
-        if (m && QDir::cleanPath(m->puntoMontaggio) == punto)
-            stato = m->tipo == QLatin1String("autofs") ? (stato == Montato::Si ? Montato::Si : Montato::InAttesa)
-                                                       : Montato::Si;
+        if (m && QDir::cleanPath(m->puntoMontaggio) == punto && m->tipo != QLatin1String("autofs"))
+            return true;
     }
-    return stato;
+    return false;
 }
 
 } // namespace
@@ -114,7 +111,7 @@ MontaggioMancante(const QString& percorso, const QList<MontaggioDichiarato>& dic
             (m.punto == atteso->punto && atteso->sorgente.isEmpty()))
             atteso = m;
     }
-    if (!atteso || montatoA(atteso->punto, mountinfo) == Montato::Si)
+    if (!atteso || montatoA(atteso->punto, mountinfo))
         return std::nullopt;
     return atteso;
 }
