@@ -24,8 +24,12 @@ Esito verify(const QString& programFolder, const QString& typed, bool upgradeLeg
 // elsewhere, which the program never uses): a line naming the file and what it is; empty otherwise.
 QString refusal(const QString& programFolder);
 // Stores the hash of the comparison form of a new password; false when the store cannot be read or written, in
-// which case the file is left as it was. A store created here is readable and writable by its owner only.
+// which case the file is left as it was. A store created here is readable and writable by its owner only. The
+// initial password is stored with a mark beside its hash, any other without one.
 bool change(const QString& programFolder, const QString& newPassword);
+// Whether the store holds the initial password, told by its mark (or by the former enciphered form) without hashing
+// anything: a hash stored without the mark, or with the mark of another hash, is not the initial one.
+bool holdsInitial(const QString& programFolder);
 
 // Removes the temporaries that a change of password killed before it ended left beside the store (at start-up).
 void tidy(const QString& programFolder);

@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
 #include "common/NumeriC.h"
+#include "export/ValoreCella.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -337,11 +338,39 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     lxw_format* testoSuPiuRighe = workbook_add_format(libro);
     format_set_num_format_index(testoSuPiuRighe, kFormatoTesto);
     format_set_text_wrap(testoSuPiuRighe);
+    // The persons, the amounts and the dates are numbers, which a sum adds up: whole numbers (Excel's built-in format
+    // 1, "0"), euros with two decimals (the format an Italian Excel writes), dates as the program writes them.
+    lxw_format* intero = workbook_add_format(libro);
+    format_set_num_format_index(intero, 1);
+    lxw_format* importo = workbook_add_format(libro);
+    format_set_num_format(importo, "[$\xE2\x82\xAC-410] #,##0.00");
+    lxw_format* data = workbook_add_format(libro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    std::array<ValoreCella::Genere, TabellaEsportazione::NumeroColonne> generi{};
+    std::array<lxw_format*, TabellaEsportazione::NumeroColonne> formati{};
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
+        generi[size_t(c)] = ValoreCella::DellaColonna(c);
+        switch (generi[size_t(c)]) {
+        case ValoreCella::Genere::Intero:
+            formati[size_t(c)] = intero;
+            break;
+        case ValoreCella::Genere::Importo:
+            formati[size_t(c)] = importo;
+            break;
+        case ValoreCella::Genere::Data:
+            formati[size_t(c)] = data;
+            break;
+        case ValoreCella::Genere::Testo:
+            formati[size_t(c)] = testo;
+            break;
+        }
+    }
 
     lxw_error e = LXW_NO_ERROR;
     for (int c = 0; c < TabellaEsportazione::NumeroColonne && !e; ++c)
         e = worksheet_set_column_pixels(foglio, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                        static_cast<uint32_t>(qMax(0, larghezze[static_cast<size_t>(c)])), testo);
+                                        static_cast<uint32_t>(qMax(0, larghezze[static_cast<size_t>(c)])),
+                                        formati[size_t(c)]);
     worksheet_freeze_panes(foglio, 1, 0);
     if (!e)
         e = worksheet_autofilter(foglio, 0, 0, static_cast<lxw_row_t>(tabella.righe()),
@@ -362,11 +391,28 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
         bool scritta = false;
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne && !e; ++colonna) {
             const QString* typed = modifiche ? riga.modificato(colonna) : nullptr;
+            const auto r = static_cast<lxw_row_t>(riga.riga() + 1);
+            const auto c = static_cast<lxw_col_t>(colonna);
+            if (const ValoreCella::Genere genere = generi[size_t(colonna)]; genere != ValoreCella::Genere::Testo) {
+                const QByteArray scritto = typed ? typed->toUtf8() : QByteArray();
+                const QByteArrayView valore = typed ? QByteArrayView(scritto) : riga.grezzo(colonna);
+                if (genere == ValoreCella::Genere::Data) {
+                    if (const auto giorno = ValoreCella::Data(valore)) {
+                        lxw_datetime dt{giorno->year(), giorno->month(), giorno->day(), 0, 0, 0};
+                        e = worksheet_write_datetime(foglio, r, c, &dt, data);
+                        scritta = true;
+                        continue;
+                    }
+                } else if (const auto numero = ValoreCella::Numero(valore, genere)) {
+                    e = worksheet_write_number(foglio, r, c, *numero, formati[size_t(colonna)]);
+                    scritta = true;
+                    continue;
+                }
+            }
             const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(riga.grezzo(colonna));
             if (cella.vuoto())
                 continue;
-            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga.riga() + 1), static_cast<lxw_col_t>(colonna),
-                                       t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
+            e = worksheet_write_string(foglio, r, c, t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
             scritta = true;
         }
         righeScritte += scritta;

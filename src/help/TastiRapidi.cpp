@@ -24,6 +24,9 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
+        {QStringLiteral("nella ricerca delle schede"),
+         {QStringLiteral("frmTrovaPrenotazioni")},
+         {{Qt::Key_Return, QStringLiteral("in un campo di ricerca, cerca")}}},
         {QStringLiteral("nell'esportazione in Excel"),
          {QStringLiteral("frmExpPrenotazioni")},
          {{Qt::CTRL | Qt::Key_E, QStringLiteral("esporta")}, {Qt::Key_F1, QStringLiteral("apre la guida")}}},
@@ -45,17 +48,19 @@ const QList<GruppoTasti>& TastiRapidi() {
         {QStringLiteral("nei riepiloghi"),
          {QStringLiteral("frmRiepAnnuale"), QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
           QStringLiteral("frmRiepIntervallo")},
-         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")}, {Qt::Key_Escape, QStringLiteral("torna al menu principale")}}},
     };
     return gruppi;
 }
 
 QString TastiDeiCampi() {
     return QStringLiteral(
-        "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
-        "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
-        "un campo a discesa. Nell'elenco della ricerca Invio apre la scheda selezionata ed Esc chiude la "
-        "finestra; nell'elenco del servizio del giorno Invio apre nel registro la prenotazione selezionata; "
+        "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK, nei campi della "
+        "ricerca come Cerca), Tab e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono "
+        "l'elenco di un campo a discesa. Su un pulsante o un comando, Invio e la barra spaziatrice lo premono; nel "
+        "menu principale le frecce portano al comando più vicino nella loro direzione. Nell'elenco della ricerca "
+        "Invio apre la scheda selezionata ed Esc chiude la finestra; Esc chiude anche la guida e le informazioni; "
+        "nell'elenco del servizio del giorno Invio apre nel registro la prenotazione selezionata; "
         "nell'anteprima di stampa Ctrl+P stampa ed Esc chiude l'anteprima.");
 }
 

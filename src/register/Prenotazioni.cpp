@@ -17,6 +17,7 @@
 #include "register/archive/CopiaSicurezza.h"
 #include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
@@ -623,7 +624,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
     AttendiCartella(QStringLiteral("Ricerca del cliente negli archivi in corso..."),
                     [&] { trovato = CercaClienteNoto(archivi, telefono, indirizzo); });
     m_clienteNoto = std::move(trovato);
-    lblClienteNoto->setText(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    lblClienteNoto->annuncia(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
     lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }
@@ -631,7 +632,7 @@ void TfrmPrenotazioni::cercaClienteNoto() {
 void TfrmPrenotazioni::dimenticaClienteNoto() {
     m_clienteNoto.reset();
     m_chiaveCliente.clear();
-    lblClienteNoto->clear();
+    lblClienteNoto->annuncia(QString());
     lblClienteNoto->setToolTip(QString());
     cmdCopiaCliente->setEnabled(false);
 }

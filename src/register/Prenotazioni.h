@@ -12,6 +12,7 @@
 #include <optional>
 
 struct Servizi;
+class Avviso;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -84,7 +85,7 @@ public:
     QLineEdit* txtTotale = nullptr;
     // A returning guest: what the earlier bookings of the phone or e-mail in the form say, and the command that
     // copies the guest's data into the form.
-    QLabel* lblClienteNoto = nullptr;
+    Avviso* lblClienteNoto = nullptr;
     QToolButton* cmdCopiaCliente = nullptr;
     QComboBox* txtGiornoRic = nullptr;
     QComboBox* txtMeseRic = nullptr;

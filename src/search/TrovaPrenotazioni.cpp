@@ -54,7 +54,7 @@ void colora(QLabel* label, const QColor& colour, bool bold = false) {
     label->setFont(f);
 }
 
-// No button of the window is its default one: Enter moves along the filters and presses only a focused button.
+// No button of the window is its default one: Enter presses a focused button, and in a filter it is "Cerca".
 QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, const QRect& where = {}) {
     QPushButton* b = makeButton(parent, name, text);
     if (where.isValid())
@@ -147,10 +147,10 @@ void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
         (*c.field)->setGeometry(x, y + 22, 386, 24);
         captionField(caption, *c.field);
     }
-    // Enter moves down the table of filters and from the last back to the first.
+    // Tab moves down the table of filters and from the last back to the first; Enter in any of them is "Cerca".
     const auto catena = filtri();
     for (int i = 0; i < NumeroFiltri; ++i)
-        installField(catena[i], FieldKind::FreeText, catena[(i + 1) % NumeroFiltri]);
+        installField(catena[i], FieldKind::FreeText);
     setTabOrder(txtDataRit, txtStato);
     for (int i = 1; i + 1 < NumeroFiltri; ++i)
         setTabOrder(catena[i], catena[i + 1]);
@@ -169,6 +169,8 @@ void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnAnnullaClick);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnCercaClick);
     btnCerca->installEventFilter(this);
+    for (QLineEdit* filtro : catena)
+        installFieldShortcut(filtro, btnCerca, QKeySequence(Qt::Key_Return));
 
     lblConta = makeSlot(panAvvio, QStringLiteral("lblConta"), QStringLiteral("0"));
     lblMemory = makeSlot(panAvvio, QStringLiteral("lblMemory"));

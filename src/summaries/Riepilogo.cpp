@@ -131,6 +131,8 @@ void TfrmRiepilogo::costruisci() {
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
     installHelpKey(imgGuida);
     imgGuida->setToolTip(hintConTasti(imgGuida->text(), QKeySequence(Qt::Key_F1)));
+    // Escape leaves the summary, as it closes the search and the help.
+    installShortcut(btnEsci, QKeySequence(Qt::Key_Escape));
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {

@@ -3,6 +3,7 @@ target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.h ${CMAKE_CURRENT_LIST_DIR}/KeyFilter.cpp
 )
 target_sources(ornelta_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Accessibilita.h ${CMAKE_CURRENT_LIST_DIR}/Accessibilita.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Conventions.h ${CMAKE_CURRENT_LIST_DIR}/Conventions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Dialogs.h ${CMAKE_CURRENT_LIST_DIR}/Dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Finestre.h

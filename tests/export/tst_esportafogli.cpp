@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +52,7 @@ class TestEsportaFogli final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
-    void sheetHasItsLayoutAndTextCells();
+    void sheetHasItsLayoutAndCells();
     void textsThatLookLikeEscapesAreEscaped_data();
     void textsThatLookLikeEscapesAreEscaped();
     void lineBreaksAreOneLineFeedInAWrappingCell_data();
@@ -68,7 +69,7 @@ void TestEsportaFogli::initTestCase() {
         QSKIP("unzip not found: install unzip to read the workbook's parts");
 }
 
-void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
+void TestEsportaFogli::sheetHasItsLayoutAndCells() {
     QTemporaryDir dir;
     const QString cartella = dir.path() + u'/';
     const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
@@ -97,21 +98,30 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
     // The filter covers the header and the three rows, the empty one too.
     QVERIFY(foglio.contains("<autoFilter ref=\"A1:P4\"/>"));
     // A column as wide as in the grid: Excel's default font (Calibri 11) has 7-pixel digits, and the file records
-    // the width with its padding, so 150 pixels are 150 / 7 (in 256ths); every column formatted alike.
+    // the width with its padding, so 150 pixels are 150 / 7 (in 256ths); every column formatted as text but the
+    // date's (A), the persons' (F) and the amount's (P), each with a style of its own.
     const QRegularExpression colonna(QStringLiteral("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\" "
                                                     "style=\"(\\d+)\" customWidth=\"1\"/>"));
     auto colonne = colonna.globalMatch(QString::fromUtf8(foglio));
     int c = 0;
     QString stileTesto;
+    QStringList stiliColonne;
     while (colonne.hasNext()) {
         const auto m = colonne.next();
         QCOMPARE(m.captured(1).toInt(), c + 1);
         QCOMPARE(m.captured(2).toDouble(), std::floor(kLarghezze[static_cast<size_t>(c)] / 7.0 * 256) / 256);
-        stileTesto = stileTesto.isEmpty() ? m.captured(3) : stileTesto;
-        QCOMPARE(m.captured(3), stileTesto);
+        stiliColonne << m.captured(3);
         ++c;
     }
     QCOMPARE(c, 16);
+    stileTesto = stiliColonne.at(1);
+    const QString stileData = stiliColonne.at(0);
+    const QString stilePersone = stiliColonne.at(5);
+    const QString stileImporto = stiliColonne.at(15);
+    for (int k = 0; k < 16; ++k)
+        if (k != 0 && k != 5 && k != 15)
+            QCOMPARE(stiliColonne.at(k), stileTesto);
+    QCOMPARE(QSet<QString>({stileTesto, stileData, stilePersone, stileImporto}).size(), 4);
     // Numbers with a point whatever the locale (the suite runs under it_IT, whose C library writes a comma): a
     // reader takes "0,3" for no number at all and drops the widths.
     QVERIFY2(foglio.contains("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
@@ -120,13 +130,14 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
     const auto conVirgola = QRegularExpression(QStringLiteral("=\"-?[0-9]+,[0-9]+\"")).match(QString::fromUtf8(foglio));
     QVERIFY2(!conVirgola.hasMatch(), qPrintable(conVirgola.captured()));
 
-    // The header in its own style, the data in the columns' style, every cell an inline string.
-    const QRegularExpression cella(
-        QStringLiteral("<c r=\"([A-P]\\d+)\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t></is></c>"));
+    // The header in its own style, the data in the columns' style: texts inline strings, the date, the persons and
+    // the amount numbers (a date is its day's number since 1900).
+    const QRegularExpression cella(QStringLiteral(
+        "<c r=\"([A-P]\\d+)\" s=\"(\\d+)\"(?: t=\"inlineStr\"><is><t>([^<]*)</t></is>|><v>([^<]*)</v>)</c>"));
     QMap<QString, QPair<QString, QString>> celle;
     for (auto m = cella.globalMatch(QString::fromUtf8(foglio)); m.hasNext();) {
         const auto c = m.next();
-        celle.insert(c.captured(1), {c.captured(2), c.captured(3)});
+        celle.insert(c.captured(1), {c.captured(2), c.captured(3) + c.captured(4)});
     }
     QCOMPARE(foglio.count("<c "), celle.size());
     QCOMPARE(celle.size(), 16 + 3 + 1);
@@ -135,9 +146,9 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         const QString dove = QChar(u'A' + c) + QStringLiteral("1");
         QCOMPARE(celle.value(dove), qMakePair(stileTitolo, QString::fromUtf8(TabellaEsportazione::Intestazioni[c])));
     }
-    QCOMPARE(celle.value(QStringLiteral("A2")), qMakePair(stileTesto, QStringLiteral("07/03/2024")));
-    QCOMPARE(celle.value(QStringLiteral("F2")), qMakePair(stileTesto, QStringLiteral("007")));
-    QCOMPARE(celle.value(QStringLiteral("P2")), qMakePair(stileTesto, QStringLiteral("11,50")));
+    QCOMPARE(celle.value(QStringLiteral("A2")), qMakePair(stileData, QStringLiteral("45358")));
+    QCOMPARE(celle.value(QStringLiteral("F2")), qMakePair(stilePersone, QStringLiteral("7")));
+    QCOMPARE(celle.value(QStringLiteral("P2")), qMakePair(stileImporto, QStringLiteral("11.5")));
     QCOMPARE(celle.value(QStringLiteral("D4")), qMakePair(stileTesto, QStringLiteral("Bianchi")));
 
     // Both styles have the text format (built-in number format 49, "@"); the header's has a bold font.
@@ -160,6 +171,7 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         return fonts.value(m.captured(1).toInt()).contains(QStringLiteral("<b/>"));
     };
     QVERIFY2(formato(stileTesto).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY2(formato(stilePersone).contains(QStringLiteral("numFmtId=\"1\"")), qPrintable(stili));
     QVERIFY2(formato(stileTitolo).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
     QVERIFY(grassetto(stileTitolo));
     QVERIFY(!grassetto(stileTesto));
