@@ -368,10 +368,11 @@ private Q_SLOTS:
         static const QRegularExpression delSistema(
             QStringLiteral("^(/usr/share/locale/locale\\.alias|/etc/fonts/conf\\.d/.*|/usr/share/fontconfig/conf\\.avail/.*|/usr/share/icons/[^/]+/"
                            "(index\\.theme|cursors/.*))$"));
-        // Files the system makes for itself, which no package holds.
+        // Files the system makes for itself, which no package holds (the installer writes the table of mounts, which
+        // the program reads to tell a share that is not mounted).
         static const QRegularExpression generati(QStringLiteral(
             "^(/etc/ld\\.so\\.cache|/usr/lib/locale/locale-archive|/var/cache/fontconfig/.*|/etc/machine-id|"
-            "/var/lib/dbus/machine-id|/etc/localtime|/etc/passwd|/etc/group|/etc/nsswitch\\.conf)$"));
+            "/var/lib/dbus/machine-id|/etc/localtime|/etc/passwd|/etc/group|/etc/nsswitch\\.conf|/etc/fstab)$"));
         QStringList mancanti;
         for (const QString& f : daControllare) {
             if (delSistema.match(f).hasMatch())
