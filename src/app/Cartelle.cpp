@@ -2,6 +2,7 @@
 
 #include "access/PasswordIniziale.h"
 #include "files/FileSistema.h"
+#include "files/MontaggiAttesi.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -355,6 +356,10 @@ std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle) {
     // one, with a fresh store in it, so it is refused.
     if (cartelle.dati.contains(QChar::ReplacementCharacter))
         return MessaggioCartellaDati(cartelle.dati);
+    // A share that the machine mounts and that is not mounted now leaves a bare folder of the local disk at its place:
+    // nothing is made there.
+    if (const auto mancante = MontaggioMancanteDi(cartelle.dati))
+        return MessaggioMontaggioMancante(cartelle.dati, *mancante);
     Cammino cammino;
     if (!cammino.crea(cartelle.dati) || !CartellaScrivibile(cartelle.dati) ||
         CreaStoreIniziale(cartelle.dati) == StoreIniziale::Errore) {

@@ -1,6 +1,7 @@
 #include "files/FileSistema.h"
 
 #include "files/AttesaCartella.h"
+#include "files/PuntiDiProva.h"
 #include "files/TipoFileSistema.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -119,6 +121,19 @@ qint64 leggiTutto(int fd, char* data, size_t size, off_t offset) {
 
 } // namespace
 
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size) {
+    constexpr off_t kCopiaIntera = 1000 * 1024; // the largest file GlusterFS's quick-read may keep
+    const int err = errno;
+    // The kernel drops only the pages a range covers whole: the range is widened to its pages.
+    const off_t pagina = ::sysconf(_SC_PAGESIZE);
+    const off_t inizio = offset / pagina * pagina;
+    const off_t fine = (offset + static_cast<off_t>(size) + pagina - 1) / pagina * pagina;
+    (void)::posix_fadvise(fd, inizio, fine - inizio, POSIX_FADV_DONTNEED);
+    if (lunghezza <= kCopiaIntera && offset < lunghezza)
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, 1);
+    errno = err;
+}
+
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
     if (locale)
         return leggiTutto(fd, data, size, offset);
@@ -126,8 +141,10 @@ qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool local
     AttendiCartella(attesaRete(fd), [&] {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
         for (;;) {
-            if (!LunghezzaAggiornata(fd, false))
+            const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, false);
+            if (!lunghezza)
                 return;
+            ScartaCopiaDelClient(fd, *lunghezza, offset, size);
             letti = leggiTutto(fd, data, size, offset);
             if (letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)
                 return;
@@ -137,8 +154,9 @@ qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool local
     return letti;
 }
 
-bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale) {
+bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale, size_t* scritti) {
     bool ok = false;
+    size_t presi = 0;
     const auto scrivi = [&] {
         for (; size > 0;) {
             const ssize_t n = ::pwrite(fd, data, size, offset);
@@ -152,14 +170,40 @@ bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool lo
             data += n;
             size -= static_cast<size_t>(n);
             offset += n;
+            presi += static_cast<size_t>(n);
         }
+        PuntoDiProva("scritto, prima del flush");
         ok = ::fdatasync(fd) == 0;
     };
     if (locale)
         scrivi();
     else
         AttendiCartella(attesaRete(fd), scrivi);
+    if (scritti)
+        *scritti = presi;
     return ok;
+}
+
+bool ErroreDiRete(int codice, bool locale) {
+    switch (codice) {
+    case ENOTCONN: // FUSE: the client lost its server (GlusterFS: the brick is down or unreachable)
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENOLINK:
+    case EREMOTEIO:
+        return true;
+    case EIO:
+        return !locale;
+    default:
+        return false;
+    }
 }
 
 ModiNuovi ModiPerCartella(const struct stat& cartella) {

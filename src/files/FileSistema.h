@@ -31,17 +31,37 @@ std::optional<off_t> LunghezzaAggiornata(int fd, bool locale);
 // system that cannot answer leaves `lunghezza`.
 off_t FineDelFile(int fd, off_t lunghezza);
 
+// Away from a local disk, drops what a network client keeps of the `size` bytes from `offset`, so that a read of them
+// that follows comes from the server. A rewrite keeps the file's length, so nothing tells the client, and a lock
+// and a flush do not either:
+// - the kernel may keep the pages it read before (measured on GlusterFS: a booking rewritten on another workstation
+//   was read old a few times in a hundred): they are dropped (posix_fadvise DONTNEED);
+// - GlusterFS's client keeps every file of up to 64 KiB (1000 KiB at most, by its settings) whole in its own memory
+//   and serves it from there (measured: old in 9 to 27 reads in a hundred). Only a change of the file's space made
+//   through the client drops that copy: an allocation of one byte the file already has (fallocate, keeping the
+//   size), which changes nothing in the file but its time of change.
+// `lunghezza` is the file's length as LunghezzaAggiornata gave it. Only a descriptor open for writing can ask the
+// allocation, and a failure is no matter (a file system without such a copy may not know the call).
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size);
+
 // Reads up to `size` bytes at `offset` (fewer only at the end of the file) and returns how many, -1 with errno set
 // on a failed read. `atteso` of them are known to be there: an archive never shrinks, yet a network client may for a
 // while answer a length older than one it gave before (GlusterFS's metadata cache, for up to its second). Away from
 // a local disk the client's view is refreshed before each try, so that no page it kept from before another
-// workstation's write is mixed with pages read afresh, and a short read is tried again until it gets `atteso`, for
-// a little longer than such a cache lasts. Called under the caller's lock on those bytes.
+// workstation's write is mixed with pages read afresh (see ScartaCopiaDelClient), and a short read is tried again until
+// it gets `atteso`, for a little longer than such a cache lasts. Called under the caller's lock on those bytes.
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
 
 // Writes `size` bytes at `offset` and flushes them to the disk (fdatasync); false with errno set. Away from a local
-// disk the server may be slow to answer: the write is waited for through AttendiCartella, as reads are.
-bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale);
+// disk the server may be slow to answer: the write is waited for through AttendiCartella, as reads are. `scritti`,
+// when given, tells how many bytes the file system took: a failure after some (a flush that a network folder left
+// unanswered) may have reached the file all the same.
+bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale, size_t* scritti = nullptr);
+
+// Whether a failure means that a network folder does not answer (its server, the server's disk or the network is
+// away), as opposed to a refusal (privileges) or a folder that changed. EIO counts only away from a local disk, where
+// NFS and SMB give it for a request that timed out; on a local disk it is the disk's own fault.
+bool ErroreDiRete(int codice, bool locale);
 
 // The modes of what the program creates inside a folder: nothing for other accounts. A folder whose setgid bit is
 // on is a folder its owner shares with a group (new names inherit its group): there the group may read and write

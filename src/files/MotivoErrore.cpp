@@ -36,6 +36,15 @@ QString MotivoErrore(int codice) {
         return QStringLiteral("nel frattempo è stato sostituito da un altro programma o da un'altra postazione");
     case EIO:
         return QStringLiteral("errore di lettura o scrittura sul disco");
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+    case ECONNRESET:
+        return QStringLiteral("la cartella di rete non risponde");
     case ENOLCK:
         return QStringLiteral("il disco non permette di bloccare i file");
     default:

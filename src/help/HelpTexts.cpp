@@ -118,7 +118,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "un commento. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
                        "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il numero delle sue "
                        "prenotazioni, la data dell'ultima e le sue intolleranze e preferenze: il pulsante Usa dati "
-                       "cliente (Ctrl+L) le copia nella scheda."),
+                       "cliente (Ctrl+L) le copia nella scheda. Se un'altra postazione ha modificato la scheda dopo "
+                       "che è stata aperta, Salva mostra i dati salvati dall'altra postazione e chiede se salvare "
+                       "comunque questa scheda (Sì), tenere quella dell'altra postazione (No) o tornare alla scheda "
+                       "senza salvare (Annulla)."),
         // the room
         QStringLiteral("Quando la sala è descritta nelle sue impostazioni, il pulsante Tavoli liberi (Ctrl+B) "
                        "elenca i tavoli e le unioni di tavoli liberi all'ora indicata che hanno posto per le persone "
@@ -172,7 +175,8 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "o in un'altra cartella. La finestra di esportazione indica la cartella in cui li ha scritti."),
         // 16
         QStringLiteral("Il programma può essere utilizzato in una rete locale per condividere gli archivi tra più "
-                       "postazioni di lavoro."),
+                       "postazioni di lavoro. Se la cartella di rete non risponde, il programma lo dice e, quando "
+                       "risponde di nuovo, riprende senza bisogno di riavviarlo."),
         // 17
         QStringLiteral("L'accesso è protetto da una password che si può cambiare tutte le volte che si desidera. "
                        "Al primo accesso occorre digitare la password \"") +

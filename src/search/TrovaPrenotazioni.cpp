@@ -8,6 +8,7 @@
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
+#include "widgets/LetturaInSottofondo.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
@@ -159,6 +160,10 @@ void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
     colora(lblAttendere, kCianoScuro, true);
     lblAttendere->hide();
 
+    btnInterrompi =
+        pulsante(panAvvio, QStringLiteral("btnInterrompi"), QStringLiteral("Interrompi"), QRect(440, 504, 120, 36));
+    connect(btnInterrompi, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnInterrompiClick);
+    m_lettura = new LetturaInSottofondo(btnInterrompi, this);
     btnAnnulla = pulsante(panAvvio, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"), QRect(576, 504, 120, 36));
     btnCerca = pulsante(panAvvio, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(712, 504, 120, 36));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnAnnullaClick);
@@ -322,16 +327,31 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     const TestiFiltro testi = testiFiltro();
     lblConta->setText(QString::number(FiltriRichiesti(testi)));
     const CriterioRicerca criterio(testi, lblConta->text().toInt());
-    auto esito = CercaPrenotazioni(m_finestre.percorsoArchivio(), criterio);
-    if (!esito) {
+    // The pass runs off the window's thread: the window keeps answering, and "Interrompi" stops a long one.
+    m_lettura->avvia<RisultatoRicerca>(
+        [criterio, percorso = m_finestre.percorsoArchivio()](std::stop_token ferma) {
+            RisultatoRicerca r;
+            r.esito = CercaPrenotazioni(percorso, criterio, nullptr, &r.codice, ferma);
+            return r;
+        },
+        [this](RisultatoRicerca r) { mostraRisultato(std::move(r)); });
+}
+
+void TfrmTrovaPrenotazioni::btnInterrompiClick() {
+    // What the search would have found is dropped; the window goes back to its filters.
+    m_lettura->ferma();
+    lblAttendere->hide();
+    txtDataRit->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTrovaPrenotazioni::mostraRisultato(RisultatoRicerca risultato) {
+    if (!risultato.esito) {
         // Nothing is being searched any more once the box shows.
         lblAttendere->hide();
-        m_servizi.dialogs.plain(this, CartellaDatiCambiata(m_servizi.programFolder)
-                                          ? MessaggioCartellaCambiata(m_servizi.programFolder)
-                                          : messaggioAccesso());
+        m_servizi.dialogs.plain(this, MessaggioGuasto(m_servizi.programFolder, risultato.codice, messaggioAccesso()));
         return;
     }
-    lstRecords->setLines(std::move(esito->righe));
+    lstRecords->setLines(std::move(risultato.esito->righe));
     lblTrovate->setText(RigaConteggio(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();
@@ -402,6 +422,7 @@ void TfrmTrovaPrenotazioni::done(int result) {
 }
 
 void TfrmTrovaPrenotazioni::FormClose() {
+    m_lettura->ferma();
     lstRecords->clear();
     lblAttendere->hide();
 }

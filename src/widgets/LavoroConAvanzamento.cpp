@@ -118,7 +118,7 @@ void LavoroConAvanzamento::esegui(const std::function<void(Avanzamento&)>& lavor
     stato.m_passo.store(primoPasso);
     DialogoAvanzamento dialogo(m_finestra, [&] {
         m_annullato = true;
-        stato.m_fermato.store(true, std::memory_order_relaxed);
+        stato.m_arresto.request_stop();
     });
     QEventLoop attesa;
     std::atomic<bool> finito{false};

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 
 class QWidget;
 
@@ -22,7 +23,9 @@ public:
         // The step (an index into the texts of the steps), the units done of it and its units in all (0 when the step
         // cannot count them). False once the user has asked to stop.
         bool segna(int passo, qint64 fatto, qint64 totale);
-        bool fermato() const { return m_fermato.load(std::memory_order_relaxed); }
+        bool fermato() const { return m_arresto.stop_requested(); }
+        // Asked to stop once the user pressed "Annulla": for work that waits, so that it can stop waiting.
+        std::stop_token arresto() const { return m_arresto.get_token(); }
 
     private:
         friend class LavoroConAvanzamento;
@@ -34,7 +37,7 @@ public:
         std::atomic<int> m_passo{0};
         std::atomic<qint64> m_fatto{0};
         std::atomic<qint64> m_totale{0};
-        std::atomic<bool> m_fermato{false};
+        std::stop_source m_arresto;
     };
 
     // `finestra` owns the dialog and names it; `testiPassi` are the dialog's text for each step.

@@ -9,6 +9,7 @@ target_sources(ornelta_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Finestre.h
     ${CMAKE_CURRENT_LIST_DIR}/IndicatoreAttesa.h ${CMAKE_CURRENT_LIST_DIR}/IndicatoreAttesa.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.h ${CMAKE_CURRENT_LIST_DIR}/LavoroConAvanzamento.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LetturaInSottofondo.h ${CMAKE_CURRENT_LIST_DIR}/LetturaInSottofondo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Servizi.h
     ${CMAKE_CURRENT_LIST_DIR}/Widgets.h ${CMAKE_CURRENT_LIST_DIR}/Widgets.cpp
 )

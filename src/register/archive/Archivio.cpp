@@ -6,6 +6,7 @@
 #include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/MotivoErrore.h"
+#include "files/PresidioCartella.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -60,6 +61,10 @@ bool TArchivio::Apri(const QString& path) {
     m_bufferCount = 0;
     m_codice = 0;
     m_errore.clear();
+    m_incerta = false;
+    // A folder held by one workstation at a time that another one took over is no longer this program's.
+    if (PresidioPerso())
+        return fail(QStringLiteral("la cartella dei dati è passata a un'altra postazione"), EBUSY);
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.fileName());
     if (path.isEmpty() || name.isEmpty()) {
@@ -192,6 +197,7 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
 }
 
 bool TArchivio::bloccaScheda(qint64 p) {
+    m_incerta = false;
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
     if (p < 1)
@@ -217,9 +223,18 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     return scriviBloccata(p, scheda);
 }
 
+bool TArchivio::scriviEFlush(qint64 p, const TScheda& scheda) {
+    m_posizioneScritta = p;
+    size_t scritti = 0;
+    const bool ok =
+        ScriviSulDisco(m_fd, scheda.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale, &scritti);
+    m_incerta = !ok && scritti > 0;
+    return ok;
+}
+
 bool TArchivio::scriviBloccata(qint64 p, const TScheda& scheda) {
     const off_t offset = (p - 1) * TScheda::Dimensione;
-    const bool ok = ScriviSulDisco(m_fd, scheda.data(), TScheda::Dimensione, offset, m_locale);
+    const bool ok = scriviEFlush(p, scheda);
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
     if (!ok)
@@ -251,6 +266,7 @@ TArchivio::Riscrittura TArchivio::Riscrivi(qint64 p, const std::function<bool(TS
 }
 
 std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
+    m_incerta = false;
     if (m_fd < 0) {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
@@ -267,9 +283,8 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
     qint64 position = 0;
     if (ok) {
         // A trailing fragment shorter than a record is not a record: the new one is written over it.
-        const qint64 count = *lunghezza / TScheda::Dimensione;
-        position = count + 1;
-        ok = ScriviSulDisco(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione, m_locale);
+        position = *lunghezza / TScheda::Dimensione + 1;
+        ok = scriviEFlush(position, scheda);
     }
     const int err = errno;
     unlockRange(m_fd, 0, 0);
