@@ -609,9 +609,12 @@ void TfrmPrenotazioni::cmdTavoliLiberiClick() {
         return;
     }
     if (esito.proposte.isEmpty()) {
-        m_servizi.dialogs.information(this, QStringLiteral("Nessun tavolo libero per %1 persone il %2 alle %3.")
-                                                .arg(PersoneDi(scheda))
-                                                .arg(richiesta.dataRit, richiesta.oraRit));
+        const qint64 persone = PersoneDi(scheda);
+        m_servizi.dialogs.information(this,
+                                      QStringLiteral("Nessun tavolo libero per %1 %2 il %3 alle %4.")
+                                          .arg(persone)
+                                          .arg(persone == 1 ? QStringLiteral("persona") : QStringLiteral("persone"),
+                                               richiesta.dataRit, richiesta.oraRit));
         txtTavoli->setFocus();
         return;
     }

@@ -454,9 +454,10 @@ QString DomandaPostiInsufficienti(const ImpostazioniSala& sala, const TScheda& s
     if (!posti || persone <= *posti)
         return {};
     const QString chi = TavoliIndicati(tavoli).size() == 1
-                            ? QStringLiteral("il tavolo indicato (%1) ha %2 posti")
-                            : QStringLiteral("i tavoli indicati (%1) hanno in tutto %2 posti");
-    return QStringLiteral("Attenzione: ") + chi.arg(tavoli).arg(*posti) +
+                            ? QStringLiteral("il tavolo indicato (%1) ha %2 %3")
+                            : QStringLiteral("i tavoli indicati (%1) hanno in tutto %2 %3");
+    return QStringLiteral("Attenzione: ") +
+           chi.arg(tavoli).arg(*posti).arg(*posti == 1 ? QStringLiteral("posto") : QStringLiteral("posti")) +
            QStringLiteral(", meno delle %1 persone della prenotazione.\r\n\r\nSi vuole salvare comunque la scheda?")
                .arg(persone);
 }

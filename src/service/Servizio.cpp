@@ -285,8 +285,11 @@ void TfrmServizio::aggiorna() {
     // Against the kitchen's capacity, when the room's settings give it (read afresh, as the archive is).
     const SalaLetta sala = LeggiSala(m_servizi.programFolder);
     const std::optional<int> massimo = sala.letta() ? sala.sala.copertiQuarto : std::nullopt;
-    lblCopertiQuarti->setText(QStringLiteral("Nuovi coperti per quarto d'ora: ") +
-                              TestoQuarti(CopertiPerQuarto(letti), massimo));
+    QString quarti = QStringLiteral("Nuovi coperti per quarto d'ora: ") + TestoQuarti(CopertiPerQuarto(letti), massimo);
+    // A damaged file is named here, as in every window that reads it; the board goes on without the capacity.
+    if (sala.stato == SalaLetta::Stato::Danneggiata)
+        quarti += QStringLiteral("\n") + MessaggioSalaDanneggiata(m_servizi.programFolder, sala);
+    lblCopertiQuarti->setText(quarti);
     lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(letti)));
     lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(letti.size()) +
                            QStringLiteral(" prenotazioni, elenco letto alle ") +

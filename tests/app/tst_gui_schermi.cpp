@@ -714,8 +714,12 @@ private Q_SLOTS:
             QVERIFY2(c && c->isVisible(), qPrintable(controllo));
             QVERIFY2(inVista(c), qPrintable(controllo));
         }
-        for (const QScrollArea* area : w->findChildren<QScrollArea*>(QStringLiteral("scrPannello")))
-            QVERIFY2(area->verticalScrollBar()->maximum() == 0, "the window scrolls");
+        for (const QScrollArea* area : w->findChildren<QScrollArea*>(QStringLiteral("scrPannello"))) {
+            QVERIFY2(area->verticalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("the window scrolls by %1 of %2")
+                                    .arg(area->verticalScrollBar()->maximum())
+                                    .arg(area->viewport()->height())));
+        }
     }
 };
 
