@@ -245,8 +245,9 @@ QStringList sala() {
                        "salvate nel file sala.json della cartella dei dati, e ogni postazione vede le modifiche fatte "
                        "da un'altra alla sua azione successiva. Finché la sala non è descritta, il programma funziona "
                        "come sempre."),
-        QStringLiteral("La finestra Sala e tavoli si apre dal menu principale, dal servizio del giorno e dal "
-                       "registro, e si usa tutta con la tastiera. Nelle due tabelle si scrive direttamente nelle celle "
+        QStringLiteral("La finestra Sala e tavoli si apre dal menu principale, dal servizio del giorno e, finché "
+                       "la sala non è descritta, dal pulsante Tavoli liberi del registro; si usa tutta con la "
+                       "tastiera. Nelle due tabelle si scrive direttamente nelle celle "
                        "(F2 modifica la cella, le frecce passano da una cella all'altra, Tab passa al comando "
                        "successivo). Ctrl+T aggiunge un tavolo in fondo all'elenco, con il numero successivo e l'area "
                        "dell'ultimo, e Ctrl+Maiusc+T rimuove quello su cui si trova il cursore; Alt+Su e Alt+Giù lo "
