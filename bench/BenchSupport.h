@@ -91,7 +91,7 @@ public:
 };
 class SilentOpener final : public Opener {
 public:
-    void open(const QString&) override {}
+    bool open(const QString&) override { return true; }
 };
 class SilentPrinter final : public PrintService {
 public:

@@ -1,11 +1,14 @@
 // The register's two look-ups made at Save and when a telephone or e-mail is left, over a year of 100,000 bookings,
 // beside the plain sequential read of the same file (the floor): the tables already given for the same date and
-// meal, and a returning guest looked up in this year's archive and last year's (twice the floor).
+// meal, and a returning guest looked up in this year's archive and last year's (twice the floor); and what the
+// window's way of waiting for them adds.
 #include "BenchSupport.h"
+#include "files/AttesaCartella.h"
 #include "guests/ClienteNoto.h"
 #include "room/Tavoli.h"
+#include "widgets/IndicatoreAttesa.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -50,6 +53,29 @@ void TavoliGiaAssegnati(benchmark::State& state) {
     state.counters["trovate"] = double(trovate);
 }
 
+// The same as the register makes it, through the wait for the folder of the windows' thread: the check runs on a
+// thread of its own while the window waits for it. What that costs beyond the check itself.
+void TavoliGiaAssegnatiDallaFinestra(benchmark::State& state) {
+    const IndicatoreAttesa attesa;
+    const QString path = year().archive();
+    TScheda nuova = bench::Booking(7);
+    nuova.setField(TScheda::Stato, QStringLiteral("Confermata"));
+    for (auto _ : state) {
+        EsitoTavoli esito;
+        AttendiCartella(QStringLiteral("Controllo dei tavoli già assegnati in corso..."),
+                        [&] { esito = CercaTavoliGiaAssegnati(path, nuova, 0); });
+        if (!esito.letto)
+            state.SkipWithError("archive not read");
+    }
+}
+
+// A wait that has nothing to wait for: what the windows' thread pays for each one.
+void AttesaVuota(benchmark::State& state) {
+    const IndicatoreAttesa attesa;
+    for (auto _ : state)
+        AttendiCartella(QStringLiteral("niente"), [] {});
+}
+
 // The telephone and e-mail of a stored booking, looked up in two years' archives.
 void ClienteNotoDueAnni(benchmark::State& state) {
     const TScheda ospite = bench::Booking(11);
@@ -72,9 +98,13 @@ void ClienteNotoDueAnni(benchmark::State& state) {
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(TavoliGiaAssegnati)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(ClienteNotoDueAnni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(TavoliGiaAssegnatiDallaFinestra)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(AttesaVuota)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -83,6 +113,9 @@ int main(int argc, char** argv) {
                     reporter.ms("TavoliGiaAssegnati"), reporter.ms("TavoliGiaAssegnati") / floor);
         std::printf("returning guest, two years: %.1f ms, %.2f x floor of two years (target <= 50 ms)\n",
                     reporter.ms("ClienteNotoDueAnni"), reporter.ms("ClienteNotoDueAnni") / (2 * floor));
+        std::printf("tables already given, as the window makes the check: %.1f ms (%.2f ms more)\n",
+                    reporter.ms("TavoliGiaAssegnatiDallaFinestra"),
+                    reporter.ms("TavoliGiaAssegnatiDallaFinestra") - reporter.ms("TavoliGiaAssegnati"));
     }
     benchmark::Shutdown();
     return 0;

@@ -24,9 +24,13 @@ const QString Completata = QStringLiteral("Modifica della password completata co
 const QString ErroreModifica = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                               "della password. Si consiglia di reinstallare il software.");
 
-// A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such.
+// A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as such, and
+// so is a network folder that does not answer.
 QString erroreModifica(const QString& cartella) {
-    return CartellaDatiCambiata(cartella) ? MessaggioCartellaCambiata(cartella) : ErroreModifica;
+    // A store planted by another account is named, with what it is.
+    const QString motivo = PasswordStore::refusal(cartella);
+    return MessaggioGuasto(cartella, 0,
+                           motivo.isEmpty() ? ErroreModifica : ErroreModifica + QStringLiteral("\n\n") + motivo);
 }
 
 QLineEdit* campoPassword(QWidget* parent, const QString& nome, int y) {

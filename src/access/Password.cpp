@@ -137,9 +137,13 @@ void TfrmPassword::cmdOKClick() {
         txtPassword->clear();
         txtPassword->setFocus(Qt::OtherFocusReason);
         break;
-    case PasswordStore::Esito::ErroreLettura:
-        m_servizi.dialogs.plain(this, ErroreLettura);
+    case PasswordStore::Esito::ErroreLettura: {
+        // A store planted by another account is named, with what it is: reinstalling would not help.
+        const QString motivo = PasswordStore::refusal(m_servizi.programFolder);
+        m_servizi.dialogs.plain(this,
+                                motivo.isEmpty() ? ErroreLettura : ErroreLettura + QStringLiteral("\n\n") + motivo);
         break;
+    }
     }
 }
 

@@ -18,6 +18,6 @@ enum class StoreIniziale {
 StoreIniziale CreaStoreIniziale(const QString& folder);
 
 // Whether the store in `folder` (ending with '/') still holds the initial password, so that the windows can say
-// what it is and remind the user to change it. One hash check, made again only when the store file has changed
-// since the last answer (another file in its place, another size or time): the windows ask each time they are shown.
+// what it is and remind the user to change it: told by the store's mark, at the cost of reading a small file, so
+// that the login can ask before it first shows and again each time it is shown.
 bool PasswordInizialeInUso(const QString& folder);

@@ -1,11 +1,14 @@
 #include "access/PasswordStore.h"
 
 #include "access/Crypt.h"
+#include "access/PasswordIniziale.h"
 #include "common/Helpers.h"
 #include "files/Cartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
+#include "files/MotivoErrore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,19 +25,25 @@ namespace {
 
 const QByteArray kSection = QByteArrayLiteral("Accesso");
 const QByteArray kKey = QByteArrayLiteral("Valore");
+// The mark of a store that holds the initial password: a digest of the stored hash, written beside it by whoever
+// stores that password (it has the password in hand then), so that whether the initial password is still in use is
+// known without hashing anything. Tied to the hash it was written with, it no longer counts once another program
+// (an older one, on another workstation) has replaced the hash and left the mark.
+const QByteArray kMarkKey = QByteArrayLiteral("Iniziale");
 const QByteArray kHashPrefix = QByteArrayLiteral("$argon2");
 
 // The store holds one short line; anything much larger is not a store, and reading or checking it could keep the
 // login waiting.
 constexpr qint64 kMaxStoreBytes = 4096;
-// The check runs with whatever cost the stored hash names: a hash asking for more than sixteen times what this
-// program itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours and would freeze the login. The
-// work grows with passes times memory, so that product is bounded too: at both single limits a check would cost
-// 256 times ours (20 s or more, and 1 GiB), within the product at most 16 times (about 2 s).
-constexpr unsigned long long kMaxOpsLimit = 16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr unsigned long long kMaxMemoryKiB = 16ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+// The check runs with whatever cost the stored hash names: a hash asking for more than four times what this program
+// itself writes (2 passes over 64 MiB, about 0.1 s) is not one of ours, and each login attempt would cost its time
+// and its memory. The work grows with passes times memory, so that product is bounded too: within it a check costs
+// at most four times ours (256 MiB at the most), whichever of the two a tampered store raises.
+constexpr unsigned long long kCosto = 4;
+constexpr unsigned long long kMaxOpsLimit = kCosto * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kMaxMemoryKiB = kCosto * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 constexpr unsigned long long kMaxWorkKiB =
-    16ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+    kCosto * crypto_pwhash_OPSLIMIT_INTERACTIVE * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -58,6 +67,8 @@ struct IniFile {
     qsizetype sectionLine = -1; // the "[Accesso]" header
     qsizetype keyLine = -1;     // the "Valore=" line inside it
     QByteArray value;           // trimmed, without surrounding quotes
+    qsizetype markLine = -1;    // the "Iniziale=" line inside it
+    QByteArray mark;
 
     QByteArray lineEnd() const {
         for (const QByteArray& line : lines) {
@@ -94,58 +105,46 @@ IniFile parse(const QByteArray& content) {
                 ini.sectionLine = i;
             continue;
         }
-        if (!inSection || ini.keyLine >= 0 || line.startsWith(';') || line.startsWith('#'))
+        if (!inSection || line.startsWith(';') || line.startsWith('#'))
             continue;
         const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || trimmedBytes(line.left(equals)).compare(kKey, Qt::CaseInsensitive) != 0)
+        if (equals < 0)
+            continue;
+        const QByteArray key = trimmedBytes(line.left(equals));
+        const bool isValue = key.compare(kKey, Qt::CaseInsensitive) == 0;
+        const bool isMark = key.compare(kMarkKey, Qt::CaseInsensitive) == 0;
+        if ((!isValue || ini.keyLine >= 0) && (!isMark || ini.markLine >= 0))
             continue;
         QByteArray value = trimmedBytes(line.mid(equals + 1));
         // Quoted by whoever wrote it to keep the commas of a hash from reading as a list: the quotes are not part
         // of the value. A line written by hand without them reads the same.
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
             value = value.mid(1, value.size() - 2);
-        ini.keyLine = i;
-        ini.value = value;
+        (isValue ? ini.keyLine : ini.markLine) = i;
+        (isValue ? ini.value : ini.mark) = value;
     }
     return ini;
 }
 
 enum class Lettura { Letto, Mancante, Errore };
 
-// Opened without blocking (a FIFO in its place would wait for ever for a writer) and checked on the descriptor
-// itself, so that what is read is what was checked.
-Lettura readStore(const QString& file, IniFile& ini) {
-    const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Lettura::Mancante : Lettura::Errore;
-    QByteArray content;
-    bool ok = false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxStoreBytes) {
-        // One byte more than allowed tells a file that grew since it was looked at.
-        content.resize(kMaxStoreBytes + 1);
-        qsizetype got = 0;
-        ok = true;
-        while (got < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + got, static_cast<size_t>(content.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        content.truncate(got);
-        ok = ok && got <= kMaxStoreBytes;
-    }
-    ::close(fd);
-    if (!ok)
+// Read through the data folder's one way of opening a file: what another account may have put at the store's name
+// (a link, a FIFO that would keep the login waiting for ever, a second name of a file elsewhere) is refused and named
+// in `motivo`.
+Lettura readStore(const QString& file, IniFile& ini, QString* motivo = nullptr) {
+    const QFileInfo info(file);
+    Cartella folder;
+    const std::optional<QByteArray> content =
+        folder.apri(info.absolutePath()) ? LeggiFilePiccolo(folder, QFile::encodeName(info.fileName()), kMaxStoreBytes)
+                                         : std::nullopt;
+    if (!content) {
+        if (errno == ENOENT)
+            return Lettura::Mancante;
+        if (motivo && NomeRifiutato(errno))
+            *motivo = RigaErrore(QStringLiteral("Il file"), file, errno);
         return Lettura::Errore;
-    ini = parse(content);
+    }
+    ini = parse(*content);
     return Lettura::Letto;
 }
 
@@ -203,22 +202,38 @@ bool replaceFile(const QString& file, const QByteArray& text, bool exists) {
     return true;
 }
 
-// Replaces the value, or adds the key or the whole section, and writes the file in one atomic step. Every other
-// byte stays as it was, the end of the file included: a file whose last line had no line end still ends without
-// one, and a line gains a line end only when a new line must follow it.
-bool writeStore(const QString& file, IniFile ini, const QByteArray& value, bool exists) {
+// Replaces the value, or adds the key or the whole section, and writes the file in one atomic step; the mark is
+// written beside the value, or taken away when there is none. Every other byte stays as it was, the end of the file
+// included: a file whose last line had no line end still ends without one, and a line gains a line end only when a
+// new line must follow it.
+bool writeStore(const QString& file, IniFile ini, const QByteArray& value, bool exists,
+                const std::optional<QByteArray>& mark) {
     const QByteArray eol = ini.lineEnd();
     const bool openEnd = !ini.lines.isEmpty() && !ini.lines.last().endsWith('\n');
     if (openEnd)
         ini.lines.last() += eol;
+    const auto insert = [&ini](qsizetype at, const QByteArray& line) {
+        ini.lines.insert(at, line);
+        for (qsizetype* index : {&ini.sectionLine, &ini.keyLine, &ini.markLine})
+            if (*index >= at)
+                ++*index;
+    };
     if (ini.keyLine >= 0) {
         ini.lines[ini.keyLine] = valueLine(ini.lines[ini.keyLine], value);
-    } else if (ini.sectionLine >= 0) {
-        ini.lines.insert(ini.sectionLine + 1, kKey + "=\"" + value + '"' + eol);
     } else {
-        ini.lines.append('[' + kSection + ']' + eol);
-        ini.lines.append(kKey + "=\"" + value + '"' + eol);
+        if (ini.sectionLine < 0) {
+            ini.lines.append('[' + kSection + ']' + eol);
+            ini.sectionLine = ini.lines.size() - 1;
+        }
+        insert(ini.sectionLine + 1, kKey + "=\"" + value + '"' + eol);
+        ini.keyLine = ini.sectionLine + 1;
     }
+    if (mark && ini.markLine >= 0)
+        ini.lines[ini.markLine] = valueLine(ini.lines[ini.markLine], *mark);
+    else if (mark)
+        insert(ini.keyLine + 1, kMarkKey + "=\"" + *mark + '"' + eol);
+    else if (ini.markLine >= 0)
+        ini.lines.removeAt(ini.markLine);
     if (openEnd)
         ini.lines.last().chop(ini.lines.last().endsWith("\r\n") ? 2 : 1);
     QByteArray text;
@@ -240,6 +255,21 @@ std::optional<QByteArray> hashOf(const QString& form) {
 
 bool isHash(const QByteArray& value) {
     return value.startsWith(kHashPrefix);
+}
+
+// The mark that goes with a stored hash.
+QByteArray markOf(const QByteArray& hash) {
+    unsigned char digest[16];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(hash.constData()),
+                       static_cast<unsigned long long>(hash.size()), nullptr, 0);
+    return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex();
+}
+
+// The mark to store with the hash of a password's comparison form: only the initial password has one.
+std::optional<QByteArray> markFor(const QString& form, const QByteArray& hash) {
+    if (form != comparisonForm(PasswordIniziale()))
+        return std::nullopt;
+    return markOf(hash);
 }
 
 // A hash text that the library cannot even parse is damaged, which is not the same as a wrong password.
@@ -331,7 +361,7 @@ Esito verify(const QString& programFolder, const QString& typed, bool upgradeLeg
     if (!upgradeLegacy)
         return Esito::Corrisponde;
     if (const auto hash = hashOf(form))
-        writeStore(path(programFolder), ini, *hash, true);
+        writeStore(path(programFolder), ini, *hash, true, markFor(form, *hash));
     return Esito::Corrisponde;
 }
 
@@ -348,7 +378,31 @@ bool change(const QString& programFolder, const QString& newPassword) {
     if (letta != Lettura::Letto && CartellaDatiCambiata(programFolder))
         return false;
     const auto hash = hashOf(form);
-    return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto);
+    return hash && writeStore(path(programFolder), ini, *hash, letta == Lettura::Letto, markFor(form, *hash));
+}
+
+bool holdsInitial(const QString& programFolder) {
+    IniFile ini;
+    if (readStore(path(programFolder), ini) != Lettura::Letto || ini.value.isEmpty())
+        return false;
+    if (isHash(ini.value))
+        return sodiumReady() && !ini.mark.isEmpty() && ini.mark == markOf(ini.value);
+    // The former enciphered form is read back without any cost.
+    const auto stored = Decrypt(QString::fromLatin1(ini.value));
+    return stored && Trimmed(*stored) == comparisonForm(PasswordIniziale());
+}
+
+QString refusal(const QString& programFolder) {
+    IniFile ini;
+    QString motivo;
+    (void)readStore(path(programFolder), ini, &motivo);
+    return motivo;
+}
+
+void tidy(const QString& programFolder) {
+    Cartella folder;
+    if (folder.apri(programFolder))
+        RimuoviTemporaneiAbbandonati(folder, {QFile::encodeName(QFileInfo(path(programFolder)).fileName())});
 }
 
 } // namespace PasswordStore

@@ -1,9 +1,11 @@
 #include "app/Applicazione.h"
 
 #include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/Aspetto.h"
 #include "app/CartellaCondivisa.h"
 #include "app/Cartelle.h"
+#include "app/IstanzaUnica.h"
 #include "app/Programma.h"
 #include "common/Clock.h"
 #include "common/OpenURL.h"
@@ -65,6 +67,13 @@ int Applicazione::run(int argc, char* argv[]) {
         scrivi(stderr, cartelle.testo);
         return 2;
     }
+    // A second start on the same data folder brings the running program's window forward instead.
+    IstanzaUnica istanza(cartelle.dati);
+    if (istanza.altraInCorso()) {
+        scrivi(stdout, QStringLiteral("Ornelta è già aperto sulla cartella dei dati ") + cartelle.dati +
+                           QStringLiteral(": la sua finestra è stata portata in primo piano.\n"));
+        return 0;
+    }
     impostaConversioni();
     Aspetto::impostaIcona();
     Aspetto::caricaTraduzioni();
@@ -79,8 +88,11 @@ int Applicazione::run(int argc, char* argv[]) {
     CartellaCondivisa condivisione;
     if (!condivisione.prepara(cartelle.dati, dialogs))
         return 1;
-    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder.
-    RiordinaCartellaPrivata(cartelle.dati);
+    // An export or a daily copy that a crash cut short is finished or removed before anyone looks at the folder, and
+    // so is a change of password.
+    if (const auto avviso = RiordinaCartellaPrivata(cartelle.dati))
+        dialogs.information(nullptr, *avviso);
+    PasswordStore::tidy(cartelle.dati);
     SystemClock clock;
     // Once a day, at the first start on any workstation: the daily copies past their days go, and the intolerances
     // past the period the room's settings give are emptied.
@@ -95,8 +107,10 @@ int Applicazione::run(int argc, char* argv[]) {
     QtPrintService printer;
     Servizi servizi{dialogs, opener, clock, printer, cartelle.dati, [] { QCoreApplication::quit(); }, cartelle.file};
 
-    // 3. The long-lived windows, in their order; none is shown yet.
-    Programma programma(servizi);
+    // 3. The long-lived windows, in their order: the login first, the others as soon as it is on the screen.
+    Programma programma(servizi, Programma::Creazione::LoginPrima);
+    QObject::connect(&istanza, &IstanzaUnica::richiesta, [&programma] { programma.finestre().portaInPrimoPiano(); });
+    istanza.ascolta();
     // 4. The event loop, starting with the main window: the login.
     programma.finestre().password->show();
     return app.exec();

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The texts of Qt's print dialog and printer properties that its Italian translation leaves in English, by the
-// translation context and the English text Qt asks for.
+// The texts of Qt's print dialog and printer properties that its Italian translation leaves in English, and the key
+// names it gives otherwise than an Italian keyboard and the program's help do ("Shift", "↖"), by the translation
+// context and the English text Qt asks for.
 class TestiMancanti final : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -52,6 +53,9 @@ private:
                 "Alcune opzioni avanzate sono in conflitto tra loro. Vuoi correggerle?");
             add("QPPDOptionsModel", "Name", "Nome");
             add("QPPDOptionsModel", "Value", "Valore");
+            // The shortcuts of the fields' context menus: "Ctrl+Maiusc+Z", as the hints and the help name keys.
+            add("QShortcut", "Shift", "Maiusc");
+            add("QShortcut", "Home", "Inizio");
             return t;
         }();
         return tabella;

@@ -46,69 +46,6 @@ QToolButton* immagine(QWidget* parent, const QString& nome, const QString& svg, 
     return pulsante;
 }
 
-// The menu's panel at its designed size, centred in the window, and smaller by the same ratio every way on a screen
-// too small for it, so that every command, "Esci" included, is always in view: each control keeps its designed place,
-// size, picture and font, scaled.
-class InScala final : public QObject {
-public:
-    InScala(QWidget* window, QWidget* panel, const QSize& designed)
-        : QObject(window), m_window(window), m_panel(panel), m_designed(designed) {
-        for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            Progetto p{w, w->geometry(), w->font().pointSizeF(), QSize()};
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                p.icona = b->iconSize();
-            if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull())
-                l->setScaledContents(true); // drawn at the designed size and the screen's ratio, shown smaller
-            w->setMinimumSize(0, 0);
-            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            m_progetti.push_back(p);
-        }
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::Resize)
-            place();
-        return false;
-    }
-
-private:
-    struct Progetto {
-        QPointer<QWidget> widget;
-        QRect geometry;
-        qreal points;
-        QSize icona;
-    };
-
-    void place() {
-        const qreal ratio = qMin(
-            1.0, qMin(qreal(m_window->width()) / m_designed.width(), qreal(m_window->height()) / m_designed.height()));
-        const QSize size = (QSizeF(m_designed) * ratio).toSize();
-        m_panel->setGeometry(
-            QRect(QPoint((m_window->width() - size.width()) / 2, (m_window->height() - size.height()) / 2), size));
-        const auto scaled = [ratio](int v) { return qRound(v * ratio); };
-        for (const Progetto& p : m_progetti) {
-            if (!p.widget)
-                continue;
-            const QRect g = p.geometry;
-            p.widget->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
-            if (p.points > 0) {
-                QFont font = p.widget->font();
-                font.setPointSizeF(p.points * ratio);
-                p.widget->setFont(font);
-            }
-            if (auto* b = qobject_cast<QAbstractButton*>(p.widget.data()); b && p.icona.isValid())
-                b->setIconSize((QSizeF(p.icona) * ratio).toSize());
-        }
-    }
-
-    QWidget* m_window;
-    QWidget* m_panel;
-    QSize m_designed;
-    std::vector<Progetto> m_progetti;
-};
-
 } // namespace
 
 TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
@@ -120,7 +57,8 @@ TfrmAvvio::TfrmAvvio(Servizi& servizi, Finestre& finestre, QWidget* parent)
     m_pannello->setObjectName(QStringLiteral("panContainer"));
     m_pannello->resize(DimensionePannello);
     creaControlli();
-    new InScala(this, m_pannello, DimensionePannello);
+    // Every command, "Esci" included, in view on a screen too small for the panel.
+    scaleToFit(this, m_pannello, DimensionePannello);
     FormCreate();
 }
 
@@ -209,6 +147,8 @@ void TfrmAvvio::creaControlli() {
         makeKeyboardCommand(comando);
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
+    // The arrows move as the commands stand: Right from the register's picture to the calendar's.
+    navigateByArrows(QList<QAbstractButton*>(std::begin(ordine), std::end(ordine)));
 }
 
 void TfrmAvvio::showEvent(QShowEvent* event) {

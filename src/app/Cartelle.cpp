@@ -2,6 +2,7 @@
 
 #include "access/PasswordIniziale.h"
 #include "files/FileSistema.h"
+#include "files/MontaggiAttesi.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -125,10 +126,30 @@ QString senzaValore(const QStringList& argomenti) {
     return ultimo == kOpzioneCartella || opzioniToolkitConValore().contains(ultimo) ? ultimo : QString();
 }
 
+// The unknown options as they were typed, dashes included ("--pippo", "-x"), without a value given with "=".
+QStringList comeScritte(const QStringList& nomi, const QStringList& argomenti) {
+    QStringList scritte;
+    for (const QString& nome : nomi) {
+        QString scritta = u'-' + nome;
+        for (const QString& a : argomenti.mid(1)) {
+            QString senzaTrattini = a.section(u'=', 0, 0);
+            const QString opzione = senzaTrattini;
+            while (senzaTrattini.startsWith(u'-'))
+                senzaTrattini.remove(0, 1);
+            if (a.startsWith(u'-') && senzaTrattini == nome) {
+                scritta = opzione;
+                break;
+            }
+        }
+        scritte << scritta;
+    }
+    return scritte;
+}
+
 QString erroreArgomenti(const Opzioni& o, const QStringList& argomenti, bool analizzati) {
     QString motivo;
     if (!analizzati) {
-        const QStringList sconosciute = o.parser.unknownOptionNames();
+        const QStringList sconosciute = comeScritte(o.parser.unknownOptionNames(), argomenti);
         const QString manca = senzaValore(argomenti);
         if (!sconosciute.isEmpty())
             motivo = QStringLiteral("opzione non riconosciuta: ") + sconosciute.join(u' ') + u'.';
@@ -335,6 +356,10 @@ std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle) {
     // one, with a fresh store in it, so it is refused.
     if (cartelle.dati.contains(QChar::ReplacementCharacter))
         return MessaggioCartellaDati(cartelle.dati);
+    // A share that the machine mounts and that is not mounted now leaves a bare folder of the local disk at its place:
+    // nothing is made there.
+    if (const auto mancante = MontaggioMancanteDi(cartelle.dati))
+        return MessaggioMontaggioMancante(cartelle.dati, *mancante);
     Cammino cammino;
     if (!cammino.crea(cartelle.dati) || !CartellaScrivibile(cartelle.dati) ||
         CreaStoreIniziale(cartelle.dati) == StoreIniziale::Errore) {

@@ -59,5 +59,6 @@ bool CartellaScrivibile(const QString& cartella);
 // for its owner alone (0700), or for the group too (02770) inside a folder that a group shares (setgid), whatever
 // the umask; checks that it can be written and, unless the run is portable, puts the initial password store there
 // when there is none. Gives the message for the user when the folder cannot be used, a name that cannot be written
-// as the file system's bytes included; nothing is left behind then, not even the folders it made.
+// as the file system's bytes included, or when it lies on a share that this machine mounts (/etc/fstab, a systemd
+// unit) and that is not mounted now; nothing is left behind then, not even the folders it made.
 std::optional<QString> PreparaCartellaDati(const Cartelle& cartelle);

@@ -14,9 +14,12 @@
 #include "summaries/RiepGiornaliero.h"
 #include "summaries/RiepIntervallo.h"
 #include "summaries/RiepMensile.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QTimer>
 
 QWidget* FinestreProgramma::finestra(Finestra finestra) const {
     switch (finestra) {
@@ -45,6 +48,8 @@ QWidget* FinestreProgramma::finestra(Finestra finestra) const {
 }
 
 bool FinestreProgramma::mostra(Finestra scelta) {
+    if (m_completa)
+        m_completa();
     QWidget* w = finestra(scelta);
     if (!w)
         return false;
@@ -100,6 +105,26 @@ bool FinestreProgramma::mostraScheda(QWidget* sopra, const TScheda& scheda, qint
     return !prenotazioni || prenotazioni->apriScheda(sopra, scheda, posizione);
 }
 
+void FinestreProgramma::portaInPrimoPiano() {
+    QWidget* w = QApplication::activeModalWidget();
+    for (Finestra f : {Finestra::Password, Finestra::Avvio, Finestra::CambiaPassword, Finestra::Prenotazioni,
+                       Finestra::CalendarioServizi, Finestra::RiepAnnuale, Finestra::RiepGiornaliero,
+                       Finestra::RiepMensile, Finestra::RiepIntervallo, Finestra::Servizio}) {
+        if (w)
+            break;
+        if (QWidget* candidata = finestra(f); candidata && candidata->isVisible())
+            w = candidata;
+    }
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->raise();
+    w->activateWindow();
+    // A desktop that keeps other programs from taking the focus shows at least that the window wants it.
+    QApplication::alert(w);
+}
+
 QString FinestreProgramma::campoCalendario(QStringView nome) const {
     return calendarioServizi ? calendarioServizi->campo(nome) : QString();
 }
@@ -123,25 +148,66 @@ bool FinestreProgramma::apriNelRegistro(QWidget* sopra, const QString& anno, con
     return riprendi(Finestra::Prenotazioni);
 }
 
-template <class W> W* Programma::crea(Servizi& servizi) {
-    auto* finestra = new W(servizi, m_finestre);
+template <class W> W* Programma::crea() {
+    auto* finestra = new W(m_servizi, m_finestre);
     m_ordine.push_back(finestra);
     return finestra;
 }
 
-Programma::Programma(Servizi& servizi) : m_finestre(servizi) {
+namespace {
+
+// Calls its action once, in the event loop, after the login's first drawing has reached the screen.
+class DopoIlPrimoDisegno final : public QObject {
+public:
+    DopoIlPrimoDisegno(QWidget* finestra, std::function<void()> azione)
+        : QObject(finestra), m_azione(std::move(azione)) {
+        finestra->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued behind the drawing, which is flushed to the screen before the loop takes the next event.
+            QTimer::singleShot(0, this, [this] {
+                m_azione();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_azione;
+};
+
+} // namespace
+
+Programma::Programma(Servizi& servizi, Creazione creazione) : m_servizi(servizi), m_finestre(servizi) {
+    m_finestre.password = crea<TfrmPassword>();
+    m_attesa = std::make_unique<IndicatoreAttesa>();
+    if (creazione == Creazione::Tutte) {
+        completa();
+        return;
+    }
+    m_finestre.m_completa = [this] { completa(); };
+    new DopoIlPrimoDisegno(m_finestre.password, [this] { completa(); });
+}
+
+void Programma::completa() {
+    if (m_finestre.avvio)
+        return;
+    m_finestre.m_completa = nullptr;
     // Each window is stored as soon as it exists, so a window created later already finds the earlier ones.
-    m_finestre.password = crea<TfrmPassword>(servizi);
-    m_finestre.avvio = crea<TfrmAvvio>(servizi);
-    m_finestre.cambiaPassword = crea<TfrmCambiaPassword>(servizi);
-    m_finestre.prenotazioni = crea<TfrmPrenotazioni>(servizi);
-    m_finestre.calendarioServizi = crea<TfrmCalendarioServizi>(servizi);
-    m_finestre.riepAnnuale = crea<TfrmRiepAnnuale>(servizi);
-    m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>(servizi);
-    m_finestre.riepMensile = crea<TfrmRiepMensile>(servizi);
-    m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>(servizi);
-    m_finestre.servizio = crea<TfrmServizio>(servizi);
-    MostraAttesaDelleAltrePostazioni();
+    m_finestre.avvio = crea<TfrmAvvio>();
+    m_finestre.cambiaPassword = crea<TfrmCambiaPassword>();
+    m_finestre.prenotazioni = crea<TfrmPrenotazioni>();
+    m_finestre.calendarioServizi = crea<TfrmCalendarioServizi>();
+    m_finestre.riepAnnuale = crea<TfrmRiepAnnuale>();
+    m_finestre.riepGiornaliero = crea<TfrmRiepGiornaliero>();
+    m_finestre.riepMensile = crea<TfrmRiepMensile>();
+    m_finestre.riepIntervallo = crea<TfrmRiepIntervallo>();
+    m_finestre.servizio = crea<TfrmServizio>();
 }
 
 Programma::~Programma() {

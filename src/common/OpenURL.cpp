@@ -45,15 +45,15 @@ QString TMisc::launcher() {
     return launcherProgram();
 }
 
-void TMisc::Open(const QString& sCommand) {
+bool TMisc::Open(const QString& sCommand) {
     const QStringList args = arguments(sCommand);
     if (args.isEmpty())
-        return;
+        return false;
     // The opener is started with an argument list, never through a shell, so quotes, semicolons and $(...) in
-    // a path or address stay inert text. Its outcome is not looked at.
+    // a path or address stay inert text. What it then does is not looked at.
     if (QProcess::startDetached(launcher(), args))
-        return;
+        return true;
     // No desktop opener installed: Qt's own desktop service, which does not use a shell either.
     const QString t = args.first();
-    QDesktopServices::openUrl(hasScheme(t) ? QUrl(t, QUrl::TolerantMode) : QUrl::fromLocalFile(t));
+    return QDesktopServices::openUrl(hasScheme(t) ? QUrl(t, QUrl::TolerantMode) : QUrl::fromLocalFile(t));
 }

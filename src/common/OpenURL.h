@@ -7,8 +7,9 @@
 class TMisc final {
 public:
     TMisc() = delete;
-    // Returns at once; a failure shows nothing. Enclosing double quotes are removed; no shell is involved.
-    static void Open(const QString& sCommand);
+    // Returns at once. Enclosing double quotes are removed; no shell is involved. False when there is no program on
+    // this computer to hand the target to (no desktop opener installed): the caller may say so.
+    static bool Open(const QString& sCommand);
     // The target as handed to the desktop: without its enclosing double quotes.
     static QString target(const QString& sCommand);
     // The argument list given to the desktop's opener: one argument, the address as it is or the document's
@@ -19,14 +20,15 @@ public:
     static QString launcher();
 };
 
-// The seam through which windows reach TMisc::Open; tests record the arguments instead.
+// The seam through which windows reach TMisc::Open; tests record the arguments instead. False when nothing could
+// take the target.
 class Opener {
 public:
     virtual ~Opener() = default;
-    virtual void open(const QString& command) = 0;
+    virtual bool open(const QString& command) = 0;
 };
 
 class DesktopOpener final : public Opener {
 public:
-    void open(const QString& command) override { TMisc::Open(command); }
+    bool open(const QString& command) override { return TMisc::Open(command); }
 };

@@ -1,6 +1,7 @@
 #include "export/EsportaFogli.h"
 
 #include "files/Cartella.h"
+#include "files/CartellaDati.h"
 #include "files/CartellaPrivata.h"
 #include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
@@ -93,12 +94,20 @@ bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFold
 
     if (!dati.apri(programFolder))
         return fallito("Impossibile aprire la cartella", {}, errno);
-    RiordinaCartellaPrivata(dati);
+    // As for a save: nothing goes into a data folder that is no longer the one the program started on (the bare
+    // mount point of a share unmounted meanwhile).
+    if (CartellaDatiCambiata(dati)) {
+        if (errore)
+            *errore = MessaggioCartellaCambiata(programFolder);
+        return false;
+    }
+    (void)RiordinaCartellaPrivata(dati);
     rimuoviTemporaneiVecchi(dati);
     Cartella privata;
     if (!ApriCartellaPrivata(dati, privata, true)) {
-        const int codice = errno;
-        return fallito("Impossibile preparare la cartella", NomeCartellaPrivata(), codice);
+        if (errore)
+            *errore = RigaCartellaPrivata(dati, errno);
+        return false;
     }
     const mode_t nuovo = ModiPerCartella(dati.stato()).file;
 

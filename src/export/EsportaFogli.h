@@ -13,8 +13,9 @@ class TabellaEsportazione;
 // pair in place is always one export's. When anything fails no temporary file is left and the previous pair stays
 // as it was. A new file gives nothing to other accounts (0600, or 0660 in a folder shared by a group); a replaced
 // file of the user's keeps its mode. What earlier exports or copies left behind when interrupted is removed first.
-// On failure returns false and, when asked, says in Italian which file failed and why in `errore`. `avanzamento`
-// hears how the writing goes; when it answers false the export ends as a failure would, before any file has taken
-// its place.
+// A data folder that is no longer the one the program started on (CartellaDatiCambiata) gets nothing. On failure
+// returns false and, when asked, says in Italian which file failed and why in `errore` (for a data folder that changed,
+// the message a save shows, MessaggioCartellaCambiata). `avanzamento` hears how the writing goes; when it answers
+// false the export ends as a failure would, before any file has taken its place.
 bool EsportaFogli(const TabellaEsportazione& tabella, const QString& programFolder, const LarghezzeColonne& larghezze,
                   QString* errore = nullptr, const AvanzamentoEsportazione& avanzamento = {});

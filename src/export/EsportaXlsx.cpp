@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "common/Helpers.h"
 #include "common/NumeriC.h"
+#include "export/ValoreCella.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
 
@@ -149,6 +151,18 @@ int codiceDi(lxw_error e) {
     default:
         return EIO;
     }
+}
+
+// The library does not always notice a full disk while it packs the workbook: a write into its zip is buffered and
+// lost when the file is closed, and the finished file is then found incomplete, with no reason given. At its height
+// the packing holds the sheet a second time besides the zip; a failure without a reason that leaves less room on the
+// disk than that, once the library's own temporaries are gone, was for lack of room.
+int motivoDelPacchetto(int codice, int lettura, qint64 foglio) {
+    struct statvfs disco;
+    if (codice == EIO && lettura >= 0 && ::fstatvfs(lettura, &disco) == 0 &&
+        static_cast<qint64>(disco.f_bavail) * static_cast<qint64>(disco.f_frsize) < foglio + (qint64(1) << 20))
+        return ENOSPC;
+    return codice;
 }
 
 // Releases a workbook that will not be written. The library leaves the sheet's temporary file open when a workbook
@@ -324,11 +338,39 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
     lxw_format* testoSuPiuRighe = workbook_add_format(libro);
     format_set_num_format_index(testoSuPiuRighe, kFormatoTesto);
     format_set_text_wrap(testoSuPiuRighe);
+    // The persons, the amounts and the dates are numbers, which a sum adds up: whole numbers (Excel's built-in format
+    // 1, "0"), euros with two decimals (the format an Italian Excel writes), dates as the program writes them.
+    lxw_format* intero = workbook_add_format(libro);
+    format_set_num_format_index(intero, 1);
+    lxw_format* importo = workbook_add_format(libro);
+    format_set_num_format(importo, "[$\xE2\x82\xAC-410] #,##0.00");
+    lxw_format* data = workbook_add_format(libro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    std::array<ValoreCella::Genere, TabellaEsportazione::NumeroColonne> generi{};
+    std::array<lxw_format*, TabellaEsportazione::NumeroColonne> formati{};
+    for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
+        generi[size_t(c)] = ValoreCella::DellaColonna(c);
+        switch (generi[size_t(c)]) {
+        case ValoreCella::Genere::Intero:
+            formati[size_t(c)] = intero;
+            break;
+        case ValoreCella::Genere::Importo:
+            formati[size_t(c)] = importo;
+            break;
+        case ValoreCella::Genere::Data:
+            formati[size_t(c)] = data;
+            break;
+        case ValoreCella::Genere::Testo:
+            formati[size_t(c)] = testo;
+            break;
+        }
+    }
 
     lxw_error e = LXW_NO_ERROR;
     for (int c = 0; c < TabellaEsportazione::NumeroColonne && !e; ++c)
         e = worksheet_set_column_pixels(foglio, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                        static_cast<uint32_t>(qMax(0, larghezze[static_cast<size_t>(c)])), testo);
+                                        static_cast<uint32_t>(qMax(0, larghezze[static_cast<size_t>(c)])),
+                                        formati[size_t(c)]);
     worksheet_freeze_panes(foglio, 1, 0);
     if (!e)
         e = worksheet_autofilter(foglio, 0, 0, static_cast<lxw_row_t>(tabella.righe()),
@@ -349,11 +391,28 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
         bool scritta = false;
         for (int colonna = 0; colonna < TabellaEsportazione::NumeroColonne && !e; ++colonna) {
             const QString* typed = modifiche ? riga.modificato(colonna) : nullptr;
+            const auto r = static_cast<lxw_row_t>(riga.riga() + 1);
+            const auto c = static_cast<lxw_col_t>(colonna);
+            if (const ValoreCella::Genere genere = generi[size_t(colonna)]; genere != ValoreCella::Genere::Testo) {
+                const QByteArray scritto = typed ? typed->toUtf8() : QByteArray();
+                const QByteArrayView valore = typed ? QByteArrayView(scritto) : riga.grezzo(colonna);
+                if (genere == ValoreCella::Genere::Data) {
+                    if (const auto giorno = ValoreCella::Data(valore)) {
+                        lxw_datetime dt{giorno->year(), giorno->month(), giorno->day(), 0, 0, 0};
+                        e = worksheet_write_datetime(foglio, r, c, &dt, data);
+                        scritta = true;
+                        continue;
+                    }
+                } else if (const auto numero = ValoreCella::Numero(valore, genere)) {
+                    e = worksheet_write_number(foglio, r, c, *numero, formati[size_t(colonna)]);
+                    scritta = true;
+                    continue;
+                }
+            }
             const char* t = typed ? cella.daTesto(*typed) : cella.daGrezzo(riga.grezzo(colonna));
             if (cella.vuoto())
                 continue;
-            e = worksheet_write_string(foglio, static_cast<lxw_row_t>(riga.riga() + 1), static_cast<lxw_col_t>(colonna),
-                                       t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
+            e = worksheet_write_string(foglio, r, c, t, cella.suPiuRighe() ? testoSuPiuRighe : testo);
             scritta = true;
         }
         righeScritte += scritta;
@@ -378,12 +437,13 @@ bool EsportaXlsx(const TabellaEsportazione& tabella, const QString& percorso, co
         abbandona(libro, foglio);
         return fallito(c);
     }
+    const qint64 foglioScritto = foglio->optimize_tmpfile ? std::ftell(foglio->optimize_tmpfile) : 0;
     errno = 0;
     e = workbook_close(libro);
     if (e)
-        return fallito(codiceDi(e));
+        return fallito(motivoDelPacchetto(codiceDi(e), lettura, foglioScritto));
     if (!verificaFoglio(percorso, lettura, righeScritte))
-        return fallito(EIO);
+        return fallito(motivoDelPacchetto(EIO, lettura, foglioScritto));
     if (avanzamento && !avanzamento(FaseEsportazione::CompletamentoXlsx, 1, 0))
         return fallito(ECANCELED);
     return true;

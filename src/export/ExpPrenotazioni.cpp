@@ -5,6 +5,7 @@
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/ModelloEsportazione.h"
+#include "files/CartellaDati.h"
 #include "help/Guida.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
@@ -265,6 +266,11 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
         int(FaseEsportazione::FileXls));
     if (scrittura.annullato() && !ok)
         return;
+    if (!ok && CartellaDatiCambiata(m_servizi.programFolder)) {
+        // The message of a save refused for the same reason: it is not about an open file.
+        m_servizi.dialogs.plain(this, MessaggioCartellaCambiata(m_servizi.programFolder));
+        return;
+    }
     if (!ok) {
         // The reason on a line of its own: a full disk or a folder that cannot be written is no open file.
         m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.") +
@@ -276,10 +282,19 @@ void TfrmExpPrenotazioni::cmdEsportaClick() {
     mostraCartella(true);
     // The workbook is the one to open: every spreadsheet program opens it as it is, without a warning about its
     // format.
-    if (m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
-                                             QStringLiteral("\r\n\r\n") +
-                                             QStringLiteral("Si vuole aprire il file di Excel?")))
-        m_servizi.opener.open(QLatin1Char('"') + PercorsoEsportazioneXlsx(m_servizi.programFolder) + QLatin1Char('"'));
+    if (!m_servizi.dialogs.question(this, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
+                                              QStringLiteral("\r\n\r\n") +
+                                              QStringLiteral("Si vuole aprire il file di Excel?")))
+        return;
+    const QString xlsx = PercorsoEsportazioneXlsx(m_servizi.programFolder);
+    // Without a desktop opener nothing would happen at all: the user is told where the file is instead.
+    if (!m_servizi.opener.open(QLatin1Char('"') + xlsx + QLatin1Char('"')))
+        m_servizi.dialogs.plain(this, QStringLiteral("Attenzione: nessun programma di questo computer ha potuto aprire "
+                                                     "il file di Excel.") +
+                                          QStringLiteral("\n\r\n\r") + QDir::toNativeSeparators(xlsx) +
+                                          QStringLiteral("\n\r\n\r") +
+                                          QStringLiteral("Per aprirlo occorrono un programma per i fogli di calcolo, "
+                                                         "come LibreOffice Calc, e il pacchetto xdg-utils."));
 }
 
 void TfrmExpPrenotazioni::cmdGuidaClick() {

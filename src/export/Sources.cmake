@@ -1,6 +1,7 @@
 target_sources(ornelta_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TabellaEsportazione.h ${CMAKE_CURRENT_LIST_DIR}/TabellaEsportazione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EsportaExcel.h ${CMAKE_CURRENT_LIST_DIR}/EsportaExcel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ValoreCella.h ${CMAKE_CURRENT_LIST_DIR}/ValoreCella.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EsportaXlsx.h ${CMAKE_CURRENT_LIST_DIR}/EsportaXlsx.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EsportaFogli.h ${CMAKE_CURRENT_LIST_DIR}/EsportaFogli.cpp
 )

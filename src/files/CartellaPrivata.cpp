@@ -1,12 +1,17 @@
 #include "files/CartellaPrivata.h"
 
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
+#include "files/MotivoErrore.h"
 #include "files/PuntiDiProva.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -42,17 +47,38 @@ private:
     int m_fd = -1;
 };
 
-// One line of the journal: the temporary, its destination, and the replaced file's second name (or kNessuno,
-// kNonConservato).
+// One line of the journal: the temporary, its destination, the replaced file's second name (or kNessuno,
+// kNonConservato), and the prints of the file the step replaces and of the temporary that takes its place.
 struct Voce {
     QByteArray nuovo;
     QByteArray destinazione;
     QByteArray precedente;
+    QByteArray sostituito;
+    QByteArray impronta;
 };
 
 bool esiste(const Cartella& cartella, const QByteArray& nome) {
     struct stat st;
     return ::fstatat(cartella.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// What stands at a name, as far as a step can tell one file from another: device, inode, size and time of change
+// (kNessuno when nothing does, kIgnota when it cannot be told). Another export that replaced the file since has
+// another inode; one that wrote into it, another size or time.
+const QByteArray kIgnota = QByteArrayLiteral("?");
+QByteArray impronta(const Cartella& cartella, const QByteArray& nome) {
+    struct stat st;
+    if (::fstatat(cartella.fd(), nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? kNessuno : kIgnota;
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
+           QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// Whether the file at the destination is still `attesa`: a print that cannot be told matches nothing.
+bool ancora(const Cartella& dati, const QByteArray& destinazione, const QByteArray& attesa) {
+    const QByteArray ora = impronta(dati, destinazione);
+    return ora != kIgnota && ora == attesa;
 }
 
 bool conservato(const QByteArray& precedente) {
@@ -75,24 +101,39 @@ QByteArray conserva(const Cartella& privata, const Cartella& dati, const QByteAr
     return kNonConservato;
 }
 
-// Carries out a step, or finishes one a crash cut short: the moves in order, skipping those already made. When
-// one fails, those before it are undone. Then what the step left behind goes, and last its journal.
-bool esegui(const Cartella& privata, const Cartella& dati, const QList<Voce>& voci, QByteArray* fallito) {
+enum class Passo { Fatto, Fallito, Superato };
+
+// Carries out a step, or finishes one a crash cut short: the moves in order, skipping those already made. Each move
+// goes only where the destination is still the file the step replaces, and a move already made counts only while its
+// file is still in place: otherwise another program (another account's export, on a shared folder) has replaced the
+// files since, and the step is over as it stands, so that the files in place stay all of that other one. When a move
+// fails or is overtaken, those before it are undone where their file is still in place. Then what the step left
+// behind goes, and last its journal.
+Passo esegui(const Cartella& privata, const Cartella& dati, const QList<Voce>& voci, QByteArray* fallito) {
     qsizetype rotta = -1;
     int codice = 0;
+    bool superato = false;
     for (qsizetype i = 0; i < voci.size(); ++i) {
         const Voce& v = voci.at(i);
-        if (!esiste(privata, v.nuovo))
-            continue;
-        PuntoDiProva("sposta", v.destinazione);
-        if (::renameat(privata.fd(), v.nuovo.constData(), dati.fd(), v.destinazione.constData()) != 0) {
+        if (!esiste(privata, v.nuovo)) {
+            if (ancora(dati, v.destinazione, v.impronta))
+                continue;
+            superato = true;
+        } else if (!ancora(dati, v.destinazione, v.sostituito)) {
+            superato = true;
+        } else {
+            PuntoDiProva("sposta", v.destinazione);
+            if (::renameat(privata.fd(), v.nuovo.constData(), dati.fd(), v.destinazione.constData()) == 0)
+                continue;
             codice = errno;
-            rotta = i;
-            break;
         }
+        rotta = i;
+        break;
     }
     for (qsizetype j = rotta - 1; j >= 0; --j) {
         const Voce& v = voci.at(j);
+        if (!ancora(dati, v.destinazione, v.impronta))
+            continue;
         if (v.precedente == kNessuno)
             ::unlinkat(dati.fd(), v.destinazione.constData(), 0);
         else if (conservato(v.precedente))
@@ -109,47 +150,40 @@ bool esegui(const Cartella& privata, const Cartella& dati, const QList<Voce>& vo
     ::unlinkat(privata.fd(), kGiornale, 0);
     (void)privata.sincronizza();
     if (rotta < 0)
-        return true;
+        return Passo::Fatto;
     if (fallito)
         *fallito = voci.at(rotta).destinazione;
-    errno = codice;
-    return false;
+    errno = superato ? ErroreFileSostituito : codice;
+    return superato ? Passo::Superato : Passo::Fallito;
 }
 
 bool nomeSemplice(const QByteArray& nome) {
     return !nome.isEmpty() && nome != "." && nome != ".." && !nome.contains('/') && !nome.contains('\0');
 }
 
+bool improntaValida(const QByteArray& impronta, bool nessuna) {
+    static const QRegularExpression modello(QStringLiteral("^\\d{1,20}:\\d{1,20}:\\d{1,20}:-?\\d{1,20}\\.\\d{1,9}$"));
+    return (nessuna && impronta == kNessuno) || modello.match(QLatin1StringView(impronta)).hasMatch();
+}
+
 // The journal as written; empty when there is none or it is not one (then it is removed: nothing can be done with
-// it).
+// it, and the temporaries it named go with the next tidying).
 QList<Voce> leggiGiornale(const Cartella& privata) {
-    const int fd = ::openat(privata.fd(), kGiornale, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<QByteArray> letto = LeggiFilePiccolo(privata, kGiornale, kMassimoGiornale);
+    if (!letto && errno == ENOENT)
         return {};
-    QByteArray testo(kMassimoGiornale + 1, Qt::Uninitialized);
-    qsizetype letti = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, testo.data() + letti, static_cast<size_t>(testo.size() - letti));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        letti += n;
-        if (letti == testo.size())
-            break;
-    }
-    ::close(fd);
-    testo.truncate(letti);
+    const QByteArray testo = letto.value_or(QByteArray());
     QList<Voce> voci;
-    bool valido = letti <= kMassimoGiornale && testo.endsWith('\n');
+    bool valido = testo.endsWith('\n');
     for (const QByteArray& riga : testo.split('\n')) {
         if (riga.isEmpty() || !valido)
             continue;
         const QList<QByteArray> parti = riga.split('/');
-        valido = parti.size() == 3 && NomeTemporaneo(parti[0]) && nomeSemplice(parti[1]) &&
-                 (parti[2] == kNessuno || parti[2] == kNonConservato || NomeTemporaneo(parti[2]));
+        valido = parti.size() == 5 && NomeTemporaneo(parti[0]) && nomeSemplice(parti[1]) &&
+                 (parti[2] == kNessuno || parti[2] == kNonConservato || NomeTemporaneo(parti[2])) &&
+                 improntaValida(parti[3], true) && improntaValida(parti[4], false);
         if (valido)
-            voci.append({parti[0], parti[1], parti[2]});
+            voci.append({parti[0], parti[1], parti[2], parti[3], parti[4]});
     }
     if (!valido || voci.isEmpty()) {
         ::unlinkat(privata.fd(), kGiornale, 0);
@@ -176,17 +210,25 @@ bool scriviTutto(int fd, const QByteArray& testo) {
 bool scriviGiornale(const Cartella& privata, const QList<Voce>& voci) {
     QByteArray testo;
     for (const Voce& v : voci)
-        testo += v.nuovo + '/' + v.destinazione + '/' + v.precedente + '\n';
+        testo += v.nuovo + '/' + v.destinazione + '/' + v.precedente + '/' + v.sostituito + '/' + v.impronta + '\n';
     FileTemporaneo giornale;
     return giornale.crea(privata, kGiornale, 0600) && scriviTutto(giornale.fd(), testo) && giornale.sincronizza() &&
            giornale.sostituisci(privata, kGiornale) && privata.sincronizza();
 }
 
-// Under the lock.
-void riprendi(const Cartella& privata, const Cartella& dati) {
+// Under the lock. A step overtaken since by another program is named in the answer.
+std::optional<QString> riprendi(const Cartella& privata, const Cartella& dati) {
     const QList<Voce> voci = leggiGiornale(privata);
-    if (!voci.isEmpty())
-        esegui(privata, dati, voci, nullptr);
+    if (voci.isEmpty() || esegui(privata, dati, voci, nullptr) != Passo::Superato)
+        return std::nullopt;
+    QStringList nomi;
+    for (const Voce& v : voci)
+        nomi << QDir::toNativeSeparators(dati.percorsoDi(v.destinazione));
+    return QStringLiteral("Attenzione: un'esportazione interrotta da un arresto del programma non è stata completata, "
+                          "perché nel frattempo un altro programma o un'altra postazione ha sostituito i file\n\n") +
+           nomi.join(u'\n') +
+           QStringLiteral("\n\nI file restano quelli che ha scritto l'altro programma. Per avere i dati di questa "
+                          "postazione, esportarli di nuovo.");
 }
 
 } // namespace
@@ -220,16 +262,39 @@ bool ApriCartellaPrivata(const Cartella& dati, Cartella& privata, bool crea) {
     return true;
 }
 
+QString RigaCartellaPrivata(const Cartella& dati, int codice) {
+    const QString cartella = QDir::toNativeSeparators(dati.percorsoDi(NomeCartellaPrivata()));
+    const QString inizio = QStringLiteral("Impossibile preparare la cartella ") + cartella + QStringLiteral(": ");
+    struct stat st;
+    if (codice != EPERM || ::fstatat(dati.fd(), NomeCartellaPrivata().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(st.st_mode))
+        return RigaErrore(QStringLiteral("Impossibile preparare la cartella"), dati.percorsoDi(NomeCartellaPrivata()),
+                          codice);
+    if (st.st_uid == ::geteuid())
+        return inizio + QStringLiteral("si trova su un disco che non permette di riservarla a questo utente.");
+    const struct passwd* pw = ::getpwuid(st.st_uid);
+    const QString proprietario = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+    return inizio + QStringLiteral("appartiene all'utente «%1», non a questo: il programma tiene lì i file che sta "
+                                   "scrivendo e non può usare una cartella di un altro utente. Cancellarla (se non si "
+                                   "riesce, chiedere all'utente «%1» o all'amministratore del computer di farlo), "
+                                   "poi riprovare.")
+                        .arg(proprietario);
+}
+
 bool SpostaInsieme(const Cartella& privata, const Cartella& dati, const QList<Spostamento>& spostamenti,
                    QByteArray* fallito) {
     BloccoSpostamenti blocco;
     if (!blocco.prendi(privata, true))
         return false;
-    riprendi(privata, dati);
+    // A step overtaken since needs no word here: this one replaces the files anyway.
+    (void)riprendi(privata, dati);
 
     QList<Voce> voci;
-    for (const Spostamento& s : spostamenti)
-        voci.append({s.nuovo->nome(), s.destinazione, conserva(privata, dati, s.destinazione)});
+    for (const Spostamento& s : spostamenti) {
+        const QByteArray sostituito = impronta(dati, s.destinazione);
+        voci.append({s.nuovo->nome(), s.destinazione, conserva(privata, dati, s.destinazione), sostituito,
+                     impronta(privata, s.nuovo->nome())});
+    }
     if (!scriviGiornale(privata, voci)) {
         const int codice = errno;
         for (const Voce& v : voci)
@@ -242,22 +307,24 @@ bool SpostaInsieme(const Cartella& privata, const Cartella& dati, const QList<Sp
     // From here the journal decides what becomes of the temporaries.
     for (const Spostamento& s : spostamenti)
         s.nuovo->dimentica();
-    return esegui(privata, dati, voci, fallito);
+    return esegui(privata, dati, voci, fallito) == Passo::Fatto;
 }
 
-void RiordinaCartellaPrivata(const Cartella& dati) {
+std::optional<QString> RiordinaCartellaPrivata(const Cartella& dati) {
     Cartella privata;
     if (!ApriCartellaPrivata(dati, privata, false))
-        return;
+        return std::nullopt;
     BloccoSpostamenti blocco;
     if (!blocco.prendi(privata, false))
-        return;
-    riprendi(privata, dati);
+        return std::nullopt;
+    const std::optional<QString> superato = riprendi(privata, dati);
     RimuoviTemporaneiAbbandonati(privata);
+    return superato;
 }
 
-void RiordinaCartellaPrivata(const QString& cartellaDati) {
+std::optional<QString> RiordinaCartellaPrivata(const QString& cartellaDati) {
     Cartella dati;
-    if (dati.apri(cartellaDati))
-        RiordinaCartellaPrivata(dati);
+    if (!dati.apri(cartellaDati))
+        return std::nullopt;
+    return RiordinaCartellaPrivata(dati);
 }

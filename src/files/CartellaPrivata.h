@@ -4,6 +4,8 @@
 #include "files/FileTemporaneo.h"
 
 #include <QList>
+#include <QString>
+#include <optional>
 
 // The program's private folder inside a data folder, ".ornelta-<uid>": one for each account, that account's alone
 // (0700; 02700 in a group's folder, so that what is made there takes the folder's group). The export and the daily
@@ -15,6 +17,9 @@ QByteArray NomeCartellaPrivata();
 // is a link (ELOOP), that belongs to another account or that other accounts may write (EPERM) is refused. False
 // with errno set.
 bool ApriCartellaPrivata(const Cartella& dati, Cartella& privata, bool crea);
+// The line of a warning for a private folder that could not be opened with the error `codice`: a folder of that name
+// that another account owns is named with its owner, and what to do.
+QString RigaCartellaPrivata(const Cartella& dati, int codice);
 
 // One file of a step: a finished temporary of the private folder and its name in the data folder.
 struct Spostamento {
@@ -35,6 +40,8 @@ bool SpostaInsieme(const Cartella& privata, const Cartella& dati, const QList<Sp
 
 // Tidies what interrupted writes left in the private folder of `dati`: finishes a step that a crash cut short, then
 // removes the temporaries that nobody holds. Does nothing where there is no private folder, or while another
-// process is moving files in (it tidies up itself afterwards).
-void RiordinaCartellaPrivata(const Cartella& dati);
-void RiordinaCartellaPrivata(const QString& cartellaDati);
+// process is moving files in (it tidies up itself afterwards). A step whose files another program replaced since is
+// not finished but dropped, so that the files in place stay all of that program's: then the answer tells the user, in
+// Italian.
+std::optional<QString> RiordinaCartellaPrivata(const Cartella& dati);
+std::optional<QString> RiordinaCartellaPrivata(const QString& cartellaDati);

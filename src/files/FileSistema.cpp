@@ -1,5 +1,7 @@
 #include "files/FileSistema.h"
 
+#include "files/AttesaCartella.h"
+#include "files/PuntiDiProva.h"
 #include "files/TipoFileSistema.h"
 
 #include <QFile>
@@ -7,15 +9,34 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
-AttesaBlocco& attesaBlocco() {
-    static AttesaBlocco avviso;
-    return avviso;
+// The name of the open file, for a line that says what is waited for; empty when it cannot be told.
+QString nomeDi(int fd) {
+    char percorso[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), percorso, sizeof percorso);
+    if (n <= 0 || n == sizeof percorso)
+        return {};
+    const QByteArray tutto(percorso, n);
+    return QFile::decodeName(tutto.mid(tutto.lastIndexOf('/') + 1));
+}
+
+QString attesaBlocco(int fd) {
+    const QString nome = nomeDi(fd);
+    return nome.isEmpty() ? QStringLiteral("In attesa di un file in uso su un'altra postazione...")
+                          : QStringLiteral("In attesa del file %1, in uso su un'altra postazione...").arg(nome);
+}
+
+QString attesaRete(int fd) {
+    const QString nome = nomeDi(fd);
+    return nome.isEmpty() ? QStringLiteral("In attesa della cartella di rete...")
+                          : QStringLiteral("In attesa della cartella di rete per il file %1...").arg(nome);
 }
 
 bool provaBlocco(int fd, int comando, struct flock& fl) {
@@ -28,14 +49,6 @@ bool provaBlocco(int fd, int comando, struct flock& fl) {
 
 } // namespace
 
-void ImpostaAttesaBlocco(AttesaBlocco avviso) {
-    attesaBlocco() = std::move(avviso);
-}
-
-const AttesaBlocco& AttesaBloccoImpostata() {
-    return attesaBlocco();
-}
-
 bool BloccaByte(int fd, short tipo, off_t start, off_t length) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
@@ -47,14 +60,8 @@ bool BloccaByte(int fd, short tipo, off_t start, off_t length) {
         return true;
     if (tipo == F_UNLCK || (errno != EAGAIN && errno != EACCES))
         return false;
-    const AttesaBlocco& avviso = attesaBlocco();
-    if (avviso)
-        avviso(true);
-    const bool preso = provaBlocco(fd, F_OFD_SETLKW, fl);
-    const int err = errno;
-    if (avviso)
-        avviso(false);
-    errno = err;
+    bool preso = false;
+    AttendiCartella(attesaBlocco(fd), [&] { preso = provaBlocco(fd, F_OFD_SETLKW, fl); });
     return preso;
 }
 
@@ -65,14 +72,20 @@ bool SuDiscoLocale(int fd) {
 
 std::optional<off_t> LunghezzaAggiornata(int fd, bool locale) {
     if (!locale) {
-        // Only the answer matters here: a failed flush of a descriptor that wrote nothing loses nothing, and the
-        // attribute read below still reports a file that cannot be reached.
-        const int err = errno;
-        (void)::fdatasync(fd);
-        errno = err;
-        struct statx sx;
-        if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0 && (sx.stx_mask & STATX_SIZE))
-            return static_cast<off_t>(sx.stx_size);
+        std::optional<off_t> lunghezza;
+        AttendiCartella(attesaRete(fd), [&] {
+            // Only the answer matters here: a failed flush of a descriptor that wrote nothing loses nothing, and the
+            // attribute read below still reports a file that cannot be reached.
+            const int err = errno;
+            (void)::fdatasync(fd);
+            errno = err;
+            struct statx sx;
+            if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0 &&
+                (sx.stx_mask & STATX_SIZE))
+                lunghezza = static_cast<off_t>(sx.stx_size);
+        });
+        if (lunghezza)
+            return lunghezza;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0)
@@ -108,42 +121,95 @@ qint64 leggiTutto(int fd, char* data, size_t size, off_t offset) {
 
 } // namespace
 
-qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    for (;;) {
-        if (!locale && !LunghezzaAggiornata(fd, false))
-            return -1;
-        const qint64 letti = leggiTutto(fd, data, size, offset);
-        if (locale || letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)
-            return letti;
-        ::usleep(25000);
-    }
+void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size) {
+    constexpr off_t kCopiaIntera = 1000 * 1024; // the largest file GlusterFS's quick-read may keep
+    const int err = errno;
+    // The kernel drops only the pages a range covers whole: the range is widened to its pages.
+    const off_t pagina = ::sysconf(_SC_PAGESIZE);
+    const off_t inizio = offset / pagina * pagina;
+    const off_t fine = (offset + static_cast<off_t>(size) + pagina - 1) / pagina * pagina;
+    (void)::posix_fadvise(fd, inizio, fine - inizio, POSIX_FADV_DONTNEED);
+    if (lunghezza <= kCopiaIntera && offset < lunghezza)
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, 1);
+    errno = err;
 }
 
-bool SincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso) {
+    if (locale)
+        return leggiTutto(fd, data, size, offset);
+    qint64 letti = -1;
+    AttendiCartella(attesaRete(fd), [&] {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+        for (;;) {
+            const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, false);
+            if (!lunghezza)
+                return;
+            ScartaCopiaDelClient(fd, *lunghezza, offset, size);
+            letti = leggiTutto(fd, data, size, offset);
+            if (letti < 0 || letti >= atteso || std::chrono::steady_clock::now() > limite)
+                return;
+            ::usleep(25000);
+        }
+    });
+    return letti;
+}
+
+bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale, size_t* scritti) {
+    bool ok = false;
+    size_t presi = 0;
+    const auto scrivi = [&] {
+        for (; size > 0;) {
+            const ssize_t n = ::pwrite(fd, data, size, offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                return;
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+            offset += n;
+            presi += static_cast<size_t>(n);
+        }
+        PuntoDiProva("scritto, prima del flush");
+        ok = ::fdatasync(fd) == 0;
+    };
+    if (locale)
+        scrivi();
+    else
+        AttendiCartella(attesaRete(fd), scrivi);
+    if (scritti)
+        *scritti = presi;
     return ok;
+}
+
+bool ErroreDiRete(int codice, bool locale) {
+    switch (codice) {
+    case ENOTCONN: // FUSE: the client lost its server (GlusterFS: the brick is down or unreachable)
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENOLINK:
+    case EREMOTEIO:
+        return true;
+    case EIO:
+        return !locale;
+    default:
+        return false;
+    }
 }
 
 ModiNuovi ModiPerCartella(const struct stat& cartella) {
     if (cartella.st_mode & S_ISGID)
         return {0660, 02770};
     return {0600, 0700};
-}
-
-std::optional<ModiNuovi> ModiPerCartella(const QString& cartella) {
-    struct stat st;
-    if (::stat(QFile::encodeName(cartella).constData(), &st) != 0)
-        return std::nullopt;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return std::nullopt;
-    }
-    return ModiPerCartella(st);
 }
 
 bool ImpostaModo(int fd, mode_t modo) {

@@ -23,8 +23,28 @@ QString MotivoErrore(int codice) {
         return QStringLiteral("al suo posto c'è una cartella");
     case ELOOP:
         return QStringLiteral("al suo posto c'è un collegamento simbolico, che il programma non segue");
+    case ErroreFileConAltriNomi:
+        return QStringLiteral("è un collegamento a un file che ha anche un altro nome, forse fuori da questa "
+                              "cartella: il programma non lo usa");
+    case ErroreFileFifo:
+        return QStringLiteral("non è un file normale ma una FIFO (named pipe): il programma non la usa");
+    case ErroreFileSocket:
+        return QStringLiteral("non è un file normale ma un socket: il programma non lo usa");
+    case ErroreFileDispositivo:
+        return QStringLiteral("non è un file normale ma un dispositivo: il programma non lo usa");
+    case ErroreFileSostituito:
+        return QStringLiteral("nel frattempo è stato sostituito da un altro programma o da un'altra postazione");
     case EIO:
         return QStringLiteral("errore di lettura o scrittura sul disco");
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+    case ECONNRESET:
+        return QStringLiteral("la cartella di rete non risponde");
     case ENOLCK:
         return QStringLiteral("il disco non permette di bloccare i file");
     default:

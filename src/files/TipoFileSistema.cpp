@@ -12,26 +12,6 @@ constexpr unsigned long kFuse = 0x65735546UL;
 constexpr unsigned long kCifs = 0xff534d42UL;
 constexpr unsigned long kSmb2 = 0xfe534d42UL;
 
-// The kernel writes a blank, a tab, a line end and a backslash in a path as \040, \011, \012 and \134.
-QString senzaEscape(const QString& campo) {
-    QString out;
-    out.reserve(campo.size());
-    for (qsizetype i = 0; i < campo.size(); ++i) {
-        if (campo[i] == u'\\' && i + 3 < campo.size() && campo[i + 1].isDigit() && campo[i + 2].isDigit() &&
-            campo[i + 3].isDigit()) {
-            bool ok = false;
-            const int codice = campo.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += QChar(codice);
-                i += 3;
-                continue;
-            }
-        }
-        out += campo[i];
-    }
-    return out;
-}
-
 bool contiene(const Montaggio& m, QLatin1StringView opzione) {
     return m.opzioni.contains(QString(opzione));
 }
@@ -96,6 +76,21 @@ std::optional<TipoFileSistema> perTipo(const Montaggio& m) {
                                                    "postazione e le altre postazioni non li vedono.")
                                         .arg(opzione));
         }
+        // A soft mount gives up on a request the server is slow to answer: nfs(5) warns that this can corrupt data
+        // silently.
+        for (const QString& opzione : {QStringLiteral("soft"), QStringLiteral("softerr")}) {
+            if (m.opzioni.contains(opzione))
+                return unaAllaVolta(QStringLiteral("NFS"),
+                                    QStringLiteral("è montata in NFS con l'opzione «%1»: se il server tarda a "
+                                                   "rispondere, una scrittura può restare a metà senza che le altre "
+                                                   "postazioni lo sappiano.")
+                                        .arg(opzione));
+        }
+        if (contiene(m, QLatin1StringView("nocto")))
+            return unaAllaVolta(QStringLiteral("NFS"),
+                                QStringLiteral("è montata in NFS con l'opzione «nocto»: ogni postazione può "
+                                               "continuare a leggere la propria copia dei dati senza vedere le "
+                                               "scritture delle altre."));
         return condivisa(QStringLiteral("NFS"));
     }
     if (t == QLatin1String("cifs") || t == QLatin1String("smb3")) {
@@ -108,6 +103,19 @@ std::optional<TipoFileSistema> perTipo(const Montaggio& m) {
                                 QStringLiteral("è montata in SMB/CIFS con l'opzione «cache=loose»: ogni postazione "
                                                "tiene una propria copia dei dati e non vede in tempo le scritture "
                                                "delle altre."));
+        if (contiene(m, QLatin1StringView("nostrictsync")))
+            return unaAllaVolta(QStringLiteral("SMB/CIFS"),
+                                QStringLiteral("è montata in SMB/CIFS con l'opzione «nostrictsync»: il salvataggio "
+                                               "sul disco non viene chiesto al server, e una prenotazione confermata "
+                                               "può andare persa."));
+        for (const QString& opzione : {QStringLiteral("vers=1.0"), QStringLiteral("vers=1")}) {
+            if (m.opzioni.contains(opzione))
+                return unaAllaVolta(QStringLiteral("SMB/CIFS"),
+                                    QStringLiteral("è montata con la versione 1 di SMB («%1»), superata e insicura, "
+                                                   "con la quale le postazioni non sono tenute al corrente delle "
+                                                   "scritture l'una dell'altra.")
+                                        .arg(opzione));
+        }
         return condivisa(QStringLiteral("SMB/CIFS"));
     }
     if (t == QLatin1String("fuse.glusterfs"))
@@ -177,6 +185,25 @@ TipoFileSistema perStatfs(unsigned long tipo) {
 
 } // namespace
 
+QString SenzaEscape(const QString& campo) {
+    QString out;
+    out.reserve(campo.size());
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] == u'\\' && i + 3 < campo.size() && campo[i + 1].isDigit() && campo[i + 2].isDigit() &&
+            campo[i + 3].isDigit()) {
+            bool ok = false;
+            const int codice = campo.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += QChar(codice);
+                i += 3;
+                continue;
+            }
+        }
+        out += campo[i];
+    }
+    return out;
+}
+
 std::optional<Montaggio> LeggiMontaggio(const QString& riga) {
     const QStringList campi = riga.split(u' ', Qt::SkipEmptyParts);
     // id, parent, major:minor, root, mount point, options, optional fields..., "-", type, source, options
@@ -184,9 +211,10 @@ std::optional<Montaggio> LeggiMontaggio(const QString& riga) {
     if (trattino < 0 || trattino + 2 >= campi.size())
         return std::nullopt;
     Montaggio m;
-    m.puntoMontaggio = senzaEscape(campi[4]);
-    m.tipo = senzaEscape(campi[trattino + 1]);
-    m.sorgente = senzaEscape(campi[trattino + 2]);
+    m.radice = SenzaEscape(campi[3]);
+    m.puntoMontaggio = SenzaEscape(campi[4]);
+    m.tipo = SenzaEscape(campi[trattino + 1]);
+    m.sorgente = SenzaEscape(campi[trattino + 2]);
     m.opzioni = campi[5].split(u',', Qt::SkipEmptyParts);
     if (trattino + 3 < campi.size())
         m.opzioni += campi[trattino + 3].split(u',', Qt::SkipEmptyParts);

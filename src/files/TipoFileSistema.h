@@ -9,11 +9,15 @@
 
 // One line of /proc/self/mountinfo, its paths unescaped.
 struct Montaggio {
+    QString radice;         // the folder of the file system that is mounted there ("/" for its whole)
     QString puntoMontaggio; // where it is mounted
     QString tipo;           // "ext4", "nfs4", "fuse.sshfs", ...
     QString sorgente;       // "/dev/sda1", "nas:/ornelta", "10.0.0.5:vol", ...
     QStringList opzioni;    // the mount's own options followed by the file system's
 };
+
+// A path field as the kernel and fstab write it: a blank, a tab, a line end and a backslash are \040, \011, \012, \134.
+QString SenzaEscape(const QString& campo);
 
 // Reads one line; nullopt for a line that is not in the kernel's format.
 std::optional<Montaggio> LeggiMontaggio(const QString& riga);

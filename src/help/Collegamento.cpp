@@ -70,9 +70,11 @@ void impostaColore(QLabel* label, const QColor& colore) {
 FinestraCollegamento::FinestraCollegamento(Servizi& servizi, QWidget* owner, const QSize& size)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_servizi(servizi) {
     setModal(true);
-    m_pannello = new QWidget;
-    placeOnScrollingPanel(this, m_pannello, size);
-    fitToScreen(this, size);
+    // On a screen too small for the designed size the whole window is smaller, its panel drawn smaller with it.
+    m_pannello = new QWidget(this);
+    m_pannello->resize(size);
+    m_dimensione = size;
+    fitToScreenScaled(this, size);
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), m_pannello);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(size.width() - 120, size.height() - 45, 100, 30);
@@ -100,6 +102,15 @@ void FinestraCollegamento::creaCollegamento(const QString& testo, const QRect& p
     auto* filtro = new FiltroCollegamento(this);
     lnkWeb->installEventFilter(filtro);
     immagine->installEventFilter(filtro);
+}
+
+void FinestraCollegamento::showEvent(QShowEvent* event) {
+    // The derived window has placed its controls by now.
+    if (!m_inScala) {
+        m_inScala = true;
+        scaleToFit(this, m_pannello, m_dimensione);
+    }
+    QDialog::showEvent(event);
 }
 
 void FinestraCollegamento::btnChiudiClick() {

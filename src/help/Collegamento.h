@@ -36,10 +36,15 @@ protected:
     // stays inside the screen's free area.
     void centraSulloSchermo();
     void centraSulProprietario();
+    void showEvent(QShowEvent* event) override;
 
     Servizi& m_servizi;
-    // The panel of the designed size that carries the window's controls; it scrolls on a screen too small for it.
+    // The panel of the designed size that carries the window's controls, drawn smaller on a screen too small for it.
     QWidget* m_pannello = nullptr;
     QLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
+
+private:
+    QSize m_dimensione;
+    bool m_inScala = false;
 };

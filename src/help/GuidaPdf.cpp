@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 QString sezione(ArgomentoGuida argomento) {
@@ -26,9 +27,18 @@ QString GuidaHtml() {
         "<p style=\"font-size: 18pt;\">Guida all'utilizzo del software</p>"
         "<p style=\"font-size: 12pt;\">Registro delle prenotazioni dei tavoli e calendario dei servizi</p>"
         "</div>");
-    for (const ArgomentoGuida argomento : ArgomentiGuida())
-        if (argomento != ArgomentoGuida::CalendarioMensile)
-            html += sezione(argomento);
+    // Each paragraph once: the register's and the calendar's topics are parts of the overview, which the guide holds
+    // whole, and the month summary's is the calendar's own.
+    QStringList stampati;
+    for (const ArgomentoGuida argomento : ArgomentiGuida()) {
+        const QStringList paragrafi = ParagrafiGuida(argomento);
+        const bool giaStampato = std::all_of(paragrafi.cbegin(), paragrafi.cend(),
+                                             [&stampati](const QString& p) { return stampati.contains(p); });
+        if (argomento == ArgomentoGuida::CalendarioMensile || giaStampato)
+            continue;
+        html += sezione(argomento);
+        stampati << paragrafi;
+    }
     html += QStringLiteral("</body></html>");
     return html;
 }

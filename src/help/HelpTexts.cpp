@@ -131,10 +131,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
         // 4
         QStringLiteral("Ogni prenotazione riporta il giorno e l'ora prevista di arrivo, lo stato (da confermare, "
                        "confermata, arrivata, non presentata o annullata), il nome del cliente, un recapito telefonico "
-                       "preferito, l'indirizzo "
-                       "e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i tavoli assegnati, le "
-                       "richieste del cliente (ad esempio sulla posizione dei tavoli), il cameriere incaricato ed "
-                       "eventuali altre note. Per una prenotazione in giornata, l'icona con la freccia rossa nel "
+                       "preferito, l'indirizzo e-mail, il numero di persone, il pasto (colazione, pranzo o cena), i "
+                       "tavoli assegnati, le richieste del cliente (ad esempio sulla posizione dei tavoli), il "
+                       "cameriere incaricato ed eventuali altre note. Per una prenotazione in giornata, l'icona con la "
+                       "freccia rossa nel "
                        "riquadro della data inserisce in un colpo solo la data e l'ora."),
         // 5
         QStringLiteral("Una volta memorizzata la prenotazione, con il pulsante Invia posto a destra del campo "
@@ -169,7 +169,10 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "annullate e non presentate e la prossima prenotazione. Il pulsante Usa dati cliente (Ctrl+L) "
                        "aggiunge alla scheda le intolleranze e le preferenze che non ha, e il nome e l'e-mail solo se "
                        "la scheda non li ha e le prenotazioni concordano; Dati cliente (Ctrl+Maiusc+L) mostra tutte "
-                       "le prenotazioni del cliente."),
+                       "le prenotazioni del cliente. Se un'altra postazione ha modificato la scheda dopo che è stata "
+                       "aperta, Salva mostra i dati salvati dall'altra postazione e chiede se salvare comunque questa "
+                       "scheda (Sì), tenere quella dell'altra postazione (No) o tornare alla scheda senza salvare "
+                       "(Annulla)."),
         // the room
         QStringLiteral("Quando la sala è descritta nelle sue impostazioni, il pulsante Tavoli liberi (Ctrl+B) "
                        "elenca i tavoli e le unioni di tavoli liberi all'ora indicata che hanno posto per le persone "
@@ -223,7 +226,8 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "o in un'altra cartella. La finestra di esportazione indica la cartella in cui li ha scritti."),
         // 16
         QStringLiteral("Il programma può essere utilizzato in una rete locale per condividere gli archivi tra più "
-                       "postazioni di lavoro."),
+                       "postazioni di lavoro. Se la cartella di rete non risponde, il programma lo dice e, quando "
+                       "risponde di nuovo, riprende senza bisogno di riavviarlo."),
         // 17
         QStringLiteral("L'accesso è protetto da una password che si può cambiare tutte le volte che si desidera. "
                        "Al primo accesso occorre digitare la password \"") +
@@ -298,8 +302,9 @@ QStringList sala() {
                        "salvate nel file sala.json della cartella dei dati, e ogni postazione vede le modifiche fatte "
                        "da un'altra alla sua azione successiva. Finché la sala non è descritta, il programma funziona "
                        "come sempre."),
-        QStringLiteral("La finestra Sala e tavoli si apre dal menu principale, dal servizio del giorno e dal "
-                       "registro, e si usa tutta con la tastiera. Nelle due tabelle si scrive direttamente nelle celle "
+        QStringLiteral("La finestra Sala e tavoli si apre dal menu principale, dal servizio del giorno e, finché "
+                       "la sala non è descritta, dal pulsante Tavoli liberi del registro; si usa tutta con la "
+                       "tastiera. Nelle due tabelle si scrive direttamente nelle celle "
                        "(F2 modifica la cella, le frecce passano da una cella all'altra, Tab passa al comando "
                        "successivo). Ctrl+T aggiunge un tavolo in fondo all'elenco, con il numero successivo e l'area "
                        "dell'ultimo, e Ctrl+Maiusc+T rimuove quello su cui si trova il cursore; Alt+Su e Alt+Giù lo "

@@ -26,6 +26,9 @@ const QList<GruppoTasti>& TastiRapidi() {
           {Qt::CTRL | Qt::Key_E, QStringLiteral("esporta in Excel")},
           {Qt::Key_F1, QStringLiteral("apre la guida")},
           {Qt::CTRL | Qt::Key_W, QStringLiteral("esce dal registro")}}},
+        {QStringLiteral("nella ricerca delle schede"),
+         {QStringLiteral("frmTrovaPrenotazioni")},
+         {{Qt::Key_Return, QStringLiteral("in un campo di ricerca, cerca")}}},
         {QStringLiteral("nell'esportazione in Excel"),
          {QStringLiteral("frmExpPrenotazioni")},
          {{Qt::CTRL | Qt::Key_E, QStringLiteral("esporta")}, {Qt::Key_F1, QStringLiteral("apre la guida")}}},
@@ -63,17 +66,19 @@ const QList<GruppoTasti>& TastiRapidi() {
         {QStringLiteral("nei riepiloghi"),
          {QStringLiteral("frmRiepAnnuale"), QStringLiteral("frmRiepGiornaliero"), QStringLiteral("frmRiepMensile"),
           QStringLiteral("frmRiepIntervallo")},
-         {{Qt::Key_F1, QStringLiteral("apre la guida")}}},
+         {{Qt::Key_F1, QStringLiteral("apre la guida")}, {Qt::Key_Escape, QStringLiteral("torna al menu principale")}}},
     };
     return gruppi;
 }
 
 QString TastiDeiCampi() {
     return QStringLiteral(
-        "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK), Tab "
-        "e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono l'elenco di "
-        "un campo a discesa. Nell'elenco della ricerca Invio apre la scheda selezionata ed Esc chiude la "
-        "finestra; nell'elenco del servizio del giorno Invio apre nel registro la prenotazione selezionata; "
+        "Nei campi, Invio passa al campo successivo (nella finestra di accesso vale come OK, nei campi della "
+        "ricerca come Cerca), Tab e Maiusc+Tab passano al campo successivo e al precedente, F4 o Alt+Giù aprono "
+        "l'elenco di un campo a discesa. Su un pulsante o un comando, Invio e la barra spaziatrice lo premono; nel "
+        "menu principale le frecce portano al comando più vicino nella loro direzione. Nell'elenco della ricerca "
+        "Invio apre la scheda selezionata ed Esc chiude la finestra; Esc chiude anche la guida e le informazioni; "
+        "nell'elenco del servizio del giorno Invio apre nel registro la prenotazione selezionata; "
         "nell'elenco dei tavoli liberi del registro Invio scrive nella scheda i tavoli scelti ed Esc chiude "
         "l'elenco; nelle tabelle della sala si scrive nelle celle, F2 modifica una cella, Maiusc+frecce e "
         "Ctrl+Spazio scelgono i tavoli di un'unione; nei dati del cliente Invio nel campo di ricerca cerca il "

@@ -5,11 +5,15 @@
 #include "common/Clock.h"
 #include "common/Helpers.h"
 #include "common/OpenURL.h"
+#include "files/AttesaCartella.h"
 #include "files/CartellaDati.h"
 #include "guests/ConfrontoCliente.h"
+#include "files/FileNellaCartella.h"
+#include "files/MotivoErrore.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
+#include "register/Sovrascrittura.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 #include "register/archive/Stati.h"
@@ -19,13 +23,14 @@
 #include "room/OrarioPasti.h"
 #include "room/Tavoli.h"
 #include "room/TavoliLiberi.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
+#include "widgets/LavoroConAvanzamento.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -45,6 +50,7 @@ const QString kAccesso =
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kTitolo = QStringLiteral(" Ornelta 3.0 - Registro prenotazioni tavoli");
 const QString kSalvare = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+const QString kNonSalvata = QStringLiteral("La scheda non è stata salvata.");
 
 } // namespace
 
@@ -198,6 +204,8 @@ void TfrmPrenotazioni::PulisciScheda() {
     lblPosizione->clear();
     m_modificata = false;
     m_caricata.reset();
+    m_tentata.reset();
+    m_accodaIncerta.reset();
     dimenticaClienteNoto();
     chiudiTavoliLiberi();
     txtGiornoRit->setFocus();
@@ -209,6 +217,8 @@ void TfrmPrenotazioni::MostraScheda(const TScheda& scheda, qint64 posizione) {
     lblPosizione->setText(QString::number(posizione));
     m_modificata = false;
     m_caricata = scheda;
+    m_tentata.reset();
+    m_accodaIncerta.reset();
     dimenticaClienteNoto();
     chiudiTavoliLiberi();
 }
@@ -224,11 +234,12 @@ QString TfrmPrenotazioni::percorsoArchivio() const {
     return Trimmed(lblFile->text());
 }
 
-void TfrmPrenotazioni::accessoNegato(bool errorBox) {
+void TfrmPrenotazioni::accessoNegato(bool errorBox, int codice, const QString& esito) {
     // A data folder that is no longer the one the program started on (a share unmounted meanwhile) is named as
-    // such: the archive refused to make a new year there.
-    const QString testo =
-        CartellaDatiCambiata(m_servizi.programFolder) ? MessaggioCartellaCambiata(m_servizi.programFolder) : kAccesso;
+    // such, and so is a network folder that does not answer; a refusal is the archive-access message.
+    QString testo = MessaggioGuasto(m_servizi.programFolder, codice, kAccesso, esito);
+    if (NomeRifiutato(codice))
+        testo += QStringLiteral("\n\r\n\r") + RigaErrore(QStringLiteral("Il file"), percorsoArchivio(), codice);
     if (errorBox)
         m_servizi.dialogs.error(this, testo);
     else
@@ -238,24 +249,24 @@ void TfrmPrenotazioni::accessoNegato(bool errorBox) {
 void TfrmPrenotazioni::naviga(ComandoNavigazione comando) {
     TArchivio archivio;
     if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     const std::optional<qint64> numero = archivio.NumeroSchede();
     if (!numero) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     const PassoNavigazione passo = Naviga(comando, lblPosizione->text(), *numero);
     TScheda scheda;
     if (passo.leggi > 0 && !archivio.Leggi(passo.leggi, scheda)) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     if (!archivio.Chiudi()) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return;
     }
     // Only a step that shows another booking drops the form. After a save the step is taken anew from the saved
@@ -330,36 +341,32 @@ bool TfrmPrenotazioni::salva() {
     lblDataRic->setText(lblDataRit->text());
 
     const TScheda scheda = RaccogliScheda();
+    // Everything that can refuse the save comes before the daily copy, which must never copy what the save would
+    // refuse: what stands at the archive's name first, then the room's questions and the tables.
+    TArchivio archivio;
+    if (!archivio.Apri(percorsoArchivio())) {
+        accessoNegato(true, archivio.codice(), kNonSalvata);
+        return false;
+    }
     const SalaLetta salaLetta = sala();
     if (!domandeSala(scheda, salaLetta) || !tavoliGiaAssegnati(scheda, salaLetta) || !capienza(scheda, salaLetta))
         return false;
-    copiaDelGiorno();
-    TArchivio archivio;
-    if (!archivio.Apri(percorsoArchivio())) {
-        accessoNegato(true);
+    if (!risolviAccodaIncerta())
         return false;
-    }
+    copiaDelGiorno();
+    return scrivi(archivio, scheda);
+}
+
+bool TfrmPrenotazioni::scrivi(TArchivio& archivio, const TScheda& scheda) {
     const QString posizione = Trimmed(lblPosizione->text());
-    if (!posizione.isEmpty()) {
-        if (!archivio.Scrivi(posizione.toLongLong(), scheda)) {
-            (void)archivio.Chiudi();
-            accessoNegato(true);
-            return false;
-        }
-        if (!archivio.Chiudi()) {
-            accessoNegato(true);
-            return false;
-        }
-        m_modificata = false;
-        m_caricata = scheda;
-        m_servizi.dialogs.information(
-            this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
-        return true;
-    }
+    if (!posizione.isEmpty())
+        return sovrascrivi(archivio, posizione.toLongLong(), scheda);
     const std::optional<qint64> nuova = archivio.Accoda(scheda);
     if (!nuova) {
         (void)archivio.Chiudi();
-        accessoNegato(true);
+        if (archivio.scritturaIncerta())
+            return verifica(archivio.posizioneScritta(), scheda, false);
+        accessoNegato(true, archivio.codice(), kNonSalvata);
         return false;
     }
     // The booking is in the archive from here on: the next Save must overwrite it, not append it again.
@@ -367,11 +374,113 @@ bool TfrmPrenotazioni::salva() {
     m_modificata = false;
     m_caricata = scheda;
     if (!archivio.Chiudi()) {
-        accessoNegato(true);
+        accessoNegato(true, archivio.codice());
         return false;
     }
     m_servizi.dialogs.information(this, QStringLiteral("La scheda corrente è stata salvata in archivio."));
     return true;
+}
+
+// Another workstation's change to the booking is never undone without asking: the booking is read afresh under its
+// write lock, and when it is no longer what the form was loaded with, the user decides. The question is asked with
+// the archive closed, so that no workstation waits on it; Sì then tries again against what the user has seen.
+bool TfrmPrenotazioni::sovrascrivi(TArchivio& archivio, qint64 posizione, const TScheda& scheda) {
+    for (;;) {
+        if (!archivio.aperto() && !archivio.Apri(percorsoArchivio())) {
+            accessoNegato(true, archivio.codice(), kNonSalvata);
+            return false;
+        }
+        // A position on the form always comes with the booking it was loaded as; without one, any stored content
+        // that differs from the form is asked about.
+        const TScheda caricata = m_caricata.value_or(scheda);
+        const EsitoSovrascrittura esito = SovrascriviSeInvariata(archivio, posizione, caricata, scheda, m_tentata);
+        const bool chiuso = archivio.Chiudi();
+        switch (esito.tipo) {
+        case EsitoSovrascrittura::Tipo::Scritta:
+            m_modificata = false;
+            m_caricata = scheda;
+            m_tentata.reset();
+            if (!chiuso) {
+                accessoNegato(true, archivio.codice());
+                return false;
+            }
+            m_servizi.dialogs.information(
+                this, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+            return true;
+        case EsitoSovrascrittura::Tipo::Errore:
+            if (archivio.scritturaIncerta())
+                return verifica(posizione, scheda, true);
+            accessoNegato(true, archivio.codice(), kNonSalvata);
+            return false;
+        case EsitoSovrascrittura::Tipo::Cambiata:
+            break;
+        }
+        switch (m_servizi.dialogs.questionCancel(this, DomandaSchedaModificata(esito.attuale, caricata, scheda))) {
+        case BoxAnswer::Yes:
+            m_caricata = esito.attuale;
+            continue;
+        case BoxAnswer::No:
+            MostraScheda(esito.attuale, posizione);
+            return false;
+        default:
+            return false;
+        }
+    }
+}
+
+EsitoVerifica TfrmPrenotazioni::attendiVerifica(qint64 posizione, const TScheda& scheda) {
+    const QString percorso = percorsoArchivio();
+    EsitoVerifica esito = EsitoVerifica::NonRisponde;
+    LavoroConAvanzamento attesa(this, {QStringLiteral("La cartella di rete non risponde. Attendere che risponda, per "
+                                                      "sapere se la scheda è stata salvata...")});
+    attesa.esegui([&](LavoroConAvanzamento::Avanzamento& stato) {
+        esito = VerificaScrittura(percorso, posizione, scheda, stato.arresto());
+    });
+    return esito;
+}
+
+bool TfrmPrenotazioni::verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura) {
+    const EsitoVerifica esito = attendiVerifica(posizione, scheda);
+    m_tentata.reset();
+    m_accodaIncerta.reset();
+    if (esito == EsitoVerifica::Presente) {
+        if (!sovrascrittura)
+            lblPosizione->setText(QString::number(posizione));
+        m_modificata = false;
+        m_caricata = scheda;
+        m_servizi.dialogs.information(this, MessaggioVerifica(esito, sovrascrittura));
+        return true;
+    }
+    if (esito != EsitoVerifica::Assente) {
+        if (sovrascrittura)
+            m_tentata = scheda;
+        else
+            m_accodaIncerta = AccodaIncerta{percorsoArchivio(), posizione, scheda};
+    }
+    m_servizi.dialogs.warning(this, MessaggioVerifica(esito, sovrascrittura));
+    return false;
+}
+
+bool TfrmPrenotazioni::risolviAccodaIncerta() {
+    if (!m_accodaIncerta || !Trimmed(lblPosizione->text()).isEmpty() || m_accodaIncerta->percorso != percorsoArchivio())
+        return true;
+    const EsitoVerifica esito = attendiVerifica(m_accodaIncerta->posizione, m_accodaIncerta->scheda);
+    switch (esito) {
+    case EsitoVerifica::Presente:
+        // It is there: this Save writes the form over it, as over any booking the form holds.
+        lblPosizione->setText(QString::number(m_accodaIncerta->posizione));
+        m_caricata = m_accodaIncerta->scheda;
+        m_accodaIncerta.reset();
+        return true;
+    case EsitoVerifica::Assente:
+        m_accodaIncerta.reset();
+        return true;
+    case EsitoVerifica::NonRisponde:
+    case EsitoVerifica::Errore:
+        break;
+    }
+    m_servizi.dialogs.warning(this, MessaggioVerifica(esito, false));
+    return false;
 }
 
 // The day's first write into a year's archive is preceded by a copy of it. A copy that cannot be made never stops
@@ -403,7 +512,13 @@ SalaLetta TfrmPrenotazioni::sala(bool avvisa) {
 }
 
 bool TfrmPrenotazioni::tavoliGiaAssegnati(const TScheda& scheda, const SalaLetta& sala) {
-    const EsitoTavoli esito = CercaTavoliGiaAssegnati(percorsoArchivio(), scheda, posizione(), sala.durate());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    // A year of a million bookings takes a moment to read: the window keeps painting and says what it does. The read
+    // runs away from the window's thread, with what it needs taken from the window first.
+    EsitoTavoli esito;
+    AttendiCartella(QStringLiteral("Controllo dei tavoli già assegnati in corso..."),
+                    [&] { esito = CercaTavoliGiaAssegnati(percorso, scheda, propria, sala.durate()); });
     if (!esito.letto) {
         accessoNegato(true);
         return false;
@@ -435,7 +550,11 @@ bool TfrmPrenotazioni::capienza(const TScheda& scheda, const SalaLetta& sala) {
     if (!sala.letta() || (!sala.sala.copertiPasto && !sala.sala.copertiQuarto) || !OccupaTavolo(scheda) ||
         (m_caricata && !CambiataPerLaSala(*m_caricata, scheda)))
         return true;
-    const Giornata giornata = LeggiGiornata(percorsoArchivio(), scheda.rawField(TScheda::DataRit), posizione());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    Giornata giornata;
+    AttendiCartella(QStringLiteral("Controllo della capienza in corso..."),
+                    [&] { giornata = LeggiGiornata(percorso, scheda.rawField(TScheda::DataRit), propria); });
     if (!giornata.letta) {
         accessoNegato(true);
         return false;
@@ -481,15 +600,22 @@ void TfrmPrenotazioni::cmdTavoliLiberiClick() {
     scheda.setField(TScheda::DataRit, richiesta.dataRit);
     scheda.setField(TScheda::OraRit, richiesta.oraRit);
     scheda.setField(TScheda::OraRic, richiesta.oraRic);
-    const EsitoTavoliLiberi esito = CercaTavoliLiberi(percorsoArchivio(), salaLetta.sala, scheda, posizione());
+    const QString percorso = percorsoArchivio();
+    const qint64 propria = posizione();
+    EsitoTavoliLiberi esito;
+    AttendiCartella(QStringLiteral("Ricerca dei tavoli liberi in corso..."),
+                    [&] { esito = CercaTavoliLiberi(percorso, salaLetta.sala, scheda, propria); });
     if (!esito.letto) {
         accessoNegato(true);
         return;
     }
     if (esito.proposte.isEmpty()) {
-        m_servizi.dialogs.information(this, QStringLiteral("Nessun tavolo libero per %1 persone il %2 alle %3.")
-                                                .arg(PersoneDi(scheda))
-                                                .arg(richiesta.dataRit, richiesta.oraRit));
+        const qint64 persone = PersoneDi(scheda);
+        m_servizi.dialogs.information(this,
+                                      QStringLiteral("Nessun tavolo libero per %1 %2 il %3 alle %4.")
+                                          .arg(persone)
+                                          .arg(persone == 1 ? QStringLiteral("persona") : QStringLiteral("persone"),
+                                               richiesta.dataRit, richiesta.oraRit));
         txtTavoli->setFocus();
         return;
     }
@@ -562,7 +688,7 @@ void TfrmPrenotazioni::cmdDuplicaClick() {
     txtGiornoRit->setFocus();
     const bool chiuso = archivio.Chiudi();
     if (!aperto || !chiuso) {
-        accessoNegato(false);
+        accessoNegato(false, archivio.codice());
         return;
     }
     m_servizi.dialogs.information(this,
@@ -662,29 +788,24 @@ void TfrmPrenotazioni::cercaClienteNoto() {
         {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
         {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
     };
-    m_clienteNoto = CercaClienteNoto(archivi, txtRecapito->text(), txtEmail->text(), m_servizi.clock.now().date());
-    annunciaClienteNoto(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    const QString telefono = txtRecapito->text();
+    const QString indirizzo = txtEmail->text();
+    const QDate oggi = m_servizi.clock.now().date();
+    std::optional<ClienteNoto> trovato;
+    AttendiCartella(QStringLiteral("Ricerca del cliente negli archivi in corso..."),
+                    [&] { trovato = CercaClienteNoto(archivi, telefono, indirizzo, oggi); });
+    m_clienteNoto = std::move(trovato);
+    lblClienteNoto->annuncia(m_clienteNoto ? TestoClienteNoto(*m_clienteNoto) : QString());
+    lblClienteNoto->setToolTip(lblClienteNoto->text());
     cmdCopiaCliente->setEnabled(m_clienteNoto.has_value());
 }
 
 void TfrmPrenotazioni::dimenticaClienteNoto() {
     m_clienteNoto.reset();
     m_chiaveCliente.clear();
-    annunciaClienteNoto(QString());
+    lblClienteNoto->annuncia(QString());
+    lblClienteNoto->setToolTip(QString());
     cmdCopiaCliente->setEnabled(false);
-}
-
-void TfrmPrenotazioni::annunciaClienteNoto(const QString& testo) {
-    if (testo == lblClienteNoto->text())
-        return;
-    lblClienteNoto->setText(testo);
-    lblClienteNoto->setToolTip(testo);
-    lblClienteNoto->setAccessibleName(testo);
-    // A line that appears beside the form while the user types elsewhere: an alert, so that a screen reader says it.
-    if (!testo.isEmpty()) {
-        QAccessibleEvent avviso(lblClienteNoto, QAccessible::Alert);
-        QAccessible::updateAccessibility(&avviso);
-    }
 }
 
 void TfrmPrenotazioni::cmdCopiaClienteClick() {

@@ -2,6 +2,7 @@
 
 #include "guests/ClienteNoto.h"
 #include "register/Navigazione.h"
+#include "register/Sovrascrittura.h"
 #include "register/archive/Scheda.h"
 #include "report/SheetReport.h"
 #include "widgets/Finestre.h"
@@ -11,6 +12,7 @@
 #include <optional>
 
 struct Servizi;
+class Avviso;
 class QAbstractButton;
 class QComboBox;
 class QKeySequence;
@@ -89,7 +91,7 @@ public:
     QLineEdit* txtTotale = nullptr;
     // A returning guest: what the earlier bookings of the phone or e-mail in the form say, and the command that
     // copies the guest's data into the form.
-    QLabel* lblClienteNoto = nullptr;
+    Avviso* lblClienteNoto = nullptr;
     QToolButton* cmdCopiaCliente = nullptr;
     QComboBox* txtGiornoRic = nullptr;
     QComboBox* txtMeseRic = nullptr;
@@ -170,7 +172,22 @@ private:
     // Before a command drops the form: with changes the user made, asks whether to save them. Sì saves (the command
     // goes on only if the save did), No goes on, Annulla stays. True when the command may go on.
     bool lasciaScheda(QWidget* sopra);
-    void accessoNegato(bool errorBox);
+    // The archive could not be used: the data folder changed, the network folder does not answer (`esito` then says
+    // what became of the action), or the archive-access message; `codice`, the archive's error, adds what was found at
+    // the archive's name when it was refused.
+    void accessoNegato(bool errorBox, int codice = 0, const QString& esito = {});
+    // Writes the checked booking: over the stored one (asking when another workstation changed it meanwhile) or at
+    // the end. True when it was written.
+    bool scrivi(TArchivio& archivio, const TScheda& scheda);
+    bool sovrascrivi(TArchivio& archivio, qint64 posizione, const TScheda& scheda);
+    // A write whose outcome the network folder left unknown: waits until the folder answers (or the user stops
+    // waiting) and says whether the booking is there. True when it is.
+    bool verifica(qint64 posizione, const TScheda& scheda, bool sovrascrittura);
+    // The wait itself, in a dialog with "Annulla".
+    EsitoVerifica attendiVerifica(qint64 posizione, const TScheda& scheda);
+    // A new booking whose save was left unknown is looked for before the form is saved again, so that it is never
+    // appended twice. False when that is still not known.
+    bool risolviAccodaIncerta();
     void copiaDelGiorno();
     // Before a booking is written: another booking that holds one of its tables at the same time is named, and the
     // user decides. True when the save may go on.
@@ -187,8 +204,6 @@ private:
     void cercaClienteNoto();
     // The form shows another booking or none: what was said about a guest no longer applies.
     void dimenticaClienteNoto();
-    // Puts the text into the guest's line and has a screen reader say it.
-    void annunciaClienteNoto(const QString& testo);
     // The booking shown, unchanged by the user, read again from the archive: another window may have rewritten it.
     void rileggiScheda();
     QWidget* controllo(int campo) const { return m_campi[static_cast<std::size_t>(campo)]; }
@@ -197,13 +212,20 @@ private:
     Finestre& m_finestre;
     SheetReport m_repScheda;
     std::array<QWidget*, TScheda::NumeroCampi> m_campi{};
-    bool m_avvisoCopiaMostrato = false;       // the failed daily copy has been reported in this session
-    bool m_modificata = false;                // the user changed the form since it was shown, emptied or saved
-    std::optional<ClienteNoto> m_clienteNoto; // the guest the label speaks of
-    QString m_chiaveCliente;                  // what the last look-up was made for
-    // The stored booking the form was loaded from or last saved as; none for a booking not yet stored.
+    bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
+    bool m_modificata = false;          // the user changed the form since it was shown, emptied or saved
+    // The stored booking as the form was loaded with it, or last saved; none for a booking not yet stored.
     std::optional<TScheda> m_caricata;
-    QString m_salaDanneggiata;            // the reason the room's file could not be used, as last told
-    Finestra m_ritorno = Finestra::Avvio; // where closing goes: the main menu, or the board it was opened from
-    bool m_riprendi = false;              // the next showing resumes the window as it was left
+    std::optional<TScheda> m_tentata; // a write over the stored booking whose outcome was left unknown
+    struct AccodaIncerta {
+        QString percorso;
+        qint64 posizione = 0;
+        TScheda scheda;
+    };
+    std::optional<AccodaIncerta> m_accodaIncerta; // a new booking whose save was left unknown
+    std::optional<ClienteNoto> m_clienteNoto;     // the guest the label speaks of
+    QString m_chiaveCliente;                      // what the last look-up was made for
+    QString m_salaDanneggiata;                    // the reason the room's file could not be used, as last told
+    Finestra m_ritorno = Finestra::Avvio;         // where closing goes: the main menu, or the board it was opened from
+    bool m_riprendi = false;                      // the next showing resumes the window as it was left
 };

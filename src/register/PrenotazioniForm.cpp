@@ -4,6 +4,7 @@
 
 #include "common/Helpers.h"
 #include "register/Salvataggio.h"
+#include "widgets/Accessibilita.h"
 #include "register/archive/Stati.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
@@ -33,10 +34,11 @@ constexpr int kHintHeight = 40;
 constexpr int kFormHeight = kPanelHeight - kToolbarHeight - kHintHeight;
 constexpr int kLeastFormHeight = 150;
 
-// The surface of the register's two panels, filling the window. The year panel keeps its designed size, centred; the
-// working panel keeps its designed width and takes the window's height up to its designed one, centred, so that on
-// a short screen its toolbar and hint bar stay in view while its form scrolls. Below what the panel shown needs, the
-// window's own scroll area scrolls the surface.
+// The surface of the register's two panels, filling the window. The year panel keeps its designed size, centred, and
+// is drawn smaller on a screen too small for it, so that its help and exit stay in view; the working panel keeps its
+// designed width and takes the window's height up to its designed one, centred, so that on a short screen its
+// toolbar and hint bar stay in view while its form scrolls. Below what the panel shown needs, the window's own scroll
+// area scrolls the surface.
 class Superficie final : public QWidget {
 public:
     Superficie(QWidget* year, QWidget* working) : m_year(year), m_working(working) {
@@ -45,7 +47,8 @@ public:
             page->setParent(this);
             page->installEventFilter(this);
         }
-        year->setFixedSize(kPanelWidth, kPanelHeight);
+        year->resize(kPanelWidth, kPanelHeight);
+        year->setMinimumSize(kPanelWidth / 2, kPanelHeight / 2);
         working->setMinimumSize(kPanelWidth, kToolbarHeight + kLeastFormHeight + kHintHeight);
         // Where the form scrolls, the panel widens by the scroll bar, so that the form keeps its whole width.
         m_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -67,15 +70,11 @@ private:
     void place() {
         QWidget* shown = m_year->isVisibleTo(this) || !m_working->isVisibleTo(this) ? m_year : m_working;
         setMinimumSize(shown->minimumSize());
-        for (QWidget* page : {m_year, m_working}) {
-            QSize room = size().boundedTo(page->maximumSize()).expandedTo(page->minimumSize());
-            if (page == m_working && room.height() >= kPanelHeight)
-                room.setWidth(kPanelWidth);
-            else if (page == m_working)
-                room.setWidth(qMin(width(), kPanelWidth + m_bar));
-            room = room.expandedTo(page->minimumSize());
-            page->setGeometry(QRect(QPoint((width() - room.width()) / 2, (height() - room.height()) / 2), room));
-        }
+        // The year panel is placed by its scaling (scaleToFit).
+        QSize room = size().boundedTo(m_working->maximumSize()).expandedTo(m_working->minimumSize());
+        room.setWidth(room.height() >= kPanelHeight ? kPanelWidth : qMin(width(), kPanelWidth + m_bar));
+        room = room.expandedTo(m_working->minimumSize());
+        m_working->setGeometry(QRect(QPoint((width() - room.width()) / 2, (height() - room.height()) / 2), room));
     }
 
     QWidget* m_year;
@@ -137,8 +136,9 @@ void TfrmPrenotazioni::costruisci() {
     buildWorkingPanel(panContainer);
     panContainer->hide();
 
-    QScrollArea* area =
-        placeOnScrollingPanel(this, new Superficie(panAvvio, panContainer), QSize(kPanelWidth, kPanelHeight), true);
+    auto* superficie = new Superficie(panAvvio, panContainer);
+    scaleToFit(superficie, panAvvio, QSize(kPanelWidth, kPanelHeight));
+    QScrollArea* area = placeOnScrollingPanel(this, superficie, QSize(kPanelWidth, kPanelHeight), true);
     scrollToTopWhenShown(area, panAvvio);
     scrollToTopWhenShown(area, panContainer);
 
@@ -451,8 +451,11 @@ void TfrmPrenotazioni::buildForm(QWidget* page) {
     collega(cmdEmail, &TfrmPrenotazioni::cmdEmailClick, invia);
 
     // Beside the phone and the meal: what earlier bookings say of this guest; below it the command that takes it over,
-    // and beside the persons the command that shows every booking of the guest.
-    lblClienteNoto = placeLabel(page, QStringLiteral("lblClienteNoto"), QString(), QRect(672, 232, 306, 66));
+    // and beside the persons the command that shows every booking of the guest. A notice: a screen reader speaks it
+    // when it appears.
+    lblClienteNoto = place(new Avviso(page), QRect(672, 232, 306, 66));
+    lblClienteNoto->setObjectName(QStringLiteral("lblClienteNoto"));
+    lblClienteNoto->hide();
     lblClienteNoto->setWordWrap(true);
     lblClienteNoto->setFont(QFont(QStringLiteral("Tahoma"), 8));
     lblClienteNoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);

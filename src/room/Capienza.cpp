@@ -71,7 +71,7 @@ QString DomandaCapienza(const ImpostazioniSala& sala, const TScheda& scheda, con
     }
     if (righe.isEmpty())
         return {};
-    return QStringLiteral("Attenzione: con questa prenotazione si supera la capacità indicata nelle impostazioni "
+    return QStringLiteral("Attenzione: con questa prenotazione si supera la capienza indicata nelle impostazioni "
                           "della sala:\r\n") +
            righe.join(QStringLiteral(";\r\n")) + QStringLiteral(".\r\n\r\nSi vuole salvare comunque la scheda?");
 }

@@ -2,6 +2,7 @@
 
 #include "files/Cartella.h"
 #include "files/CartellaPrivata.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
 #include "files/MotivoErrore.h"
@@ -17,52 +18,26 @@ namespace {
 
 constexpr char kNome[] = "sala.json";
 // Settings of a few hundred tables take some tens of KiB; anything far larger is not a settings file.
-constexpr qint64 kMassimo = 1 << 20;
+constexpr qint64 kMassimo = 256 * 1024;
 // A file replaced again and again while this save waits for it: told as changed after this many tries.
 constexpr int kTentativi = 20;
 
-// Every access to the file's name goes through here: opened inside the data folder's descriptor, never through a
-// link, never waiting on something that is not a file (a FIFO), and checked to be a plain file of a sensible size on
-// the descriptor itself, so that what is read is what was checked. -1 with errno set; EINVAL for what is not a plain
-// file or too large to be one of ours.
-int apriFile(const Cartella& dati, int modo) {
-    const int fd = ::openat(dati.fd(), kNome, modo | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    const bool esaminato = ::fstat(fd, &st) == 0;
-    if (!esaminato || !S_ISREG(st.st_mode) || st.st_size > kMassimo) {
-        const int codice = esaminato ? EINVAL : errno;
-        ::close(fd);
-        errno = codice;
-        return -1;
+// The file's bytes, through the program's one way of opening a name in the data folder (never a link, a FIFO, a
+// folder or a second name of another file). A new file has a second name for the instant in which it takes its own
+// (a hard link from the private folder): that is looked at again.
+std::optional<QByteArray> leggi(const Cartella& dati) {
+    for (int tentativo = 0;; ++tentativo) {
+        std::optional<QByteArray> byte = LeggiFilePiccolo(dati, kNome, kMassimo);
+        if (byte || errno != ErroreFileConAltriNomi || tentativo == 3)
+            return byte;
+        ::usleep(20000);
     }
-    return fd;
 }
 
-// The whole file, as the server has it; none with errno set.
-std::optional<QByteArray> leggiTutto(int fd) {
-    const bool locale = SuDiscoLocale(fd);
-    const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, locale);
-    if (!lunghezza)
-        return std::nullopt;
-    if (*lunghezza > kMassimo) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    QByteArray byte(static_cast<qsizetype>(*lunghezza), Qt::Uninitialized);
-    const qint64 letti = LeggiAggiornato(fd, byte.data(), size_t(byte.size()), 0, locale, byte.size());
-    if (letti < 0)
-        return std::nullopt;
-    byte.truncate(letti);
-    return byte;
-}
-
-bool stessoFile(int fd, const Cartella& dati) {
-    struct stat aperto;
+bool stessoFile(const FileNellaCartella& file, const Cartella& dati) {
     struct stat nome;
-    return ::fstat(fd, &aperto) == 0 && ::fstatat(dati.fd(), kNome, &nome, AT_SYMLINK_NOFOLLOW) == 0 &&
-           aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
+    return ::fstatat(dati.fd(), kNome, &nome, AT_SYMLINK_NOFOLLOW) == 0 && file.stato().st_dev == nome.st_dev &&
+           file.stato().st_ino == nome.st_ino;
 }
 
 bool scriviTutto(int fd, const QByteArray& byte) {
@@ -104,17 +79,13 @@ SalaLetta LeggiSala(const QString& cartellaDati) {
     Cartella dati;
     if (!dati.apri(cartellaDati))
         return letta; // no data folder, no room: the register says what is wrong with the folder
-    const int fd = apriFile(dati, O_RDONLY);
-    if (fd < 0) {
+    const std::optional<QByteArray> byte = leggi(dati);
+    if (!byte) {
         if (errno == ENOENT)
             return letta;
-        return danneggiata(errno == EINVAL ? QStringLiteral("non è un file di impostazioni") : MotivoErrore(errno));
+        return danneggiata(errno == EFBIG ? QStringLiteral("è troppo grande per un file di impostazioni")
+                                          : MotivoErrore(errno));
     }
-    const std::optional<QByteArray> byte = leggiTutto(fd);
-    const int codice = errno;
-    ::close(fd);
-    if (!byte)
-        return danneggiata(codice == EINVAL ? QStringLiteral("non è un file di impostazioni") : MotivoErrore(codice));
     letta.contenuto = *byte;
     LetturaJsonSala json = SalaDaJson(*byte);
     if (json.sala) {
@@ -156,34 +127,24 @@ EsitoScritturaSala ScriviSala(const QString& cartellaDati, const ImpostazioniSal
     for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
         // Every workstation's save locks the file it is about to replace. A save that waited while another replaced
         // it finds another file at the name once it gets the lock, and looks again.
-        const int fd = apriFile(dati, O_RDWR);
-        if (fd < 0)
+        FileNellaCartella file;
+        if (!file.apri(dati, kNome, true))
             return errno == ENOENT ? cambiata() : errore();
-        if (!BloccaByte(fd, F_WRLCK, 0, 0)) {
-            const int codice = errno;
-            ::close(fd);
-            return errore(codice);
-        }
+        if (!BloccaByte(file.fd(), F_WRLCK, 0, 0))
+            return errore();
         PuntoDiProva("sala bloccata");
-        if (!stessoFile(fd, dati)) {
-            ::close(fd);
+        if (!stessoFile(file, dati))
             continue;
-        }
-        const std::optional<QByteArray> attuale = leggiTutto(fd);
-        EsitoScritturaSala esito;
-        if (!attuale) {
-            esito = errore();
-        } else if (*attuale != *attesa) {
-            esito = cambiata();
-        } else if (!temporaneo.sostituisci(dati, kNome)) {
-            esito = errore();
-        } else {
-            (void)dati.sincronizza();
-            esito = {EsitoScritturaSala::Esito::Scritta, 0, nuovo};
-        }
-        // Closing lets the lock go, once the new file has its name.
-        ::close(fd);
-        return esito;
+        const std::optional<QByteArray> attuale = LeggiTutto(file, kMassimo);
+        if (!attuale)
+            return errore();
+        if (*attuale != *attesa)
+            return cambiata();
+        if (!temporaneo.sostituisci(dati, kNome))
+            return errore();
+        (void)dati.sincronizza();
+        // The lock goes with the file's descriptor, once the new file has its name.
+        return {EsitoScritturaSala::Esito::Scritta, 0, nuovo};
     }
     return cambiata();
 }

@@ -275,8 +275,9 @@ std::optional<ErroreSala> ControllaSala(const ImpostazioniSala& sala) {
         righe.insert(chiave, i);
         if (t.posti <= 0 || t.posti > kMassimoPosti)
             return erroreTavoli(i, 2,
-                                QStringLiteral("i posti del tavolo %1 devono essere un numero intero maggiore di zero")
-                                    .arg(virgolette(nome)));
+                                QStringLiteral("i posti del tavolo %1 devono essere un numero intero tra 1 e %2")
+                                    .arg(virgolette(nome))
+                                    .arg(kMassimoPosti));
     }
 
     QList<QSet<QString>> unioni;
@@ -313,8 +314,9 @@ std::optional<ErroreSala> ControllaSala(const ImpostazioniSala& sala) {
         unioni.append(tavoli);
         if (u.posti <= 0 || u.posti > kMassimoPosti)
             return erroreUnioni(i, 1,
-                                QStringLiteral("i posti dell'unione %1 devono essere un numero intero maggiore di zero")
-                                    .arg(virgolette(testo)));
+                                QStringLiteral("i posti dell'unione %1 devono essere un numero intero tra 1 e %2")
+                                    .arg(virgolette(testo))
+                                    .arg(kMassimoPosti));
     }
 
     for (const Durata& d : kPasti) {
@@ -326,15 +328,18 @@ std::optional<ErroreSala> ControllaSala(const ImpostazioniSala& sala) {
     const auto positivo = [](const std::optional<int>& n, int massimo) { return !n || (*n > 0 && *n <= massimo); };
     if (!positivo(sala.copertiPasto, kMassimoCoperti))
         return erroreCampo("txtCopertiPasto", QStringLiteral("i coperti per pasto devono essere un numero intero "
-                                                             "maggiore di zero, o nessuno per non porre limiti"));
+                                                             "tra 1 e %1, o nessuno per non porre limiti")
+                                                  .arg(kMassimoCoperti));
     if (!positivo(sala.copertiQuarto, kMassimoCoperti))
         return erroreCampo("txtCopertiQuarto", QStringLiteral("i nuovi coperti per quarto d'ora devono essere un "
-                                                              "numero intero maggiore di zero, o nessuno per non "
-                                                              "porre limiti"));
+                                                              "numero intero tra 1 e %1, o nessuno per non "
+                                                              "porre limiti")
+                                                   .arg(kMassimoCoperti));
     if (!positivo(sala.conservaIntolleranze, kMassimoMesi))
         return erroreCampo("txtConservaIntolleranze",
                            QStringLiteral("i mesi di conservazione delle intolleranze devono essere un numero intero "
-                                          "maggiore di zero, o nessuno per conservarle sempre"));
+                                          "tra 1 e %1, o nessuno per conservarle sempre")
+                               .arg(kMassimoMesi));
     return std::nullopt;
 }
 
@@ -454,9 +459,10 @@ QString DomandaPostiInsufficienti(const ImpostazioniSala& sala, const TScheda& s
     if (!posti || persone <= *posti)
         return {};
     const QString chi = TavoliIndicati(tavoli).size() == 1
-                            ? QStringLiteral("il tavolo indicato (%1) ha %2 posti")
-                            : QStringLiteral("i tavoli indicati (%1) hanno in tutto %2 posti");
-    return QStringLiteral("Attenzione: ") + chi.arg(tavoli).arg(*posti) +
+                            ? QStringLiteral("il tavolo indicato (%1) ha %2 %3")
+                            : QStringLiteral("i tavoli indicati (%1) hanno in tutto %2 %3");
+    return QStringLiteral("Attenzione: ") +
+           chi.arg(tavoli).arg(*posti).arg(*posti == 1 ? QStringLiteral("posto") : QStringLiteral("posti")) +
            QStringLiteral(", meno delle %1 persone della prenotazione.\r\n\r\nSi vuole salvare comunque la scheda?")
                .arg(persone);
 }
@@ -467,10 +473,4 @@ bool CambiataPerLaSala(const TScheda& prima, const TScheda& dopo) {
         if (prima.field(c) != dopo.field(c))
             return true;
     return false;
-}
-
-qint64 PersoneDi(const TScheda& scheda) {
-    bool ok = false;
-    const qint64 n = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
 }

@@ -120,6 +120,3 @@ QString DomandaPostiInsufficienti(const ImpostazioniSala& sala, const TScheda& s
 // Whether a stored booking, saved again, changed in what the room's questions look at: its date, times, meal,
 // persons, tables or state. A booking saved again only for its total or its notes is not asked about again.
 bool CambiataPerLaSala(const TScheda& prima, const TScheda& dopo);
-
-// The persons of a booking, as the register stores them ("0" when not given); anything else counts none.
-qint64 PersoneDi(const TScheda& scheda);

@@ -59,6 +59,12 @@ int DurataPasti::minuti(Pasto pasto) const {
     return altro;
 }
 
+qint64 PersoneDi(const TScheda& scheda) {
+    bool ok = false;
+    const qint64 n = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
 std::optional<int> MinutiDi(QStringView ora) {
     const QString t = Trimmed(ora);
     const auto cifra = [&t](int i) { return t.at(i) >= u'0' && t.at(i) <= u'9' ? t.at(i).unicode() - u'0' : -1; };
@@ -71,10 +77,14 @@ std::optional<int> MinutiDi(QStringView ora) {
     return ore * 60 + minuti;
 }
 
+std::optional<int> MinutiArrivo(QStringView ora) {
+    const std::optional<int> minuti = MinutiDi(ora);
+    return minuti && *minuti != 0 ? minuti : std::nullopt;
+}
+
 std::optional<Orario> OrarioDi(const TScheda& scheda, const DurataPasti& durate) {
-    const std::optional<int> arrivo = MinutiDi(scheda.field(TScheda::OraRit));
-    // "00:00" is what the register holds until a time is picked: no arrival time.
-    if (!arrivo || *arrivo == 0)
+    const std::optional<int> arrivo = MinutiArrivo(scheda.field(TScheda::OraRit));
+    if (!arrivo)
         return std::nullopt;
     Orario orario{*arrivo, 0};
     const std::optional<int> fine = MinutiDi(scheda.field(TScheda::OraRic));

@@ -35,11 +35,16 @@ struct Orario {
     int fine = 0;
 
     bool siSovrappone(const Orario& altro) const { return inizio < altro.fine && altro.inizio < fine; }
-    friend bool operator==(const Orario&, const Orario&) = default;
 };
+
+// The persons a booking counts: the register stores digits ("0" when not given); anything else counts none.
+qint64 PersoneDi(const TScheda& scheda);
 
 // Minutes from midnight of an "hh:mm" text (blanks around allowed); none for anything else.
 std::optional<int> MinutiDi(QStringView ora);
+// An arrival time in minutes from midnight; none for "00:00", what the register holds until a time is picked, and
+// for a text that is no time.
+std::optional<int> MinutiArrivo(QStringView ora);
 
 // A booking's time: from its arrival to its end-of-meal time when one is given, an end before the arrival being past
 // midnight; without an end ("00:00", or the arrival itself), for the length of its meal. None without an arrival time

@@ -7,21 +7,23 @@
 
 // The fixed columns and the longest amount, in a fixed-pitch font where every character is as wide as any other,
 // inside the item view's small margin on each side.
-int LineListModel::lineWidth(const QFont& font) {
+int LineListModel::lineWidth(const QFont& font, bool twoRows) {
     const int longest = LunghezzaFissaRiga + TScheda::Disposizione[TScheda::Totale].maxChars;
+    const int chars = twoRows ? qMax(InizioSecondaRiga, longest - InizioSecondaRiga) : longest;
     constexpr int kTextMargins = 8;
-    return QFontMetrics(font).horizontalAdvance(QString(longest, u'M')) + kTextMargins;
+    return QFontMetrics(font).horizontalAdvance(QString(chars, u'M')) + kTextMargins;
 }
 
 LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent) {
     setFont(listFont());
 }
 
-void LineListModel::setFont(const QFont& font) {
+void LineListModel::setFont(const QFont& font, bool twoRows) {
     Q_EMIT layoutAboutToBeChanged();
     m_font = font;
-    m_itemWidth = lineWidth(font);
-    m_lineHeight = QFontMetrics(font).height() + 2;
+    m_twoRows = twoRows;
+    m_itemWidth = lineWidth(font, twoRows);
+    m_lineHeight = QFontMetrics(font).height() * (twoRows ? 2 : 1) + 2;
     Q_EMIT layoutChanged();
 }
 
@@ -33,8 +35,12 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_righe.size())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return m_righe.riga(index.row());
+    case Qt::DisplayRole: {
+        QString riga = m_righe.riga(index.row());
+        if (m_twoRows && riga.size() > InizioSecondaRiga)
+            riga.insert(InizioSecondaRiga, u'\n');
+        return riga;
+    }
     case Qt::FontRole:
         return m_font;
     case Qt::ForegroundRole:
@@ -75,16 +81,29 @@ void LineListView::resizeEvent(QResizeEvent* event) {
 }
 
 void LineListView::fitFont() {
-    QFont font = listFont();
     const int room = viewport()->width();
-    for (qreal points = font.pointSizeF(); points > 9; points -= 0.5) {
-        if (LineListModel::lineWidth(font) <= room)
-            break;
-        font.setPointSizeF(points - 0.5);
+    const auto adatta = [room](bool twoRows) -> std::optional<QFont> {
+        QFont font = listFont();
+        for (qreal points = font.pointSizeF(); points >= 9; points -= 0.5) {
+            font.setPointSizeF(points);
+            if (LineListModel::lineWidth(font, twoRows) <= room)
+                return font;
+        }
+        return std::nullopt;
+    };
+    bool twoRows = false;
+    std::optional<QFont> font = adatta(false);
+    if (!font) {
+        twoRows = true;
+        font = adatta(true);
     }
-    if (font != m_model->font()) {
-        setFont(font);
-        m_model->setFont(font);
+    if (!font) {
+        font = listFont();
+        font->setPointSizeF(9);
+    }
+    if (*font != m_model->font() || twoRows != m_model->twoRows()) {
+        setFont(*font);
+        m_model->setFont(*font, twoRows);
     }
 }
 

@@ -27,21 +27,24 @@ public:
     // The width of every line: what the longest line a booking can give needs in the list's font, so that any
     // line can be scrolled into view whole, and a list as wide as that shows every line without scrolling.
     int itemWidth() const { return m_itemWidth; }
-    // What the longest line a booking can give needs in a font.
-    static int lineWidth(const QFont& font);
-    // The lines' font; the width and height of every line follow it.
+    // What the longest line a booking can give needs in a font, on one row or broken in two (InizioSecondaRiga).
+    static int lineWidth(const QFont& font, bool twoRows = false);
+    // The lines' font, and whether each line is shown on two rows; the width and height of every line follow them.
     const QFont& font() const { return m_font; }
-    void setFont(const QFont& font);
+    bool twoRows() const { return m_twoRows; }
+    void setFont(const QFont& font, bool twoRows = false);
 
 private:
     RigheRiepilogo m_righe;
     QFont m_font;
+    bool m_twoRows = false;
     int m_itemWidth;
     int m_lineHeight;
 };
 
-// The list of reservation lines: Courier New 12 in opaque black, scroll bars on, scrolling sideways where the list
-// is narrower than its lines.
+// The list of reservation lines: Courier New 12 in opaque black, scroll bars on. Where the list is narrower than its
+// lines, the font gets a little smaller, then each line is shown on two rows, so that a whole line is in view on a
+// small screen; only below that does the list scroll sideways.
 class LineListView final : public QListView {
     Q_OBJECT
 public:
@@ -62,7 +65,8 @@ protected:
 
 private:
     // The list's font at its 12 points where the list is wide enough for a whole line, else a little smaller, down
-    // to 9 points, so that a whole line fits a narrower screen; below that the list scrolls sideways.
+    // to 9 points; narrower still, each line on two rows, in the largest font from 12 points down to 9 that shows
+    // them whole; below that the list scrolls sideways.
     void fitFont();
 
     LineListModel* m_model;

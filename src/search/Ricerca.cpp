@@ -76,11 +76,14 @@ bool CriterioRicerca::accetta(const TScheda& scheda) const {
     return trovati >= m_richiesti;
 }
 
-std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const CriterioRicerca& criterio, QString* errore) {
+std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const CriterioRicerca& criterio, QString* errore,
+                                              int* codice, std::stop_token ferma) {
     TArchivio archivio;
     const auto fallito = [&](const QString& motivo) -> std::optional<EsitoRicerca> {
         if (errore)
             *errore = motivo.isEmpty() ? archivio.errore() : motivo;
+        if (codice)
+            *codice = archivio.codice();
         (void)archivio.Chiudi();
         return std::nullopt;
     };
@@ -93,6 +96,8 @@ std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const Criteri
     // bytes; only the bookings listed are copied, as their lines.
     std::optional<EsitoRicerca> esito(std::in_place);
     while (!archivio.Fine()) {
+        if (ferma.stop_requested())
+            return fallito(QStringLiteral("ricerca interrotta"));
         const TScheda* scheda = archivio.LeggiSeguenteVista();
         if (!scheda)
             return fallito({});

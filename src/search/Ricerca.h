@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 // The ten filters of the search window, in the order of its Enter chain, and the record field each one matches.
@@ -50,6 +51,8 @@ struct EsitoRicerca {
 };
 
 // One pass over the archive at `path` (created empty when missing). None when the archive cannot be opened,
-// created, read or closed; `errore` then says why.
+// created, read or closed (`errore` then says why, `codice` gives the system's error code), or when `ferma` asked to
+// stop.
 std::optional<EsitoRicerca> CercaPrenotazioni(const QString& path, const CriterioRicerca& criterio,
-                                              QString* errore = nullptr);
+                                              QString* errore = nullptr, int* codice = nullptr,
+                                              std::stop_token ferma = {});

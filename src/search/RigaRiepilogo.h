@@ -17,6 +17,8 @@
 // stay in place; the stored text is not touched.
 QString RigaRiepilogo(const TScheda& scheda);
 constexpr int LunghezzaFissaRiga = 141;
+// Where a line shown on two rows breaks: after the telephone, before the persons, the state and the amount.
+constexpr int InizioSecondaRiga = 94;
 
 // The lines of a booking list, held compactly so that a whole year's list costs little memory: for each line the
 // position of its booking (0 where there is none) and the shown columns as the archive's 8-bit bytes, trimmed and

@@ -8,6 +8,7 @@
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
+#include "widgets/LetturaInSottofondo.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
@@ -53,7 +54,7 @@ void colora(QLabel* label, const QColor& colour, bool bold = false) {
     label->setFont(f);
 }
 
-// No button of the window is its default one: Enter moves along the filters and presses only a focused button.
+// No button of the window is its default one: Enter presses a focused button, and in a filter it is "Cerca".
 QPushButton* pulsante(QWidget* parent, const QString& name, const QString& text, const QRect& where = {}) {
     QPushButton* b = makeButton(parent, name, text);
     if (where.isValid())
@@ -146,10 +147,10 @@ void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
         (*c.field)->setGeometry(x, y + 22, 386, 24);
         captionField(caption, *c.field);
     }
-    // Enter moves down the table of filters and from the last back to the first.
+    // Tab moves down the table of filters and from the last back to the first; Enter in any of them is "Cerca".
     const auto catena = filtri();
     for (int i = 0; i < NumeroFiltri; ++i)
-        installField(catena[i], FieldKind::FreeText, catena[(i + 1) % NumeroFiltri]);
+        installField(catena[i], FieldKind::FreeText);
     setTabOrder(txtDataRit, txtStato);
     for (int i = 1; i + 1 < NumeroFiltri; ++i)
         setTabOrder(catena[i], catena[i + 1]);
@@ -159,11 +160,17 @@ void TfrmTrovaPrenotazioni::buildFilterPanel(QWidget* pannello) {
     colora(lblAttendere, kCianoScuro, true);
     lblAttendere->hide();
 
+    btnInterrompi =
+        pulsante(panAvvio, QStringLiteral("btnInterrompi"), QStringLiteral("Interrompi"), QRect(440, 504, 120, 36));
+    connect(btnInterrompi, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnInterrompiClick);
+    m_lettura = new LetturaInSottofondo(btnInterrompi, this);
     btnAnnulla = pulsante(panAvvio, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"), QRect(576, 504, 120, 36));
     btnCerca = pulsante(panAvvio, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(712, 504, 120, 36));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnAnnullaClick);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaPrenotazioni::btnCercaClick);
     btnCerca->installEventFilter(this);
+    for (QLineEdit* filtro : catena)
+        installFieldShortcut(filtro, btnCerca, QKeySequence(Qt::Key_Return));
 
     lblConta = makeSlot(panAvvio, QStringLiteral("lblConta"), QStringLiteral("0"));
     lblMemory = makeSlot(panAvvio, QStringLiteral("lblMemory"));
@@ -320,16 +327,31 @@ void TfrmTrovaPrenotazioni::btnCercaClick() {
     const TestiFiltro testi = testiFiltro();
     lblConta->setText(QString::number(FiltriRichiesti(testi)));
     const CriterioRicerca criterio(testi, lblConta->text().toInt());
-    auto esito = CercaPrenotazioni(m_finestre.percorsoArchivio(), criterio);
-    if (!esito) {
+    // The pass runs off the window's thread: the window keeps answering, and "Interrompi" stops a long one.
+    m_lettura->avvia<RisultatoRicerca>(
+        [criterio, percorso = m_finestre.percorsoArchivio()](std::stop_token ferma) {
+            RisultatoRicerca r;
+            r.esito = CercaPrenotazioni(percorso, criterio, nullptr, &r.codice, ferma);
+            return r;
+        },
+        [this](RisultatoRicerca r) { mostraRisultato(std::move(r)); });
+}
+
+void TfrmTrovaPrenotazioni::btnInterrompiClick() {
+    // What the search would have found is dropped; the window goes back to its filters.
+    m_lettura->ferma();
+    lblAttendere->hide();
+    txtDataRit->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTrovaPrenotazioni::mostraRisultato(RisultatoRicerca risultato) {
+    if (!risultato.esito) {
         // Nothing is being searched any more once the box shows.
         lblAttendere->hide();
-        m_servizi.dialogs.plain(this, CartellaDatiCambiata(m_servizi.programFolder)
-                                          ? MessaggioCartellaCambiata(m_servizi.programFolder)
-                                          : messaggioAccesso());
+        m_servizi.dialogs.plain(this, MessaggioGuasto(m_servizi.programFolder, risultato.codice, messaggioAccesso()));
         return;
     }
-    lstRecords->setLines(std::move(esito->righe));
+    lstRecords->setLines(std::move(risultato.esito->righe));
     lblTrovate->setText(RigaConteggio(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();
@@ -400,6 +422,7 @@ void TfrmTrovaPrenotazioni::done(int result) {
 }
 
 void TfrmTrovaPrenotazioni::FormClose() {
+    m_lettura->ferma();
     lstRecords->clear();
     lblAttendere->hide();
 }

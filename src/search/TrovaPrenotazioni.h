@@ -12,6 +12,7 @@ class LineListView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class LetturaInSottofondo;
 
 // The search window, opened modally by the register for each search: ten filters, then the list of the
 // bookings found, in which a line can be found, printed, or double-clicked to open its booking in the register.
@@ -38,6 +39,8 @@ public:
     QPushButton* btnAnnulla = nullptr;
     QPushButton* btnCerca = nullptr;
     QLabel* lblAttendere = nullptr;
+    // Stops a search that takes longer than a moment (another workstation holds the archive, a slow network).
+    QPushButton* btnInterrompi = nullptr;
     // The number of filled filters of the last search.
     QLabel* lblConta = nullptr;
     // The mode word written by the window that opens this one ("prenotazioni" for the register).
@@ -55,6 +58,7 @@ public:
 public Q_SLOTS:
     void btnCercaMouseDown();
     void btnCercaClick();
+    void btnInterrompiClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
     void btnStampaClick();
@@ -77,6 +81,12 @@ private:
     void buildFilterPanel(QWidget* pannello);
     void buildResultsPanel(QWidget* pannello);
     void allargaPerLeRighe();
+    struct RisultatoRicerca {
+        std::optional<EsitoRicerca> esito;
+        int codice = 0; // the system's error code when the archive could not be read
+    };
+    // The search's result, on the window's thread: the list, or the message.
+    void mostraRisultato(RisultatoRicerca risultato);
     TestiFiltro testiFiltro() const;
     std::array<QLineEdit*, NumeroFiltri> filtri() const;
 
@@ -84,4 +94,5 @@ private:
     Finestre& m_finestre;
     ListReport m_frxReport;
     QString m_ultimaRicerca; // UltimaRicerca: the lower-cased text of the previous find
+    LetturaInSottofondo* m_lettura = nullptr;
 };

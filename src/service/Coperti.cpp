@@ -2,24 +2,27 @@
 
 #include "common/Helpers.h"
 #include "register/archive/Stati.h"
+#include "room/OrarioPasti.h"
 
 void Coperti::aggiungi(const TScheda& scheda) {
     if (!OccupaTavolo(scheda))
         return;
-    // The register stores digits ("0" when not given); anything else counts no persons.
-    bool ok = false;
-    const qint64 letti = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
-    const qint64 n = ok && letti > 0 ? letti : 0;
-    const QString pasto = Trimmed(scheda.field(TScheda::Menu));
-    if (pasto.compare(QLatin1String("Colazione"), Qt::CaseInsensitive) == 0)
+    const qint64 n = PersoneDi(scheda);
+    // The meal by its first word, as the board and the table check read it: "Cena 2° turno" is a dinner.
+    switch (PastoDi(scheda.field(TScheda::Menu))) {
+    case Pasto::Colazione:
         colazione += n;
-    else if (pasto.compare(QLatin1String("Pranzo"), Qt::CaseInsensitive) == 0)
+        break;
+    case Pasto::Pranzo:
         pranzo += n;
-    else if (pasto.compare(QLatin1String("Cena"), Qt::CaseInsensitive) == 0)
+        break;
+    case Pasto::Cena:
         cena += n;
-    else {
+        break;
+    case Pasto::Altro:
         altro += n;
         conAltro = true;
+        break;
     }
 }
 

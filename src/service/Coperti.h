@@ -1,11 +1,12 @@
 #pragma once
 
 #include "register/archive/Scheda.h"
+#include "room/OrarioPasti.h"
 
 #include <QString>
 
 // The covers the kitchen prepares: the persons of the bookings that hold their tables (neither cancelled nor
-// not presented), summed by meal (trimmed, letter case ignored); meals other than breakfast, lunch and dinner
+// not presented), summed by the meal its text names first ("Cena 2° turno" is a dinner); other meals
 // together as "Altro".
 struct Coperti {
     qint64 colazione = 0;

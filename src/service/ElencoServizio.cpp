@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "register/archive/Archivio.h"
+#include "service/Coperti.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -9,19 +10,11 @@
 
 namespace {
 
-qint64 persone(const TScheda& scheda) {
-    // The register stores digits ("0" when not given); anything else counts no persons.
-    bool ok = false;
-    const qint64 n = Trimmed(scheda.field(TScheda::Persone)).toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 PrenotazioneServizio riga(const TScheda& s, qint64 posizione) {
     PrenotazioneServizio p;
     p.posizione = posizione;
     p.ora = s.field(TScheda::OraRit);
-    if (const std::optional<int> m = MinutiDi(p.ora); m && *m != 0)
-        p.arrivo = m;
+    p.arrivo = MinutiArrivo(p.ora);
     p.cliente = s.field(TScheda::Cliente);
     p.recapito = s.field(TScheda::Recapito);
     p.email = s.field(TScheda::Email);
@@ -34,7 +27,7 @@ PrenotazioneServizio riga(const TScheda& s, qint64 posizione) {
         if (const QString t = s.field(c); !t.isEmpty())
             richieste << t;
     p.richieste = richieste.join(QStringLiteral(" \u00B7 "));
-    p.persone = persone(s);
+    p.persone = PersoneDi(s);
     p.stato = s.field(TScheda::Stato);
     p.tipoStato = StatoDi(p.stato);
     return p;

@@ -19,6 +19,8 @@ struct PrenotazioneServizio {
     qint64 persone = 0;
     QString stato; // as stored
     Stato tipoStato = Stato::Altro;
+
+    friend bool operator==(const PrenotazioneServizio&, const PrenotazioneServizio&) = default;
 };
 
 // The bookings of one date and meal, read from the year's archive in one pass.

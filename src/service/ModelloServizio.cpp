@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <utility>
 
 namespace {
 
@@ -15,11 +16,33 @@ const QColor kSpenta(0x80, 0x80, 0x80);
 } // namespace
 
 void ModelloServizio::imposta(QList<PrenotazioneServizio> prenotazioni, const QDate& data, const QDateTime& adesso) {
-    beginResetModel();
-    m_prenotazioni = std::move(prenotazioni);
-    m_data = data;
-    m_adesso = adesso;
-    endResetModel();
+    // The same bookings in the same order (a refresh, a mark): the lines change in place, so that the list keeps its
+    // selection and its scroll and repaints only what changed.
+    const auto stesseRighe = [&] {
+        if (data != m_data || prenotazioni.size() != m_prenotazioni.size())
+            return false;
+        for (qsizetype i = 0; i < prenotazioni.size(); ++i)
+            if (prenotazioni.at(i).posizione != m_prenotazioni.at(i).posizione)
+                return false;
+        return true;
+    };
+    if (!stesseRighe()) {
+        beginResetModel();
+        m_prenotazioni = std::move(prenotazioni);
+        m_data = data;
+        m_adesso = adesso;
+        endResetModel();
+        return;
+    }
+    const QDateTime prima = std::exchange(m_adesso, adesso);
+    for (qsizetype i = 0; i < prenotazioni.size(); ++i) {
+        PrenotazioneServizio& riga = m_prenotazioni[i];
+        // A line changes when its booking did, or when the clock made it late.
+        if (riga == prenotazioni.at(i) && InRitardo(riga, m_data, prima) == InRitardo(riga, m_data, adesso))
+            continue;
+        riga = std::move(prenotazioni[i]);
+        Q_EMIT dataChanged(index(int(i), 0), index(int(i), NumeroColonne - 1));
+    }
 }
 
 int ModelloServizio::riga(qint64 posizione) const {

@@ -16,7 +16,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The lines anew: the bookings of `data`, late or not as of `adesso`.
+    // The lines of the bookings of `data`, late or not as of `adesso`: anew, or changed in place when they are the
+    // same bookings in the same order.
     void imposta(QList<PrenotazioneServizio> prenotazioni, const QDate& data, const QDateTime& adesso);
     const QList<PrenotazioneServizio>& prenotazioni() const { return m_prenotazioni; }
     // The line of the booking at `posizione` in the archive, or -1.

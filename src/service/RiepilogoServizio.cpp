@@ -12,10 +12,6 @@ namespace {
 
 const QString kPunto = QStringLiteral(" \u00B7 ");
 
-QString hhmm(int minuti) {
-    return QStringLiteral("%1:%2").arg(minuti / 60, 2, 10, QLatin1Char('0')).arg(minuti % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString coperti(qint64 n) {
     return QString::number(n) + (n == 1 ? QStringLiteral(" coperto") : QStringLiteral(" coperti"));
 }
@@ -94,7 +90,7 @@ QList<QuartoDOra> CopertiPerQuarto(const QList<PrenotazioneServizio>& prenotazio
 }
 
 QString TestoQuarto(const QuartoDOra& q, std::optional<int> massimo) {
-    const QString quando = q.inizio ? hhmm(*q.inizio) + u'\u2013' + hhmm(*q.inizio + 14) : QStringLiteral("senza ora");
+    const QString quando = q.inizio ? TestoOrario({*q.inizio, *q.inizio + 14}) : QStringLiteral("senza ora");
     QString testo = quando + kPunto + coperti(q.coperti);
     // Guests with no arrival time come in no quarter of an hour.
     if (massimo && q.inizio) {

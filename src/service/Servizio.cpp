@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Helpers.h"
+#include "files/AttesaCartella.h"
 #include "help/Guida.h"
 #include "register/archive/Archivio.h"
 #include "report/PrintService.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
@@ -241,18 +243,30 @@ std::optional<qint64> TfrmServizio::selezionata() const {
 }
 
 void TfrmServizio::aggiorna() {
+    // A slow folder lets the windows paint while the reading waits, and the 30 seconds may run out meanwhile: one
+    // reading at a time.
+    if (m_leggendo)
+        return;
     const QDate data = txtDataServizio->date();
     const QDateTime adesso = m_servizi.clock.now();
-    const Servizio letto = CaricaServizio(percorso(), data, pasto());
+    Servizio letto;
+    {
+        const QScopedValueRollback<bool> leggendo(m_leggendo, true);
+        const QString archivio = percorso();
+        const std::optional<Pasto> quale = pasto();
+        AttendiCartella(QStringLiteral("Lettura del servizio in corso..."),
+                        [&] { letto = CaricaServizio(archivio, data, quale); });
+    }
     if (!letto.letto) {
         // The list read before stays: a folder that is briefly out of reach must not empty the board.
         lblAggiornato->setText(QStringLiteral("Attenzione: non è stato possibile leggere l'archivio (") + letto.errore +
                                QStringLiteral("); l'elenco è quello letto in precedenza."));
         return;
     }
-    m_letti = letto.prenotazioni;
+    // The sums are those of every booking read; the cancelled ones count nothing, shown or not.
+    const QList<PrenotazioneServizio>& letti = letto.prenotazioni;
     QList<PrenotazioneServizio> mostrate;
-    for (const PrenotazioneServizio& p : m_letti)
+    for (const PrenotazioneServizio& p : letti)
         if (chkAnnullate->isChecked() || p.tipoStato != Stato::Annullata)
             mostrate << p;
 
@@ -267,14 +281,17 @@ void TfrmServizio::aggiorna() {
     }
     lstServizio->verticalScrollBar()->setValue(scorrimento);
 
-    lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(m_letti)));
+    lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(letti)));
     // Against the kitchen's capacity, when the room's settings give it (read afresh, as the archive is).
     const SalaLetta sala = LeggiSala(m_servizi.programFolder);
     const std::optional<int> massimo = sala.letta() ? sala.sala.copertiQuarto : std::nullopt;
-    lblCopertiQuarti->setText(QStringLiteral("Nuovi coperti per quarto d'ora: ") +
-                              TestoQuarti(CopertiPerQuarto(m_letti), massimo));
-    lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(m_letti)));
-    lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(m_letti.size()) +
+    QString quarti = QStringLiteral("Nuovi coperti per quarto d'ora: ") + TestoQuarti(CopertiPerQuarto(letti), massimo);
+    // A damaged file is named here, as in every window that reads it; the board goes on without the capacity.
+    if (sala.stato == SalaLetta::Stato::Danneggiata)
+        quarti += QStringLiteral("\n") + MessaggioSalaDanneggiata(m_servizi.programFolder, sala);
+    lblCopertiQuarti->setText(quarti);
+    lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(letti)));
+    lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(letti.size()) +
                            QStringLiteral(" prenotazioni, elenco letto alle ") +
                            adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
 }
@@ -322,7 +339,11 @@ void TfrmServizio::segna(Stato stato) {
         lstServizio->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const EsitoSegno esito = SegnaStato(percorso(), *posizione, stato, m_servizi.clock.now().date());
+    EsitoSegno esito;
+    const QString archivio = percorso();
+    const QDate oggi = m_servizi.clock.now().date();
+    AttendiCartella(QStringLiteral("Registrazione dello stato in corso..."),
+                    [&] { esito = SegnaStato(archivio, *posizione, stato, oggi); });
     if (esito.avvisoCopia && !m_avvisoCopiaMostrato) {
         m_avvisoCopiaMostrato = true;
         m_servizi.dialogs.warning(this, *esito.avvisoCopia);

@@ -2,7 +2,6 @@
 
 #include "register/archive/Stati.h"
 #include "room/OrarioPasti.h"
-#include "service/ElencoServizio.h"
 #include "service/FogliServizio.h"
 #include "widgets/Finestre.h"
 
@@ -96,8 +95,8 @@ private:
     Finestre& m_finestre;
     ModelloServizio* m_modello = nullptr;
     QTimer* m_timer = nullptr;
-    QList<PrenotazioneServizio> m_letti; // the last reading, cancelled bookings included
     Finestra m_ritorno = Finestra::Avvio;
     bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
+    bool m_leggendo = false;            // a reading of the archive is under way
     std::unique_ptr<Report> m_foglio;   // the sheet last prepared, alive while its preview is
 };

@@ -68,14 +68,16 @@ TfrmCalendarioServizi::TfrmCalendarioServizi(Servizi& servizi, Finestre& finestr
 
 void TfrmCalendarioServizi::costruisci() {
     resize(1016, 713);
-    // The sections stand on a panel of fixed size in the middle of the maximised window; on a screen too small for
-    // it the panel scrolls.
+    // The sections stand on a panel of the designed size in the middle of the maximised window; on a screen too
+    // short for it the panel gives up the room below its sections before it scrolls.
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panContainer"));
     panel->setStyleSheet(QStringLiteral("#panContainer { background: #F4F6F8; border: 1px solid #708090; }"
                                         "QFrame[sezione=\"true\"] { background: #FFFFFF; border: 1px solid #B0C4DE;"
                                         " border-radius: 6px; }"));
-    placeOnScrollingPanel(this, panel, QSize(995, 692));
+    placeOnScrollingPanel(this, panel, QSize(995, 692), true);
+    panel->setMinimumSize(995, 0);
+    panel->setMaximumSize(995, 692);
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 12, 20, 12);
@@ -211,7 +213,6 @@ void TfrmCalendarioServizi::costruisci() {
     catena({txtMeseME, txtAnnoME}, btnMese);
     catena({txtGiornoIN01, txtMeseIN01, txtGiornoIN02, txtMeseIN02, txtAnnoIN}, btnIntervallo);
 
-    // The grid follows the month section's month and year as they are picked.
     // The grid follows the month section's month and year as they are picked, once for a burst of changes.
     m_riempimento = new QTimer(this);
     m_riempimento->setSingleShot(true);

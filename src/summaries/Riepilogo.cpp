@@ -7,6 +7,7 @@
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Finestre.h"
+#include "widgets/LetturaInSottofondo.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
@@ -83,6 +84,19 @@ void TfrmRiepilogo::costruisci() {
     nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni"));
     layout->addWidget(lstRecords, 1);
 
+    panAttesa = new QWidget(panel);
+    panAttesa->setObjectName(QStringLiteral("panAttesa"));
+    auto* attesa = new QHBoxLayout(panAttesa);
+    attesa->setContentsMargins(0, 0, 0, 0);
+    lblCaricamento = makeLabel(panAttesa, QStringLiteral("lblCaricamento"),
+                               QStringLiteral("Lettura delle prenotazioni in corso. Attendere..."));
+    btnInterrompi = new QPushButton(QStringLiteral("Interrompi"), panAttesa);
+    btnInterrompi->setObjectName(QStringLiteral("btnInterrompi"));
+    attesa->addWidget(lblCaricamento, 1);
+    attesa->addWidget(btnInterrompi);
+    layout->addWidget(panAttesa);
+    m_lettura = new LetturaInSottofondo(panAttesa, this);
+
     auto* piede = new QHBoxLayout;
     panInfo =
         makeLabel(panel, QStringLiteral("panInfo"), QStringLiteral("Il presente riepilogo contiene 0 prenotazioni."));
@@ -113,9 +127,12 @@ void TfrmRiepilogo::costruisci() {
     connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
+    connect(btnInterrompi, &QPushButton::clicked, this, &TfrmRiepilogo::btnInterrompiClick);
     connect(imgGuida, &QToolButton::clicked, this, &TfrmRiepilogo::imgGuidaClick);
     installHelpKey(imgGuida);
     imgGuida->setToolTip(hintConTasti(imgGuida->text(), QKeySequence(Qt::Key_F1)));
+    // Escape leaves the summary, as it closes the search and the help.
+    installShortcut(btnEsci, QKeySequence(Qt::Key_Escape));
 }
 
 QString TfrmRiepilogo::campoCalendario(const char* nome) const {
@@ -142,7 +159,14 @@ void TfrmRiepilogo::FormShow() {
     titTipologia->setText(m_modello.titolo);
     lstRecords->clear();
 
-    Riepilogo r = CaricaRiepilogo(campoCalendario("lblFile"), scelta);
+    panInfo->setText(RigaConteggioPrenotazioni(0));
+    // Read off the window's thread: the window keeps answering, and "Interrompi" stops a long loading.
+    m_lettura->avvia<Riepilogo>([scelta, percorso = campoCalendario("lblFile")](
+                                    std::stop_token ferma) { return CaricaRiepilogo(percorso, scelta, ferma); },
+                                [this](Riepilogo r) { mostraRiepilogo(std::move(r)); });
+}
+
+void TfrmRiepilogo::mostraRiepilogo(Riepilogo r) {
     if (!r.titolo.isEmpty())
         titTipologia->setText(r.titolo);
     lblTotale->setText(TestoTotale(r));
@@ -178,11 +202,18 @@ void TfrmRiepilogo::btnEsciClick() {
     close();
 }
 
+void TfrmRiepilogo::btnInterrompiClick() {
+    // The list stays empty: a summary with part of its bookings and their total would mislead.
+    m_lettura->ferma();
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmRiepilogo::imgGuidaClick() {
     TfrmGuida::mostra(m_servizi, this, m_modello.guida);
 }
 
 void TfrmRiepilogo::FormClose() {
+    m_lettura->ferma();
     lstRecords->clear();
     m_finestre.mostra(Finestra::Avvio);
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class LetturaInSottofondo;
 class LineListView;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,7 @@ public:
     void btnTrovaClick();
     void btnStampaClick();
     void btnEsciClick();
+    void btnInterrompiClick();
     void imgGuidaClick();
     void FormClose();
 
@@ -49,6 +51,8 @@ protected:
 
 private:
     void costruisci();
+    // The loaded summary, on the window's thread.
+    void mostraRiepilogo(Riepilogo r);
 
     Servizi& m_servizi;
     Finestre& m_finestre;
@@ -69,5 +73,11 @@ private:
     QPushButton* btnStampa = nullptr;
     QPushButton* btnEsci = nullptr;
     QToolButton* imgGuida = nullptr;
+    // While a loading takes longer than a moment (another workstation holds the archive, a slow network): what is
+    // being done, and the command that stops it.
+    QWidget* panAttesa = nullptr;
+    QLabel* lblCaricamento = nullptr;
+    QPushButton* btnInterrompi = nullptr;
+    LetturaInSottofondo* m_lettura = nullptr;
     ListReport m_frxReport;
 };

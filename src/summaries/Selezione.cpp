@@ -116,12 +116,14 @@ Selezione::Esito Selezione::prova(const TScheda& scheda, QString& titolo) const 
     return annoDataUguale(scheda) ? Esito::Elencata : Esito::Scartata;
 }
 
-Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione) {
+Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione, std::stop_token ferma) {
     Riepilogo r;
     TArchivio archivio;
     if (!archivio.Apri(percorso))
         return r;
     while (!archivio.Fine()) {
+        if (ferma.stop_requested())
+            return r;
         const TScheda* scheda = archivio.LeggiSeguenteVista();
         if (!scheda)
             return r;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stop_token>
 
 // Which bookings of a year a summary lists, built from the service calendar's fields (each already trimmed).
 // Comparisons are exact and case-sensitive; they run on the stored bytes, so that a record is decoded only
@@ -63,8 +64,9 @@ struct Riepilogo {
 };
 
 // Opens the archive (creating it empty when missing), lists the bookings that the selection keeps and adds up
-// their amounts; stops at the first failure, keeping what was done. The archive is always closed.
-Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione);
+// their amounts; stops at the first failure, or when `ferma` asks, keeping what was done. The archive is always
+// closed.
+Riepilogo CaricaRiepilogo(const QString& percorso, const Selezione& selezione, std::stop_token ferma = {});
 
 // The total as the window shows it: "€ " and the sum with up to four decimals and at least two ("€ 20,00",
 // "€ 10,125"). A loading that stopped shows the running sum unformatted, or "0,00" when nothing was added.

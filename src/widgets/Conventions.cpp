@@ -1,5 +1,6 @@
 #include "widgets/Conventions.h"
 
+#include "widgets/Accessibilita.h"
 #include "widgets/Widgets.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <algorithm>
 
 FieldConvention::FieldConvention(QWidget* field, FieldKind kind, QWidget* next, bool highlighted)
@@ -290,6 +293,18 @@ QShortcut* installShortcut(QAbstractButton* command, const QKeySequence& keys, b
     return shortcut;
 }
 
+QShortcut* installFieldShortcut(QWidget* field, QAbstractButton* command, const QKeySequence& keys) {
+    auto* shortcut = new QShortcut(field);
+    QList<QKeySequence> tasti{keys};
+    if (keys == QKeySequence(Qt::Key_Return))
+        tasti << QKeySequence(Qt::Key_Enter);
+    shortcut->setKeys(tasti);
+    shortcut->setContext(Qt::WidgetShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, command, &QAbstractButton::click);
+    return shortcut;
+}
+
 QShortcut* installHelpKey(QAbstractButton* help) {
     return installShortcut(help, QKeySequence(Qt::Key_F1));
 }
@@ -320,3 +335,43 @@ QString hintConTasti(const QString& hint, const QKeySequence& keys) {
 void impostaConversioni() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
+
+namespace {
+
+// Enter presses the command that has the focus, as the space bar does, in every window; no command is a window's
+// default one, so Enter elsewhere never presses one. Held down, Enter presses it once.
+class InvioPremeIlComando final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool invio = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!invio || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* comando = qobject_cast<QAbstractButton*>(watched);
+        if (!comando || !(qobject_cast<QPushButton*>(comando) || qobject_cast<QToolButton*>(comando)) ||
+            !comando->isEnabled())
+            return false;
+        if (!key->isAutoRepeat())
+            comando->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void installaConvenzioniDelProgramma() {
+    static bool installate = false;
+    if (installate || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    installate = true;
+    qApp->installEventFilter(new InvioPremeIlComando(qApp));
+    installaAccessibilita();
+}
+
+// Every program that has the windows gets their conventions as its application starts.
+Q_COREAPP_STARTUP_FUNCTION(installaConvenzioniDelProgramma)

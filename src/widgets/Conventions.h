@@ -76,12 +76,20 @@ void installHintClear(QWidget* area, QLabel* bar);
 // They act only while the command is visible and enabled and its window is the active one (not under a modal
 // window, not while a list is open), and from whatever field has the focus: a field's own key rules give way.
 QShortcut* installShortcut(QAbstractButton* command, const QKeySequence& keys, bool autoRepeat = false);
+// Keys that press a command while one field has the focus, and only then (Enter in a search filter is "Cerca"). The
+// keypad's Enter with the Return key.
+QShortcut* installFieldShortcut(QWidget* field, QAbstractButton* command, const QKeySequence& keys);
 // F1 opens the help in every window that has a help command.
 QShortcut* installHelpKey(QAbstractButton* help);
 // The name of a shortcut as an Italian keyboard labels its keys: "Ctrl+Maiusc+P", "Alt+Inizio", "Pag↓", "F1".
 QString nomeTasti(const QKeySequence& keys);
 // A command's hint followed by its shortcut: "Salva la scheda corrente in archivio. (Ctrl+S)".
 QString hintConTasti(const QString& hint, const QKeySequence& keys);
+
+// What every window of the program shares without asking for it: Enter presses the command (a button, a picture)
+// that has the focus, as the space bar does; and what a screen reader is told of windows, drop-downs and notices
+// (Accessibilita.h). Done once, as the application starts, for every program that has the windows.
+void installaConvenzioniDelProgramma();
 
 // The process-wide conversion settings: Italian conventions with the decimal comma. Every window that converts
 // dates or amounts sets them when it is created, always with the same values.

@@ -1,5 +1,7 @@
 #include "widgets/LavoroConAvanzamento.h"
 
+#include "files/AttesaCartella.h"
+
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -66,7 +68,31 @@ private:
     bool m_fermando = false;
 };
 
+// The work's thread waits where it stands and tells the dialog what it waits for.
+class AttesaDelLavoro final : public AttesaCartella {
+public:
+    explicit AttesaDelLavoro(std::function<void(const QString&)> dici) : m_dici(std::move(dici)) {}
+    void attendi(const QString& cosa, const std::function<void()>& lavoro) override {
+        m_dici(cosa);
+        lavoro();
+        m_dici(QString());
+    }
+
+private:
+    std::function<void(const QString&)> m_dici;
+};
+
 } // namespace
+
+void LavoroConAvanzamento::Avanzamento::attesa(const QString& cosa) {
+    const std::lock_guard<std::mutex> blocco(m_mutex);
+    m_attesa = cosa;
+}
+
+QString LavoroConAvanzamento::Avanzamento::attesa() const {
+    const std::lock_guard<std::mutex> blocco(m_mutex);
+    return m_attesa;
+}
 
 bool LavoroConAvanzamento::Avanzamento::segna(int passo, qint64 fatto, qint64 totale) {
     m_passo.store(passo, std::memory_order_relaxed);
@@ -92,24 +118,28 @@ void LavoroConAvanzamento::esegui(const std::function<void(Avanzamento&)>& lavor
     stato.m_passo.store(primoPasso);
     DialogoAvanzamento dialogo(m_finestra, [&] {
         m_annullato = true;
-        stato.m_fermato.store(true, std::memory_order_relaxed);
+        stato.m_arresto.request_stop();
     });
     QEventLoop attesa;
     std::atomic<bool> finito{false};
     std::unique_ptr<QThread> thread(QThread::create([&] {
+        AttesaDelLavoro attesaDelLavoro([&stato](const QString& cosa) { stato.attesa(cosa); });
+        const AttesaDelThread suoModo(&attesaDelLavoro);
         lavoro(stato);
         finito.store(true);
         QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
     }));
 
-    int passo = -1;
+    QString testo;
     const auto segui = [&] {
         if (dialogo.fermando())
             return;
-        const int p = stato.m_passo.load(std::memory_order_relaxed);
-        if (p != passo) {
-            passo = p;
-            dialogo.setLabelText(m_testiPassi.value(p));
+        const QString attesa = stato.attesa();
+        const QString ora =
+            attesa.isEmpty() ? m_testiPassi.value(stato.m_passo.load(std::memory_order_relaxed)) : attesa;
+        if (ora != testo) {
+            testo = ora;
+            dialogo.setLabelText(testo);
         }
         const qint64 totale = stato.m_totale.load(std::memory_order_relaxed);
         const qint64 fatto = stato.m_fatto.load(std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #include "widgets/Widgets.h"
 
+#include "widgets/Accessibilita.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -104,7 +106,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& objectName, int maxLength) {
 }
 
 QComboBox* makeDropDown(QWidget* parent, const QString& objectName, const QStringList& items, int maxLength) {
-    auto* c = new QComboBox(parent);
+    auto* c = new CampoAdElenco(parent);
     c->setObjectName(objectName);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -116,35 +118,88 @@ QComboBox* makeDropDown(QWidget* parent, const QString& objectName, const QStrin
     return c;
 }
 
+void makeKeyboardCommand(QAbstractButton* command) {
+    command->setFocusPolicy(Qt::StrongFocus);
+    // Drawn over whatever look the command has, so that the frame shows on a picture as on a caption button.
+    const QString kind = QLatin1String(command->metaObject()->className());
+    command->setStyleSheet(command->styleSheet() + u' ' + kind +
+                           QStringLiteral(":focus { border: 3px solid #1E64C8; border-radius: 8px; }"));
+}
+
 namespace {
 
-// Enter on a focused button presses it, as the space bar does, without the button being the window's default.
-class EnterPresses final : public QObject {
+class FrecceTraIComandi final : public QObject {
 public:
-    using QObject::QObject;
+    FrecceTraIComandi(QObject* parent, const QList<QAbstractButton*>& commands) : QObject(parent) {
+        for (QAbstractButton* c : commands) {
+            m_commands.append(c);
+            c->installEventFilter(this);
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        static_cast<QAbstractButton*>(watched)->click();
+        QPoint verso;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            verso = QPoint(-1, 0);
+            break;
+        case Qt::Key_Right:
+            verso = QPoint(1, 0);
+            break;
+        case Qt::Key_Up:
+            verso = QPoint(0, -1);
+            break;
+        case Qt::Key_Down:
+            verso = QPoint(0, 1);
+            break;
+        default:
+            return false;
+        }
+        if (QWidget* vicino = piuVicino(static_cast<QWidget*>(watched), verso))
+            vicino->setFocus(Qt::TabFocusReason);
         return true;
     }
+
+private:
+    QPoint centro(const QWidget* w) const { return w->mapTo(w->window(), w->rect().center()); }
+
+    // The nearest command whose centre lies that way, the distance across the arrow counting twice the distance
+    // along it, so that the one in line is preferred to a nearer one askew.
+    QWidget* piuVicino(const QWidget* da, const QPoint& verso) const {
+        const QPoint origine = centro(da);
+        QWidget* scelto = nullptr;
+        int migliore = 0;
+        for (const QPointer<QAbstractButton>& c : m_commands) {
+            if (!c || c == da || !c->isVisible() || !c->isEnabled() || c->window() != da->window())
+                continue;
+            const QPoint d = centro(c) - origine;
+            const int lungo = d.x() * verso.x() + d.y() * verso.y();
+            if (lungo <= 0)
+                continue;
+            const int traverso = qAbs(d.x() * verso.y()) + qAbs(d.y() * verso.x());
+            const int distanza = lungo + 2 * traverso;
+            if (!scelto || distanza < migliore) {
+                scelto = c;
+                migliore = distanza;
+            }
+        }
+        return scelto;
+    }
+
+    QList<QPointer<QAbstractButton>> m_commands;
 };
 
 } // namespace
 
-void makeKeyboardCommand(QAbstractButton* command) {
-    command->setFocusPolicy(Qt::StrongFocus);
-    command->installEventFilter(new EnterPresses(command));
-    // Drawn over whatever look the command has, so that the frame shows on a picture as on a caption button.
-    const QString kind = QLatin1String(command->metaObject()->className());
-    command->setStyleSheet(command->styleSheet() + u' ' + kind +
-                           QStringLiteral(":focus { border: 3px solid #1E64C8; border-radius: 8px; }"));
+void navigateByArrows(const QList<QAbstractButton*>& commands) {
+    if (!commands.isEmpty())
+        new FrecceTraIComandi(commands.first(), commands);
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
@@ -153,7 +208,6 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     // A dialog makes its first auto-default button the default one when it opens; no button here is.
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->installEventFilter(new EnterPresses(b));
     return b;
 }
 
@@ -161,11 +215,14 @@ void nameControl(QWidget* control, const QString& name, const QString& descripti
     control->setAccessibleName(name);
     if (!description.isEmpty())
         control->setAccessibleDescription(description);
+    // A drop-down's edit part is what the user types into: a reader names it with the drop-down.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        nameControl(combo->lineEdit(), name, description);
 }
 
 void captionField(QLabel* caption, QWidget* field, const QString& name) {
     caption->setBuddy(field);
-    field->setAccessibleName(name.isEmpty() ? caption->text().remove(u':').simplified() : name);
+    nameControl(field, name.isEmpty() ? caption->text().remove(u':').simplified() : name);
 }
 
 QString fieldText(const QWidget* field) {
@@ -297,6 +354,76 @@ void scrollToTopWhenShown(QScrollArea* area, QWidget* page) {
     new ScrollToTop(area, page);
 }
 
+namespace {
+
+// Each control of the panel keeps its designed place, size, picture and font, scaled with the panel.
+class InScala final : public QObject {
+public:
+    InScala(QWidget* window, QWidget* panel, const QSize& designed)
+        : QObject(window), m_window(window), m_panel(panel), m_designed(designed) {
+        for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            Progetto p{w, w->geometry(), w->font().pointSizeF(), QSize()};
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                p.icona = b->iconSize();
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull())
+                l->setScaledContents(true); // drawn at the designed size and the screen's ratio, shown smaller
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_progetti.push_back(p);
+        }
+        window->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    struct Progetto {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        qreal points;
+        QSize icona;
+    };
+
+    void place() {
+        const qreal ratio = qMin(
+            1.0, qMin(qreal(m_window->width()) / m_designed.width(), qreal(m_window->height()) / m_designed.height()));
+        const QSize size = (QSizeF(m_designed) * ratio).toSize();
+        m_panel->setGeometry(
+            QRect(QPoint((m_window->width() - size.width()) / 2, (m_window->height() - size.height()) / 2), size));
+        const auto scaled = [ratio](int v) { return qRound(v * ratio); };
+        for (const Progetto& p : m_progetti) {
+            if (!p.widget)
+                continue;
+            const QRect g = p.geometry;
+            p.widget->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+            if (p.points > 0) {
+                QFont font = p.widget->font();
+                font.setPointSizeF(p.points * ratio);
+                p.widget->setFont(font);
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(p.widget.data()); b && p.icona.isValid())
+                b->setIconSize((QSizeF(p.icona) * ratio).toSize());
+        }
+    }
+
+    QWidget* m_window;
+    QWidget* m_panel;
+    QSize m_designed;
+    std::vector<Progetto> m_progetti;
+};
+
+} // namespace
+
+void scaleToFit(QWidget* host, QWidget* panel, const QSize& designed) {
+    new InScala(host, panel, designed);
+}
+
 QSize roomOnScreen(const QScreen* screen) {
     const QSize available = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return available - kFrame;
@@ -306,8 +433,8 @@ namespace {
 
 class ScreenFit final : public QObject {
 public:
-    ScreenFit(QWidget* window, const QSize& designed, bool resizable)
-        : QObject(window), m_window(window), m_designed(designed), m_resizable(resizable) {
+    ScreenFit(QWidget* window, const QSize& designed, bool resizable, bool scaled = false)
+        : QObject(window), m_window(window), m_designed(designed), m_resizable(resizable), m_scaled(scaled) {
         window->installEventFilter(this);
         fit();
     }
@@ -323,6 +450,12 @@ public:
 
     void fit() {
         const QSize room = roomOnScreen(screen());
+        if (m_scaled) {
+            const qreal ratio =
+                qMin(1.0, qMin(qreal(room.width()) / m_designed.width(), qreal(room.height()) / m_designed.height()));
+            m_window->setFixedSize((QSizeF(m_designed) * ratio).toSize());
+            return;
+        }
         QSize size = m_designed.boundedTo(room);
         // A panel that scrolls one way needs the room of that scroll bar the other way, or it scrolls both ways.
         const int bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -350,12 +483,17 @@ private:
     QWidget* m_window;
     QSize m_designed;
     bool m_resizable;
+    bool m_scaled;
 };
 
 } // namespace
 
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable) {
     new ScreenFit(window, designed, resizable);
+}
+
+void fitToScreenScaled(QWidget* window, const QSize& designed) {
+    new ScreenFit(window, designed, false, true);
 }
 
 namespace {

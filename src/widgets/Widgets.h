@@ -37,6 +37,10 @@ QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const
 // A picture command the keyboard reaches: Tab and the arrow keys take the focus to it, a frame around it shows that
 // it has it, and Enter or the space bar start it. Call it after the command's own style sheet is set.
 void makeKeyboardCommand(QAbstractButton* command);
+// The arrow keys on one of these commands take the focus to the nearest of them in the arrow's direction, as the
+// commands stand on the screen (Right from a picture to the picture beside it, not to the caption below it); where
+// none stands that way the focus stays.
+void navigateByArrows(const QList<QAbstractButton*>& commands);
 // A plain picture (an SVG) with no action, drawn keeping its proportions, centred in its box, and rendered for the
 // highest pixel ratio of the screens there are, so that it is sharp on a screen of ratio 2.
 QLabel* makePicture(QWidget* parent, const QString& objectName, const QString& svg, const QSize& size);
@@ -74,12 +78,20 @@ QScrollArea* placeOnScrollingPanel(QWidget* window, QWidget* panel, const QSize&
 // whatever field the focus passed through on the way.
 void scrollToTopWhenShown(QScrollArea* area, QWidget* page);
 
+// A panel drawn at its designed size, centred in `host` (its window, or the area it stands on), and smaller by the
+// same ratio every way where the host is smaller than that, so that everything on it stays in view without scrolling.
+// Call it once the panel holds its controls, each placed at its designed geometry.
+void scaleToFit(QWidget* host, QWidget* panel, const QSize& designed);
+
 // The room a window has on a screen: the screen's available area less a title bar and the window's borders.
 QSize roomOnScreen(const QScreen* screen);
 // Sizes a window to its designed client size, or to the room of its screen where that is smaller (its panel then
 // scrolls), and again each time it is shown, on the screen it opens on: its owner's, or for a window of its own the
 // one it was placed on. A fixed window keeps that size; a resizable one takes it as its least.
 void fitToScreen(QWidget* window, const QSize& designed, bool resizable = false);
+// The same for a fixed window whose panel scales (scaleToFit): its designed size, or that size made smaller by the
+// same ratio every way where its screen has less room.
+void fitToScreenScaled(QWidget* window, const QSize& designed);
 // The style of the fixed-size windows: no title-bar buttons, the given client size, centred on the screen.
 void makeFixedWindow(QWidget* window, const QSize& clientSize);
 // A modal window without title-bar buttons that no window manager can put away: a request to minimise it (a window

@@ -1,6 +1,7 @@
 #include "access/Crypt.h"
 #include "access/PasswordStore.h"
 #include "support/Faults.h"
+#include "support/Guasti.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 
 using PasswordStore::Esito;
 Q_DECLARE_METATYPE(PasswordStore::Esito)
+Q_DECLARE_METATYPE(Piantato)
 
 namespace {
 
@@ -84,7 +86,9 @@ private Q_SLOTS:
     void storeMode();
     void failedWriteKeepsOldPassword();
     void unwritableFolderKeepsOldPassword();
-    void linkAtTheStoreIsReplacedNotFollowed();
+    void plantedStoreIsRefused_data();
+    void plantedStoreIsRefused();
+    void startUpTidiesAnInterruptedChange();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -282,17 +286,20 @@ void TestPasswordStore::hostileStores_data() {
     QTest::newRow("larger than 4 KiB") << QByteArray("padded:4097") << QByteArray() << QByteArray()
                                        << Esito::ErroreLettura;
     QTest::newRow("4 KiB exactly") << QByteArray("padded:4096") << QByteArray() << QByteArray() << Esito::Corrisponde;
+    // The ceiling is four times our cost: 8 passes, 256 MiB, and their product 8 passes over 64 MiB.
     QTest::newRow("passes above the ceiling")
-        << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=33,") << Esito::ErroreLettura;
+        << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=9,") << Esito::ErroreLettura;
     QTest::newRow("four million passes") << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=4000000,")
                                          << Esito::ErroreLettura;
     QTest::newRow("memory above the ceiling")
-        << QByteArray("hash") << QByteArray("$m=65536,") << QByteArray("$m=1048577,") << Esito::ErroreLettura;
+        << QByteArray("hash") << QByteArray("$m=65536,") << QByteArray("$m=262145,") << Esito::ErroreLettura;
     // Time and memory each within its ceiling, their product not: the work of one check is bounded too.
     QTest::newRow("both at their ceiling")
-        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=32,") << Esito::ErroreLettura;
-    QTest::newRow("1 GiB and three passes")
-        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=3,") << Esito::ErroreLettura;
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=262144,t=8,") << Esito::ErroreLettura;
+    QTest::newRow("twice our memory and five passes")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=131072,t=5,") << Esito::ErroreLettura;
+    QTest::newRow("a tampered store: 1 GiB and two passes")
+        << QByteArray("hash") << QByteArray("$m=65536,t=2,") << QByteArray("$m=1048576,t=2,") << Esito::ErroreLettura;
     QTest::newRow("eight passes over our memory: within the product")
         << QByteArray("hash") << QByteArray(",t=2,") << QByteArray(",t=8,") << Esito::NonCorrisponde;
     // Costs other than ours but within reach are checked (and do not match, the hash being ours at t=2).
@@ -387,17 +394,58 @@ void TestPasswordStore::unwritableFolderKeepsOldPassword() {
     QCOMPARE(contents(PasswordStore::path(programFolder)), before);
 }
 
-// A link another account put at the store's name is replaced by the new store, never written through: the file
-// it points at stays as it was.
-void TestPasswordStore::linkAtTheStoreIsReplacedNotFollowed() {
+// What another account puts at the store's name is refused at once, named, and never read, written through or
+// replaced: the login and the change of password fail with a message saying what it is, and the file it leads to
+// stays as it was.
+void TestPasswordStore::plantedStoreIsRefused_data() {
+    QTest::addColumn<Piantato>("cosa");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("a link to a store of the other account's")
+        << Piantato::Collegamento << QStringLiteral("al suo posto c'è un collegamento simbolico");
+    QTest::newRow("a hard link to a store outside the folder")
+        << Piantato::CollegamentoFisico << QStringLiteral("è un collegamento a un file che ha anche un altro nome");
+    QTest::newRow("a FIFO") << Piantato::Fifo << QStringLiteral("non è un file normale ma una FIFO");
+}
+
+void TestPasswordStore::plantedStoreIsRefused() {
+    QFETCH(Piantato, cosa);
+    QFETCH(QString, motivo);
+    const QString dati = m_dir->filePath(QStringLiteral("dati/"));
     const QString altrove = m_dir->filePath(QStringLiteral("altrove.ini"));
-    const QByteArray suo("[Accesso]\nValore=4A21\n; a file of the user's\n");
-    QVERIFY(writeFile(altrove, suo));
-    QVERIFY(QFile::link(altrove, store()));
-    QVERIFY(PasswordStore::change(folder(), QStringLiteral("Giardino")));
+    QVERIFY(QDir().mkpath(dati));
+    QVERIFY(PasswordStore::change(m_dir->path() + u'/', QStringLiteral("scelta dall'altro")));
+    QVERIFY(QFile::rename(store(), altrove));
+    const QByteArray suo = contents(altrove);
+    // The other account may write its own file, and so link it (fs.protected_hardlinks).
+    QCOMPARE(::chmod(QFile::encodeName(altrove).constData(), 0666), 0);
+    QVERIFY(apriAgliAltri(dati, 0777));
+    QVERIFY(piantaDaUnAltroAccount(PasswordStore::path(dati), cosa, altrove));
+
+    const int result = runInChild([&] {
+        alarm(2);
+        return PasswordStore::verify(dati, QStringLiteral("scelta dall'altro")) == Esito::ErroreLettura &&
+                       !PasswordStore::change(dati, QStringLiteral("Giardino"))
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(result, 0);
+    const QString rifiuto = PasswordStore::refusal(dati);
+    QVERIFY2(rifiuto.startsWith(QStringLiteral("Il file ") + PasswordStore::path(dati) + QStringLiteral(": ") + motivo),
+             qPrintable(rifiuto));
     QCOMPARE(contents(altrove), suo);
-    QVERIFY(!QFileInfo(store()).isSymLink());
-    QCOMPARE(PasswordStore::verify(folder(), QStringLiteral("giardino")), Esito::Corrisponde);
+    QVERIFY(PasswordStore::refusal(m_dir->path() + u'/').isEmpty());
+}
+
+// A change of password killed before its new store took the old one's place leaves its temporary beside the store;
+// the next start-up removes it, and the store is as it was.
+void TestPasswordStore::startUpTidiesAnInterruptedChange() {
+    QVERIFY(PasswordStore::change(folder(), QStringLiteral("primo")));
+    const QByteArray before = contents(store());
+    QVERIFY(uccisoIn("temporaneo creato", {}, [this] { (void)PasswordStore::change(folder(), QStringLiteral("x")); }));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
+    PasswordStore::tidy(folder());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+    QCOMPARE(contents(store()), before);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordStore)

@@ -2,12 +2,14 @@
 
 #include "app/CartellaCondivisa.h"
 #include "app/Programma.h"
+#include "files/PresidioCartella.h"
+#include "files/PuntiDiProva.h"
 #include "register/Prenotazioni.h"
 #include "register/archive/Archivio.h"
 #include "search/Ricerca.h"
 #include "summaries/Selezione.h"
 #include "support/TestServizi.h"
-#include "widgets/CursoreAttesa.h"
+#include "widgets/IndicatoreAttesa.h"
 #include "widgets/Widgets.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -119,7 +122,7 @@ int postazione(const QString& cartella) {
         return 3;
     }
     t.dialogs.clear();
-    MostraAttesaDelleAltrePostazioni();
+    const IndicatoreAttesa attesa;
     FinestreProgramma finestre;
     const auto registro = std::make_unique<TfrmPrenotazioni>(t.servizi, finestre);
     finestre.prenotazioni = registro.get();
@@ -141,9 +144,63 @@ int postazione(const QString& cartella) {
             clic(registro.get(), "cmdUltimo");
             scrivi("ultimo " + static_cast<QLabel*>(controllo(registro.get(), "lblPosizione"))->text().toUtf8() + ' ' +
                    fieldText(controllo(registro.get(), "txtCliente")).toUtf8() + '\n' + boxes(t.dialogs));
+        } else if (verbo == QLatin1String("cambia")) {
+            setFieldText(controllo(registro.get(), qPrintable(parole.value(1))), parole.mid(2).join(u' '));
+            scrivi("cambiato");
+        } else if (verbo == QLatin1String("campo")) {
+            scrivi("campo " + fieldText(controllo(registro.get(), qPrintable(parole.value(1)))).toUtf8());
+        } else if (verbo == QLatin1String("salvascheda")) {
+            t.dialogs.clear();
+            const QString risposta = parole.value(1);
+            t.dialogs.setNextAnswer(risposta == QLatin1String("si")   ? BoxAnswer::Yes
+                                    : risposta == QLatin1String("no") ? BoxAnswer::No
+                                                                      : BoxAnswer::Cancel);
+            clic(registro.get(), "cmdSalva");
+            scrivi("salvataggio " + QByteArray::number(t.dialogs.shown.size()) + ' ' +
+                   static_cast<QLabel*>(controllo(registro.get(), "lblPosizione"))->text().toUtf8() + '\n' +
+                   boxes(t.dialogs).trimmed());
+        } else if (verbo == QLatin1String("gancio")) {
+            // The network is cut right after the booking's bytes left for the server, before their flush: the test
+            // is told, and says when to go on.
+            ImpostaGancioProva([](const char* punto, const QByteArray&) {
+                if (std::strcmp(punto, "scritto, prima del flush") != 0)
+                    return;
+                scrivi("scritta");
+                std::string vai;
+                std::getline(std::cin, vai);
+                ImpostaGancioProva({});
+            });
+            scrivi("gancio");
         } else if (verbo == QLatin1String("esci")) {
             break;
         }
+    }
+    return 0;
+}
+
+// "--presidio CARTELLA PERIODO": takes the folder's claim with that refresh period and says "preso", or "occupata"
+// with the refusal's text in base64; then answers "stato" with "mio" or "perso", and "esci" by leaving the claim.
+int presidio(const QString& cartella, int periodo) {
+    PresidioCartella::impostaPeriodo(periodo);
+    PresidioCartella p;
+    switch (p.prendi(cartella)) {
+    case PresidioCartella::Esito::Preso:
+        scrivi("preso");
+        break;
+    case PresidioCartella::Esito::Occupata:
+        scrivi("occupata " +
+               CartellaCondivisa::messaggioOccupata(cartella, TipoFileSistema{}, p.occupante()).toUtf8().toBase64());
+        return 0;
+    case PresidioCartella::Esito::Errore:
+        scrivi("errore " + p.errore().toUtf8());
+        return 0;
+    }
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        if (linea == "stato")
+            scrivi(PresidioPerso() ? "perso" : "mio");
+        else if (linea == "esci")
+            break;
     }
     return 0;
 }
@@ -258,6 +315,9 @@ std::optional<int> EseguiFiglio(const QStringList& argomenti) {
     const qsizetype i = argomenti.indexOf(QStringLiteral("--postazione"));
     if (i >= 0)
         return postazione(argomenti.value(i + 1));
+    const qsizetype k = argomenti.indexOf(QStringLiteral("--presidio"));
+    if (k >= 0)
+        return presidio(argomenti.value(k + 1), argomenti.value(k + 2).toInt());
     const qsizetype j = argomenti.indexOf(QStringLiteral("--lettore"));
     if (j >= 0)
         return lettore(argomenti.value(j + 1), argomenti.value(j + 2));
@@ -265,9 +325,13 @@ std::optional<int> EseguiFiglio(const QStringList& argomenti) {
 }
 
 bool Figlio::avvia(const QStringList& argomenti) {
+    return avviaCon(QCoreApplication::applicationFilePath(), argomenti);
+}
+
+bool Figlio::avviaCon(const QString& programma, const QStringList& argomenti) {
     m_p = std::make_unique<QProcess>();
     m_p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_p->start(QCoreApplication::applicationFilePath(), argomenti);
+    m_p->start(programma, argomenti);
     return m_p->waitForStarted(30000);
 }
 

@@ -23,8 +23,17 @@
 //                              with its one confirmation answers "errore" with the boxes shown.
 //   anno AAAA                  opens that year: "anno"
 //   ultimo                     the command Last: "ultimo POSIZIONE CLIENTE"
+//   cambia CONTROLLO TESTO     types the text into the control: "cambiato"
+//   campo CONTROLLO            "campo TESTO", the control's text
+//   salvascheda si|no|annulla  Save, answering a question with Sì, No or Annulla: "salvataggio N POSIZIONE" and the
+//                              N boxes shown, one "box" line each
+//   gancio                     the next write of a booking stops after its bytes left, before their flush, says
+//                              "scritta" and goes on at the next line read: "gancio"
 //   esci
 // At its start it prints every box shown ("box TIPO TESTO-IN-BASE64"), then "pronta", or "rifiutata" and ends.
+//
+// "--presidio CARTELLA PERIODO": the claim of a folder kept for one workstation at a time, refreshed every PERIODO
+// milliseconds; see presidio() in Postazione.cpp.
 //
 // "--lettore CARTELLA BASTA": until the file BASTA exists, reads the year 2024 by position, sequentially, through
 // the search and through the month summary, checking that every booking is whole; then prints
@@ -43,6 +52,8 @@ class Figlio final {
 public:
     // Starts the test executable with these arguments; false when it does not start.
     bool avvia(const QStringList& argomenti);
+    // The same through another program (a wrapper that sets the child up, then runs it).
+    bool avviaCon(const QString& programma, const QStringList& argomenti);
     void comando(const QByteArray& riga);
     // Waits for the next line that begins with one of `inizi`, collecting every line read; the line, or an empty
     // one when the child ended or the time ran out.

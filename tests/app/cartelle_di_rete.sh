@@ -6,6 +6,11 @@
 #                                       settings, mounted through FUSE on DIR/a, DIR/b and DIR/c (three workstations)
 #   cartelle_di_rete.sh sshfs DIR       DIR/dati mounted twice through sshfs, on DIR/s1 and DIR/s2, each mount
 #                                       talking to its own sftp-server over a pipe (no ssh server, no network)
+#   cartelle_di_rete.sh monta DIR M     mounts the GlusterFS volume (once more) on DIR/M, made when missing
+#   cartelle_di_rete.sh smonta DIR M    unmounts DIR/M
+#   cartelle_di_rete.sh taglia DIR      cuts the server off: its connections are reset (so that the clients know at
+#                                       once) and the link goes down (so that they cannot come back)
+#   cartelle_di_rete.sh ricollega DIR   brings the link up again; the clients reconnect by themselves
 #   cartelle_di_rete.sh ferma DIR       unmounts, stops the processes started here and removes DIR and the namespace
 #
 # The server listens only on the namespace's address and nothing else is contacted. glusterd runs in a mount
@@ -141,25 +146,36 @@ EOF
         gluster volume set ornelta performance.stat-prefetch off >/dev/null
     fi
     gluster volume start ornelta >/dev/null
-    local opzioni=()
-    if [ "${ORNELTA_GLUSTERFS_IMPOSTAZIONI:-0}" = 1 ]; then
-        opzioni=(--attribute-timeout=0 --entry-timeout=0)
-    fi
     local m
     for m in a b c; do
-        glusterfs "${opzioni[@]}" --volfile-server="$ip_server" --volfile-id=ornelta \
-            --log-file="$dir/glusterd/registro/client-$m.log" --pid-file="$dir/glusterd/esecuzione/client-$m.pid" \
-            "$dir/$m" || fallisci "il montaggio $m non riesce"
+        monta_glusterfs "$m"
     done
     for m in a b c; do
         attendi_montaggio "$dir/$m"
     done
-    # The volume answers only once its brick is connected.
+    attendi_volume a
+}
+
+monta_glusterfs() {
+    local m=$1
+    local opzioni=()
+    if [ "${ORNELTA_GLUSTERFS_IMPOSTAZIONI:-0}" = 1 ]; then
+        opzioni=(--attribute-timeout=0 --entry-timeout=0)
+    fi
+    mkdir -p "$dir/$m"
+    glusterfs "${opzioni[@]}" --volfile-server="$ip_server" --volfile-id=ornelta \
+        --log-file="$dir/glusterd/registro/client-$m.log" --pid-file="$dir/glusterd/esecuzione/client-$m.pid" \
+        "$dir/$m" || fallisci "il montaggio $m non riesce"
+}
+
+# The volume answers on a mount only once its brick is connected.
+attendi_volume() {
+    local m=$1
     for _ in $(seq 100); do
-        touch "$dir/a/.pronto" 2>/dev/null && rm -f "$dir/a/.pronto" && return 0
+        touch "$dir/$m/.pronto" 2>/dev/null && rm -f "$dir/$m/.pronto" && return 0
         sleep 0.1
     done
-    fallisci "il volume non risponde"
+    fallisci "il volume non risponde su $m"
 }
 
 avvia_sshfs() {
@@ -182,6 +198,28 @@ avvia_sshfs() {
 case "$azione" in
 glusterfs) avvia_glusterfs ;;
 sshfs) avvia_sshfs ;;
+monta)
+    monta_glusterfs "${3:?montaggio}"
+    attendi_montaggio "$dir/$3"
+    attendi_volume "$3"
+    ;;
+smonta)
+    umount "$dir/${3:?montaggio}"
+    # The client goes with its mount, and frees its pid file for the next one.
+    cliente=$(cat "$dir/glusterd/esecuzione/client-$3.pid" 2>/dev/null || true)
+    for _ in $(seq 100); do
+        [ -z "$cliente" ] || ! kill -0 "$cliente" 2>/dev/null && break
+        sleep 0.05
+    done
+    rm -f "$dir/glusterd/esecuzione/client-$3.pid"
+    ;;
+taglia)
+    # A reset reaches the clients only while the link is up; without it they would wait for their ping time-out.
+    ip netns exec "$ns" ss -K dst "$ip_host" >/dev/null 2>&1 || true
+    sleep 0.3
+    ip link set "$veth_host" down
+    ;;
+ricollega) ip link set "$veth_host" up ;;
 ferma) ferma ;;
 *) fallisci "azione sconosciuta: $azione" ;;
 esac

@@ -160,9 +160,9 @@ private Q_SLOTS:
                                 << Cartelle::Azione::Aiuto << QStringLiteral("--cartella CARTELLA");
         QTest::newRow("-v") << QStringList{QStringLiteral("ornelta"), QStringLiteral("-v")} << home
                             << Cartelle::Azione::Versione << QStringLiteral("Ornelta ");
-        QTest::newRow("an unknown option")
+        QTest::newRow("an unknown option, with its value")
             << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartela=x")} << home << Cartelle::Azione::Errore
-            << QStringLiteral("opzione non riconosciuta: cartela");
+            << QStringLiteral("opzione non riconosciuta: --cartela.");
         QTest::newRow("--cartella without its folder")
             << QStringList{QStringLiteral("ornelta"), QStringLiteral("--cartella")} << home << Cartelle::Azione::Errore
             << QStringLiteral("manca il nome della cartella");
@@ -214,9 +214,13 @@ private Q_SLOTS:
         QTest::newRow("-help among them")
             << a({"-platform", "offscreen", "-help"}) << Cartelle::Azione::Aiuto << QStringLiteral("Uso: ornelta");
         QTest::newRow("--version") << a({"--version"}) << Cartelle::Azione::Versione << QStringLiteral("Ornelta ");
+        // Named as typed, dashes included.
         QTest::newRow("an unknown option")
             << a({"-platform", "offscreen", "--cartela", "x"}) << Cartelle::Azione::Errore
-            << QStringLiteral("ornelta: opzione non riconosciuta: cartela.\n");
+            << QStringLiteral("ornelta: opzione non riconosciuta: --cartela.\n");
+        QTest::newRow("two unknown options, one with one dash")
+            << a({"--pippo", "-pluto"}) << Cartelle::Azione::Errore
+            << QStringLiteral("ornelta: opzione non riconosciuta: --pippo -pluto.\n");
         QTest::newRow("--cartella without its folder")
             << a({"--cartella"}) << Cartelle::Azione::Errore << QStringLiteral("ornelta: manca il nome della cartella");
         QTest::newRow("a toolkit option without its value")

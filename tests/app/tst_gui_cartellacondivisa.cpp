@@ -1,6 +1,9 @@
 #include "app/CartellaCondivisa.h"
 #include "app/Postazione.h"
+#include "app/Processi.h"
+#include "files/CartellaDati.h"
 #include "files/CartellaPrivata.h"
+#include "files/TipoFileSistema.h"
 #include "register/archive/Archivio.h"
 #include "support/Recorders.h"
 
@@ -11,11 +14,14 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +36,10 @@ QString sshfs() {
 }
 
 // Runs the script that starts and stops the shared folders; its output when it fails.
-std::optional<QString> script(const QString& azione, const QString& cartella) {
+std::optional<QString> script(const QString& azione, const QString& cartella, const QString& montaggio = {}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(kScript, {azione, cartella});
+    p.start(kScript, montaggio.isEmpty() ? QStringList{azione, cartella} : QStringList{azione, cartella, montaggio});
     if (!p.waitForFinished(180000))
         return QStringLiteral("%1 %2 did not end").arg(azione, cartella);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -84,14 +90,18 @@ qint64 mediana(QList<qint64> valori) {
 
 // Every booking in the archive (as the server's brick holds it), in order: its name when whole, else empty.
 QStringList prenotazioniSulServer(const QString& anno) {
-    TArchivio a;
-    QStringList nomi;
-    if (!a.Apri(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav")))
+    // Read on the brick itself, where GlusterFS keeps a second name of every file (under .glusterfs/): the program
+    // would rightly refuse to open it, so it is read here as plain bytes.
+    QFile f(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav"));
+    if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no archive)")};
+    const QByteArray dati = f.readAll();
+    QStringList nomi;
     TScheda s;
-    while (!a.Fine() && a.LeggiSeguente(s))
+    for (qsizetype inizio = 0; inizio + TScheda::Dimensione <= dati.size(); inizio += TScheda::Dimensione) {
+        s.assign(dati.constData() + inizio);
         nomi << NomeSeIntera(s);
-    (void)a.Chiudi();
+    }
     return nomi;
 }
 
@@ -113,6 +123,64 @@ bool avviaPostazione(Figlio& f, const QString& cartella, QByteArray* esito = nul
     if (esito)
         *esito = riga;
     return riga == "pronta";
+}
+
+// The booking at `posizione` of a year on the server's brick, read as plain bytes as above.
+TScheda schedaSulServer(const QString& anno, qint64 posizione) {
+    QFile f(gluster() + QStringLiteral("/brick/b/") + anno + QStringLiteral(".tav"));
+    TScheda s;
+    if (f.open(QIODevice::ReadOnly) && f.seek((posizione - 1) * TScheda::Dimensione)) {
+        const QByteArray dati = f.read(TScheda::Dimensione);
+        if (dati.size() == TScheda::Dimensione)
+            s.assign(dati.constData());
+    }
+    return s;
+}
+
+// The same, its name when whole.
+QString sulServer(const QString& anno, qint64 posizione) {
+    return NomeSeIntera(schedaSulServer(anno, posizione));
+}
+
+// A booking of the tests, with its tables and notes.
+TScheda prenotazione(const QString& nome, const QString& note = {}) {
+    TScheda s;
+    s.setField(TScheda::GiornoRit, QStringLiteral("01"));
+    s.setField(TScheda::MeseRit, QStringLiteral("Maggio"));
+    s.setField(TScheda::Cliente, nome);
+    s.setField(TScheda::Note, note);
+    return s;
+}
+
+// Reads "salvataggio N POSIZIONE" and the N boxes that follow it.
+QList<RecordingDialogs::Box> salvataggio(Figlio& f, QByteArray* posizione = nullptr) {
+    const QList<QByteArray> parti = f.attendi({"salvataggio "}).split(' ');
+    if (posizione)
+        *posizione = parti.value(2);
+    QList<RecordingDialogs::Box> out;
+    for (int i = 0; i < parti.value(1).toInt(); ++i) {
+        const QList<QByteArray> box = f.attendi({"box "}).split(' ');
+        out.append({BoxKind(box.value(1).toInt()), QString::fromUtf8(QByteArray::fromBase64(box.value(2)))});
+    }
+    return out;
+}
+
+// A child of this test on another machine with this machine's name (a clone): in a mount namespace of its own, the
+// kernel's boot id is another one.
+bool avviaGemello(Figlio& f, const QString& cartella, int periodo, QTemporaryDir& dir) {
+    const QString id = dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QFile file(id);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + '\n');
+    file.close();
+    return f.avviaCon(QStringLiteral("unshare"),
+                      {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                       QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind \"$1\" /proc/sys/kernel/random/boot_id && exec \"$2\" "
+                                      "--presidio \"$3\" \"$4\""),
+                       QStringLiteral("sh"), id, QCoreApplication::applicationFilePath(), cartella,
+                       QString::number(periodo)});
 }
 
 QList<RecordingDialogs::Box> boxesDi(const Figlio& f) {
@@ -369,6 +437,335 @@ private Q_SLOTS:
             QDir(gluster() + QStringLiteral("/brick/b/") + QString::fromUtf8(NomeCartellaPrivata()))
                 .entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
         QVERIFY2(temporanee.isEmpty(), qPrintable(temporanee.join(u' ')));
+    }
+
+    // A booking rewritten on one workstation is read at once on another: on a small archive (which GlusterFS's client
+    // keeps whole in its memory, where a rewrite of the same length stayed unseen) and on a large one. How often the
+    // old booking was read, and what one read costs.
+    void glusterfsUnaRiscritturaSiLeggeSubito_data() {
+        QTest::addColumn<int>("schede");
+        QTest::newRow("a small archive, 10 bookings (19 KB)") << 10;
+        QTest::newRow("a large archive, 600 bookings (1.1 MB)") << 600;
+    }
+    void glusterfsUnaRiscritturaSiLeggeSubito() {
+        QFETCH(int, schede);
+        const QString nome = QStringLiteral("%1.tav").arg(2040 + schede % 97);
+        const QString suA = gluster() + QStringLiteral("/a/") + nome;
+        const QString suB = gluster() + QStringLiteral("/b/") + nome;
+        {
+            QFile archivio(suA);
+            QVERIFY(archivio.open(QIODevice::WriteOnly));
+            for (int k = 1; k <= schede; ++k)
+                archivio.write(prenotazione(NomePrenotazione(QStringLiteral("P"), k)).data(), TScheda::Dimensione);
+            QVERIFY(archivio.flush() && ::fsync(archivio.handle()) == 0);
+        }
+        constexpr int kGiri = 100;
+        int vecchie = 0;
+        QList<qint64> microsecondi;
+        const auto leggi = [](const QString& archivio) {
+            TArchivio a;
+            TScheda s;
+            if (!a.Apri(archivio) || !a.Leggi(3, s) || !a.Chiudi())
+                qWarning("%s", qPrintable(a.errore()));
+            return s;
+        };
+        for (int giro = 1; giro <= kGiri; ++giro) {
+            // The other workstation looked at the booking just before.
+            TScheda s = leggi(suB);
+            s.setField(TScheda::Note, QStringLiteral("giro %1").arg(giro));
+            TArchivio a;
+            QVERIFY(a.Apri(suA));
+            QVERIFY(a.Scrivi(3, s));
+            QVERIFY(a.Chiudi());
+            QElapsedTimer t;
+            t.start();
+            const TScheda vista = leggi(suB);
+            microsecondi << t.nsecsElapsed() / 1000;
+            vecchie += vista.field(TScheda::Note) != s.field(TScheda::Note);
+        }
+        qInfo("%d bookings: the old booking was read %d times in %d; one read takes %lld us (median)", schede, vecchie,
+              kGiri, mediana(microsecondi));
+        QCOMPARE(vecchie, 0);
+    }
+
+    // Two register processes show one booking; one saves a change, then the other saves its own. The second is asked,
+    // with the first one's values, and its answer decides: Sì its booking, No the first one's (shown), Annulla
+    // nothing written. No save silently undoes the other's.
+    void glusterfsDuePostazioniSullaStessaScheda() {
+        Figlio a, b;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        const QString anno = QStringLiteral("2060");
+        for (Figlio* f : {&a, &b}) {
+            f->comando("anno " + anno.toUtf8());
+            QCOMPARE(f->attendi({"anno"}), QByteArray("anno"));
+        }
+        a.comando("salva Q 1 1");
+        QVERIFY(a.attendi({"confermata ", "errore"}).startsWith("confermata Q-0001 1 "));
+        QCOMPARE(a.attendi({"fatto"}), QByteArray("fatto"));
+
+        QString tavoli, note = NomePrenotazione(QStringLiteral("Q"), 1); // as the archive holds them
+        int silenziose = 0;
+        constexpr int kGiri = 9;
+        for (int giro = 0; giro < kGiri; ++giro) {
+            const QByteArray risposta = QList<QByteArray>{"si", "no", "annulla"}.at(giro % 3);
+            for (Figlio* f : {&a, &b}) {
+                f->comando("ultimo");
+                QVERIFY(f->attendi({"ultimo "}).startsWith("ultimo 1 "));
+            }
+            const QString tavoliDiB = tavoli;
+            tavoli = QStringLiteral("T%1").arg(giro);
+            a.comando("cambia txtTavoli " + tavoli.toUtf8());
+            QCOMPARE(a.attendi({"cambiato"}), QByteArray("cambiato"));
+            a.comando("salvascheda si");
+            const auto primo = salvataggio(a);
+            QVERIFY2(primo.size() == 1 && primo[0].kind == BoxKind::Information, qPrintable(a.descrivi()));
+
+            const QString noteDiB = QStringLiteral("N%1").arg(giro);
+            b.comando("cambia txtNote " + noteDiB.toUtf8());
+            QCOMPARE(b.attendi({"cambiato"}), QByteArray("cambiato"));
+            b.comando("salvascheda " + risposta);
+            const auto secondo = salvataggio(b);
+            QVERIFY(!secondo.isEmpty());
+            if (secondo[0].kind != BoxKind::QuestionCancel) {
+                ++silenziose;
+                continue;
+            }
+            QVERIFY2(
+                secondo[0].text.startsWith(QStringLiteral("La scheda è stata modificata da un'altra postazione")) &&
+                    secondo[0].text.contains(QStringLiteral("Tavoli assegnati: «%1» (era").arg(tavoli)),
+                qPrintable(secondo[0].text));
+            if (risposta == "si") {
+                tavoli = tavoliDiB;
+                note = noteDiB;
+            }
+            const TScheda s = schedaSulServer(anno, 1);
+            QCOMPARE(s.field(TScheda::Tavoli), tavoli);
+            QCOMPARE(s.field(TScheda::Note), note);
+            if (risposta == "no") {
+                b.comando("campo txtTavoli");
+                QCOMPARE(b.attendi({"campo"}), "campo " + tavoli.toUtf8());
+            }
+        }
+        qInfo("a save over the other workstation's change went unasked %d times in %d", silenziose, kGiri);
+        QCOMPARE(silenziose, 0);
+    }
+
+    // The network is cut right after a booking's bytes left for the server, before their flush was confirmed. Once
+    // the server answers again, the workstation finds out whether the booking is there and says which; meanwhile
+    // another workstation hears that the network folder does not answer (not that the folder changed, nor the
+    // privileges), and goes on without a restart when it is back.
+    void glusterfsTaglioDopoLaScrittura() {
+        Figlio a, b;
+        QVERIFY2(avviaPostazione(a, gluster() + QStringLiteral("/a")), qPrintable(a.descrivi()));
+        QVERIFY2(avviaPostazione(b, gluster() + QStringLiteral("/b")), qPrintable(b.descrivi()));
+        const QString anno = QStringLiteral("2061");
+        for (Figlio* f : {&a, &b}) {
+            f->comando("anno " + anno.toUtf8());
+            QCOMPARE(f->attendi({"anno"}), QByteArray("anno"));
+        }
+        const QString c = gluster() + QStringLiteral("/c");
+        QVERIFY(RegistraCartellaDati(c));
+        int salvate = 0, nonSalvate = 0, contraddizioni = 0;
+        constexpr int kGiri = 3;
+        for (int giro = 1; giro <= kGiri; ++giro) {
+            a.comando("gancio");
+            QCOMPARE(a.attendi({"gancio"}), QByteArray("gancio"));
+            a.comando("salva R " + QByteArray::number(giro) + ' ' + QByteArray::number(giro));
+            QCOMPARE(a.attendi({"scritta"}), QByteArray("scritta"));
+            QTest::qWait(300); // the bytes reach the server
+            const auto taglio = script(QStringLiteral("taglia"), gluster());
+            // Whatever fails below, the link comes back for the tests that follow.
+            auto ricollega = qScopeGuard([] { (void)script(QStringLiteral("ricollega"), gluster()); });
+            QVERIFY2(!taglio, qPrintable(taglio.value_or(QString())));
+
+            // The folder may still answer from the client's cache; it never counts as another folder.
+            QVERIFY(StatoCartellaDati(c) != StatoCartella::Cambiata);
+            b.comando("ultimo");
+            QVERIFY(b.attendi({"ultimo "}).startsWith("ultimo"));
+            const QList<RecordingDialogs::Box> detto = boxesDi(b);
+            QVERIFY2(!detto.isEmpty() &&
+                         detto.last().text.startsWith(QStringLiteral("Attenzione: la cartella di rete non risponde.")),
+                     qPrintable(b.descrivi()));
+
+            a.comando("vai");
+            QTest::qWait(2000); // the outage lasts
+            ricollega.dismiss();
+            const auto ritorno = script(QStringLiteral("ricollega"), gluster());
+            QVERIFY2(!ritorno, qPrintable(ritorno.value_or(QString())));
+
+            const QString nome = NomePrenotazione(QStringLiteral("R"), giro);
+            const QByteArray esito = a.attendi({"confermata ", "errore"});
+            if (esito.startsWith("confermata ")) {
+                // Told saved, once the server answered: the save lasted through the outage.
+                ++salvate;
+                const qint64 posizione = esito.split(' ').value(2).toLongLong();
+                contraddizioni += sulServer(anno, posizione) != nome;
+                QVERIFY2(esito.split(' ').value(3).toLongLong() >= 2000, esito.constData());
+            } else {
+                const QList<RecordingDialogs::Box> boxes = boxesDi(a);
+                const QString testo = boxes.isEmpty() ? QString() : boxes.last().text;
+                QVERIFY2(testo.contains(QStringLiteral("non risulta in archivio")), qPrintable(a.descrivi()));
+                ++nonSalvate;
+                contraddizioni += prenotazioniSulServer(anno).contains(nome);
+            }
+
+            // Back: the other workstation goes on, nothing to restart.
+            QCOMPARE(StatoCartellaDati(c), StatoCartella::Stessa);
+            b.comando("ultimo");
+            const QByteArray ultimo = b.attendi({"ultimo "});
+            QCOMPARE(ultimo, "ultimo " + QByteArray::number(prenotazioniSulServer(anno).size()) + ' ' +
+                                 prenotazioniSulServer(anno).last().toUtf8());
+        }
+        DimenticaCartellaDati();
+        qInfo("cut after the write: %d told saved, %d told not saved, %d told the contrary of the archive", salvate,
+              nonSalvate, contraddizioni);
+        QCOMPARE(contraddizioni, 0);
+    }
+
+    // The same share unmounted and mounted again is the same folder: no restart. The bare mount point in between is
+    // not.
+    void glusterfsLaStessaCondivisioneRimontata() {
+        const QString c = gluster() + QStringLiteral("/c");
+        QVERIFY(RegistraCartellaDati(c));
+        QCOMPARE(StatoCartellaDati(c), StatoCartella::Stessa);
+        QVERIFY(!script(QStringLiteral("smonta"), gluster(), QStringLiteral("c")));
+        QCOMPARE(StatoCartellaDati(c), StatoCartella::Cambiata);
+        const auto montata = script(QStringLiteral("monta"), gluster(), QStringLiteral("c"));
+        QVERIFY2(!montata, qPrintable(montata.value_or(QString())));
+        QCOMPARE(StatoCartellaDati(c), StatoCartella::Stessa);
+        DimenticaCartellaDati();
+    }
+
+    // The data folder given at start-up lies on a share that /etc/fstab mounts and that is not mounted: the real
+    // program says so, naming the share, and writes nothing. Once the share is mounted, the folder is made on it with
+    // the initial store.
+    void glusterfsCondivisioneNonMontataAllAvvio() {
+        const QString punto = gluster() + QStringLiteral("/d");
+        const QString dati = punto + QStringLiteral("/ornelta");
+        QVERIFY(QDir().mkpath(punto));
+        QFile mountinfo(QStringLiteral("/proc/self/mountinfo"));
+        QVERIFY(mountinfo.open(QIODevice::ReadOnly));
+        const auto volume = MontaggioDi(gluster() + QStringLiteral("/a"), QString::fromLocal8Bit(mountinfo.readAll()));
+        QVERIFY(volume);
+        QFile fstab(gluster() + QStringLiteral("/fstab"));
+        QVERIFY(fstab.open(QIODevice::WriteOnly));
+        fstab.write(QFile::encodeName(volume->sorgente) + ' ' + QFile::encodeName(punto) +
+                    " glusterfs defaults,_netdev 0 0\n");
+        fstab.close();
+        QTemporaryDir casa;
+        const auto avvia = [&] {
+            QProcessEnvironment ambiente;
+            ambiente.insert(QStringLiteral("HOME"), casa.path());
+            ambiente.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+            ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            // This machine's fstab, as the test writes it, in a mount namespace of the program's own.
+            return avviaProcesso({QStringLiteral("unshare"),
+                                  {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                   QStringLiteral("private"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                   QStringLiteral("mount --bind \"$1\" /etc/fstab && exec \"$2\" --cartella \"$3\""),
+                                   QStringLiteral("sh"), fstab.fileName(), QStringLiteral(ORNELTA_PROGRAMMA), dati},
+                                  ambiente});
+        };
+
+        {
+            const auto p = avvia();
+            QVERIFY(p);
+            QByteArray uscita;
+            const QByteArray atteso = "la condivisione «" + QFile::encodeName(volume->sorgente) +
+                                      "», che secondo /etc/fstab va montata su " + QFile::encodeName(punto);
+            const bool detto = attendiProcesso(
+                *p, uscita, [&](const QByteArray& u) { return u.contains(atteso); }, 60000);
+            terminaProcesso(*p);
+            QVERIFY2(detto, comeEFinito(*p, uscita).constData());
+        }
+        QVERIFY2(QDir(punto).isEmpty(), qPrintable(QDir(punto).entryList().join(u' ')));
+        QVERIFY(QDir(casa.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+        QVERIFY(!script(QStringLiteral("monta"), gluster(), QStringLiteral("d")));
+        const auto p = avvia();
+        QVERIFY(p);
+        QByteArray uscita;
+        const QString store = gluster() + QStringLiteral("/brick/b/ornelta/unins000.dll");
+        const bool fatta = attendiProcesso(
+            *p, uscita, [&](const QByteArray&) { return QFileInfo::exists(store); }, 60000);
+        const bool inEsecuzione = p->state() == QProcess::Running;
+        terminaProcesso(*p);
+        QVERIFY(!script(QStringLiteral("smonta"), gluster(), QStringLiteral("d")));
+        QVERIFY2(fatta && inEsecuzione && !uscita.contains("Attenzione"), comeEFinito(*p, uscita).constData());
+    }
+
+    // Two machines with one host name (a cloned install): the one that holds the folder keeps it, however often its
+    // twin tries; once it is gone for good, of three twins that find its claim at once exactly one takes it.
+    void presidioGemelli_data() {
+        QTest::addColumn<bool>("suSshfs");
+        QTest::addColumn<int>("periodo");
+        QTest::newRow("sshfs") << true << 300;
+        QTest::newRow("GlusterFS") << false << 600;
+    }
+    void presidioGemelli() {
+        QFETCH(bool, suSshfs);
+        QFETCH(int, periodo);
+        if (suSshfs) {
+            const auto errore = script(QStringLiteral("sshfs"), sshfs());
+            QVERIFY2(!errore, qPrintable(errore.value_or(QString())));
+        }
+        const QString uno = suSshfs ? sshfs() + QStringLiteral("/s1") : gluster() + QStringLiteral("/a");
+        const QString due = suSshfs ? sshfs() + QStringLiteral("/s2") : gluster() + QStringLiteral("/b");
+        // The claim as the server holds it.
+        const QString presidio = PresidioCartella::percorso(suSshfs ? sshfs() + QStringLiteral("/dati")
+                                                                    : gluster() + QStringLiteral("/brick/b"));
+        QFile::remove(presidio);
+        QTemporaryDir ids;
+
+        Figlio titolare;
+        QVERIFY(avviaGemello(titolare, uno, periodo, ids));
+        QCOMPARE(titolare.attendi({"preso", "occupata", "errore"}), QByteArray("preso"));
+        int presi = 0;
+        constexpr int kTentativi = 5;
+        for (int i = 0; i < kTentativi; ++i) {
+            Figlio gemello;
+            QVERIFY(avviaGemello(gemello, i % 2 ? uno : due, periodo, ids));
+            const QByteArray esito = gemello.attendi({"preso", "occupata", "errore"});
+            presi += esito == "preso";
+            if (i == 0) {
+                const QString testo = QString::fromUtf8(QByteArray::fromBase64(esito.mid(9)));
+                QVERIFY2(testo.contains(QStringLiteral("un'altra macchina con lo stesso nome di questa")) &&
+                             testo.contains(QStringLiteral("torna libera da sola")),
+                         qPrintable(testo));
+            }
+        }
+        titolare.comando("stato");
+        QCOMPARE(titolare.attendi({"mio", "perso"}), QByteArray("mio"));
+        qInfo("a twin took the live claim %d times in %d", presi, kTentativi);
+        QCOMPARE(presi, 0);
+
+        // Gone without a word: its claim stays, no longer refreshed.
+        ::kill(static_cast<pid_t>(titolare.processo().processId()), SIGKILL);
+        QVERIFY(titolare.processo().waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(presidio));
+        std::array<Figlio, 3> gemelli;
+        for (std::size_t i = 0; i < gemelli.size(); ++i)
+            QVERIFY(avviaGemello(gemelli[i], i % 2 ? uno : due, periodo, ids));
+        QList<Figlio*> titolari;
+        for (Figlio& g : gemelli) {
+            if (g.attendi({"preso", "occupata", "errore"}) == "preso")
+                titolari << &g;
+        }
+        QCOMPARE(titolari.size(), 1);
+        // Still its own a few periods later, and the claim names it.
+        QTest::qWait(3 * periodo);
+        titolari[0]->comando("stato");
+        QCOMPARE(titolari[0]->attendi({"mio", "perso"}), QByteArray("mio"));
+        QFile file(presidio);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pid = "\npid=" + QByteArray::number(titolari[0]->processo().processId()) + '\n';
+        QVERIFY(file.readAll().contains(pid));
+        file.close();
+        titolari[0]->comando("esci");
+        QVERIFY(titolari[0]->processo().waitForFinished(30000));
+        QVERIFY(!QFileInfo::exists(presidio));
     }
 
     // sshfs answers every lock on its own workstation: the first workstation is told why and keeps the folder for

@@ -175,6 +175,31 @@ private Q_SLOTS:
         QCOMPARE(t.quitCalls, 0);
     }
 
+    // As the program starts: the login alone, shown and drawn before the other windows exist, which come right after
+    // it is on the screen, in their order; or at once when one of them is asked for before that.
+    void loginPrima() {
+        TestServizi t;
+        {
+            Programma p(t.servizi, Programma::Creazione::LoginPrima);
+            QCOMPARE(p.ordine().size(), std::size_t(1));
+            QVERIFY(!p.finestre().avvio);
+            QWidget* login = p.ordine().front();
+            login->show();
+            QVERIFY(QTest::qWaitForWindowExposed(login));
+            QTRY_COMPARE(p.ordine().size(), std::size_t(10));
+            QCOMPARE(p.ordine().back()->objectName(), QStringLiteral("TfrmServizio"));
+            for (std::size_t i = 1; i < p.ordine().size(); ++i)
+                QVERIFY(!p.ordine().at(i)->isVisible());
+        }
+        {
+            Programma p(t.servizi, Programma::Creazione::LoginPrima);
+            QVERIFY(p.finestre().mostra(Finestra::Avvio));
+            QCOMPARE(p.ordine().size(), std::size_t(10));
+            QVERIFY(p.ordine().at(1)->isVisible());
+        }
+        QCOMPARE(t.quitCalls, 0);
+    }
+
     // One row per way of leaving a window: the steps that lead there and leave, the one window visible
     // afterwards, the requests to end the program, the modal windows met, and what reached the system.
     void graph_data() {
@@ -392,22 +417,27 @@ private Q_SLOTS:
                                                     << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab twice: the service's picture") << "TAB*2 ENTER"
                                                           << "TfrmServizio" << 0 << none << none;
-        QTest::newRow("Right three times: the service's button") << "RIGHT*3 SPACE"
-                                                                 << "TfrmServizio" << 0 << none << none;
         QTest::newRow("Tab four times: the calendar's picture") << "TAB*4 ENTER"
                                                                 << "frmCalendarioServizi" << 0 << none << none;
-        QTest::newRow("Right five times: the calendar's button") << "RIGHT*5 SPACE"
-                                                                 << "frmCalendarioServizi" << 0 << none << none;
+        // The arrows go as the commands stand: Right from the register's picture to the service's beside it.
+        QTest::newRow("Right: the service's picture") << "RIGHT ENTER"
+                                                      << "TfrmServizio" << 0 << none << none;
+        QTest::newRow("Right twice, Down: the calendar's button") << "RIGHT RIGHT DOWN SPACE"
+                                                                  << "frmCalendarioServizi" << 0 << none << none;
+        QTest::newRow("Right, Down twice: the room's button")
+            << "RIGHT DOWN DOWN SPACE" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
+        QTest::newRow("Down twice: the guest's data")
+            << "DOWN DOWN SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
+        QTest::newRow("Down, Up, Right, Left: the register's picture") << "DOWN UP RIGHT LEFT ENTER"
+                                                                       << "frmPrenotazioni" << 0 << none << none;
         QTest::newRow("Tab six times: the guest's data")
             << "TAB*6 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
         QTest::newRow("Tab seven times: the guest's data button")
             << "TAB*7 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
         QTest::newRow("Tab eight times: the room's picture")
             << "TAB*8 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
-        QTest::newRow("Down nine times: the room's button")
-            << "DOWN*9 SPACE" << avvio << 0 << QStringList{QStringLiteral("frmSala@frmAvvio")} << none;
-        QTest::newRow("Down ten times: the website")
-            << "DOWN*10 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
+        QTest::newRow("Tab ten times: the website")
+            << "TAB*10 ENTER" << avvio << 0 << none << QStringList{WebsiteAddress};
         QTest::newRow("Tab eleven times: the credits")
             << "TAB*11 ENTER" << avvio << 0 << QStringList{QStringLiteral("frmSplash@frmAvvio")} << none;
         QTest::newRow("Tab twelve times: the exit") << "TAB*12 SPACE" << avvio << 1 << none << none;

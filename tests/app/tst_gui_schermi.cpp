@@ -66,15 +66,10 @@ struct Schermo {
     QSize display; // in pixels
     int rapporto;  // device pixel ratio
 };
-constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1},
-                                {"1920x1080", {1920, 1080}, 1},
-                                {"1600x900", {1600, 900}, 1},
-                                {"1024x600", {1024, 600}, 1},
-                                {"1920x1080 al 200%", {1920, 1080}, 2}};
+constexpr Schermo kSchermi[] = {{"1280x720", {1280, 720}, 1}, {"1920x1080", {1920, 1080}, 1},
+                                {"1600x900", {1600, 900}, 1}, {"1366x768", {1366, 768}, 1},
+                                {"1024x600", {1024, 600}, 1}, {"1920x1080 al 200%", {1920, 1080}, 2}};
 constexpr int kBarre = 40 + 30;
-// From this width on (a laptop's 1280x720 with a task bar) a list shows its lines whole, state, persons and amount
-// included, without scrolling sideways.
-constexpr int kRigaIntera = 1280;
 
 QScreen* schermo(const QString& nome) {
     for (QScreen* s : QGuiApplication::screens())
@@ -244,12 +239,11 @@ void nominati(QWidget* finestra, QStringList& errori) {
     for (QWidget* w : visibili(finestra)) {
         if (!controllo(w))
             continue;
-        // A control's own name, else the one its accessible interface makes of its text (a button's caption). A
-        // drop-down's interface on Linux names it by its value, and leaves its name to the caption that is its buddy.
-        QString n = w->accessibleName().trimmed();
-        if (n.isEmpty() && !qobject_cast<QComboBox*>(w))
-            if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w))
-                n = a->text(QAccessible::Name).trimmed();
+        // The name a screen reader reads: the control's own, else the one its accessible interface makes of its text
+        // (a button's caption).
+        QString n;
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w))
+            n = a->text(QAccessible::Name).trimmed();
         if (n.isEmpty()) {
             errori << QStringLiteral("%1 has no accessible name").arg(nome(w));
             continue;
@@ -276,29 +270,35 @@ void predefiniti(QWidget* finestra, QStringList& errori) {
     }
 }
 
-// On a screen wide enough, every line of a booking list shows whole in the list as it stands, without scrolling
-// sideways. A search window, which opens at its designed size, is first made as wide as the screen lets it.
+// On every screen, every line of a booking list shows whole in the list as it stands, without scrolling sideways: on
+// one row where the list is wide enough for it, else on two rows, persons, state and amount on the second.
 void righeIntere(QWidget* finestra, QStringList& errori) {
-    if (finestra->screen()->size().width() < kRigaIntera)
-        return;
     for (LineListView* lista : finestra->findChildren<LineListView*>()) {
         if (!lista->isVisible())
             continue;
-        if (!finestra->isMaximized()) {
-            finestra->resize(roomOnScreen(finestra->screen()).width(), finestra->height());
-            QCoreApplication::processEvents();
-        }
         if (lista->count() == 0)
             errori << QStringLiteral("%1 lists nothing").arg(nome(lista));
+        if (lista->horizontalScrollBar()->maximum() > 0)
+            errori << QStringLiteral("%1 scrolls sideways").arg(nome(lista));
         const QFontMetrics fm(lista->lineModel()->font());
-        for (const QString& riga : lista->lines()) {
-            const int serve = fm.horizontalAdvance(riga) + 8;
-            if (serve > lista->viewport()->width())
-                errori << QStringLiteral("%1 shows %2 of the %3 its line \"%4\" needs")
-                              .arg(nome(lista))
-                              .arg(lista->viewport()->width())
-                              .arg(serve)
-                              .arg(riga);
+        for (int r = 0; r < lista->count(); ++r) {
+            const QModelIndex voce = lista->model()->index(r, 0);
+            const QStringList righe = voce.data(Qt::DisplayRole).toString().split(u'\n');
+            if (righe.join(QString()) != lista->lines().at(r))
+                errori << QStringLiteral("%1 shows \"%2\" for its line \"%3\"")
+                              .arg(nome(lista), righe.join(u'|'), lista->lines().at(r));
+            if (lista->visualRect(voce).height() < int(righe.size()) * fm.height())
+                errori
+                    << QStringLiteral("%1 gives %2 rows less room than they need").arg(nome(lista)).arg(righe.size());
+            for (const QString& riga : righe) {
+                const int serve = fm.horizontalAdvance(riga) + 8;
+                if (serve > lista->viewport()->width())
+                    errori << QStringLiteral("%1 shows %2 of the %3 its line \"%4\" needs")
+                                  .arg(nome(lista))
+                                  .arg(lista->viewport()->width())
+                                  .arg(serve)
+                                  .arg(riga);
+            }
         }
     }
 }
@@ -655,7 +655,8 @@ private Q_SLOTS:
     }
 
     // On the smallest screen, what a window is left by and what it sums up is in view without scrolling: the main
-    // menu's commands, "Esci" among them; a summary's total, count and "Esci", its list shorter.
+    // menu's commands, "Esci" among them; the register's year, its help and its exit; a summary's total, count and
+    // "Esci", its list shorter; the about, credits and help windows whole, drawn smaller.
     void comandiInVista_data() {
         QTest::addColumn<const Caso*>("caso");
         QTest::addColumn<QStringList>("controlli");
@@ -702,6 +703,17 @@ private Q_SLOTS:
                 QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lblTotale"), QStringLiteral("infTotale"),
                                                            QStringLiteral("panInfo"),   QStringLiteral("btnEsci"),
                                                            QStringLiteral("btnStampa"), QStringLiteral("txtTrova")};
+            else if (n == QLatin1String("registro anno"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("txtAnno"), QStringLiteral("btnApri"),
+                                                     QStringLiteral("imgGuida"), QStringLiteral("imgEsci")};
+            else if (n == QLatin1String("informazioni"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("imgLogo"), QStringLiteral("lblVersione"),
+                                                     QStringLiteral("lnkWeb"), QStringLiteral("imgEmail"),
+                                                     QStringLiteral("btnChiudi")};
+            else if (n == QLatin1String("crediti") || n == QLatin1String("guida"))
+                QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("lnkWeb"), QStringLiteral("btnChiudi")};
         }
     }
     void comandiInVista() {
@@ -712,9 +724,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCoreApplication::processEvents();
         for (const QString& controllo : controlli) {
-            auto* c = w->findChild<QWidget*>(controllo);
+            auto* c = w->findChildren<QWidget*>(controllo).value(0);
+            for (QWidget* altro : w->findChildren<QWidget*>(controllo))
+                if (altro->isVisible())
+                    c = altro; // the register's help and exit of the panel shown
             QVERIFY2(c && c->isVisible(), qPrintable(controllo));
             QVERIFY2(inVista(c), qPrintable(controllo));
+        }
+        for (const QScrollArea* area : w->findChildren<QScrollArea*>(QStringLiteral("scrPannello"))) {
+            QVERIFY2(area->verticalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("the window scrolls by %1 of %2")
+                                    .arg(area->verticalScrollBar()->maximum())
+                                    .arg(area->viewport()->height())));
         }
     }
 };

@@ -296,6 +296,9 @@ private Q_SLOTS:
         QStringList ambiente{QStringLiteral("HOME=") + tmp + QStringLiteral("/casa"),
                              QStringLiteral("LANG=it_IT.UTF-8"), QStringLiteral("PATH=/usr/bin:/bin"),
                              QStringLiteral("XDG_RUNTIME_DIR=") + tmp + QStringLiteral("/run")};
+        // A desktop session always names its message bus. Without one, libdbus would start a bus of its own
+        // through dbus-launch wherever that happens to be installed, and the trace would hold the bus's files.
+        ambiente << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + tmp + QStringLiteral("/run/bus");
         ambiente << (x11 ? QStringLiteral("DISPLAY=") + schermo : QStringLiteral("QT_QPA_PLATFORM=offscreen"));
         const QString traccia = tmp + QStringLiteral("/traccia");
         QStringList argomenti{QStringLiteral("-f"), QStringLiteral("-qq"),
@@ -361,14 +364,15 @@ private Q_SLOTS:
         const QSet<QString> chiusura = ChiusuraDipendenze(QString::fromUtf8(depends.uscita));
         // What the system and the desktop give every program, whatever it depends on: fontconfig's configuration,
         // which it reads whole (each installed font package adds its own), and the X cursor theme of the desktop,
-        // read through libXcursor.
+        // read through libXcursor, and glibc's locale aliases, which come with the locales the system was given.
         static const QRegularExpression delSistema(
-            QStringLiteral("^(/etc/fonts/conf\\.d/.*|/usr/share/fontconfig/conf\\.avail/.*|/usr/share/icons/[^/]+/"
+            QStringLiteral("^(/usr/share/locale/locale\\.alias|/etc/fonts/conf\\.d/.*|/usr/share/fontconfig/conf\\.avail/.*|/usr/share/icons/[^/]+/"
                            "(index\\.theme|cursors/.*))$"));
-        // Files the system makes for itself, which no package holds.
+        // Files the system makes for itself, which no package holds (the installer writes the table of mounts, which
+        // the program reads to tell a share that is not mounted).
         static const QRegularExpression generati(QStringLiteral(
             "^(/etc/ld\\.so\\.cache|/usr/lib/locale/locale-archive|/var/cache/fontconfig/.*|/etc/machine-id|"
-            "/var/lib/dbus/machine-id|/etc/localtime|/etc/passwd|/etc/group|/etc/nsswitch\\.conf)$"));
+            "/var/lib/dbus/machine-id|/etc/localtime|/etc/passwd|/etc/group|/etc/nsswitch\\.conf|/etc/fstab)$"));
         QStringList mancanti;
         for (const QString& f : daControllare) {
             if (delSistema.match(f).hasMatch())

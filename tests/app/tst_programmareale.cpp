@@ -1,6 +1,7 @@
 #include "app/Processi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,7 +40,7 @@ private Q_SLOTS:
             QTest::addRow("an unknown option, %s", dove)
                 << QStringList{QStringLiteral("--cartela"), QStringLiteral("/tmp")} << schermo << 2
                 << QByteArray(
-                       "ornelta: opzione non riconosciuta: cartela.\nUsare --help per l'elenco delle opzioni.\n");
+                       "ornelta: opzione non riconosciuta: --cartela.\nUsare --help per l'elenco delle opzioni.\n");
             QTest::addRow("--cartella without its folder, %s", dove)
                 << QStringList{QStringLiteral("--cartella")} << schermo << 2
                 << QByteArray("ornelta: manca il nome della cartella dopo --cartella.\n");
@@ -62,6 +63,47 @@ private Q_SLOTS:
         // The answer on standard output, a mistake on the standard error, and nothing else there.
         QVERIFY2((codice == 0 ? uscita : errore).startsWith(inizio), QByteArray(uscita + errore).constData());
         QVERIFY2((codice == 0 ? errore : uscita).isEmpty(), QByteArray(uscita + errore).constData());
+    }
+
+    // A second start on the data folder of a running program opens no second login: it says that the program is open
+    // and that its window has been brought forward, and ends; the first goes on. Another data folder is another
+    // program.
+    void secondoAvvio() {
+        QTemporaryDir dir;
+        const QString casa = dir.filePath(QStringLiteral("casa"));
+        const QString runtime = dir.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(casa) && QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment ambiente = ambienteDi(casa, true);
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        const QString dati = dir.filePath(QStringLiteral("dati"));
+        const auto avvia = [&](const QString& cartella) {
+            return avviaProcesso(
+                {QStringLiteral(ORNELTA_PROGRAMMA), {QStringLiteral("--cartella"), cartella}, ambiente});
+        };
+
+        const auto primo = avvia(dati);
+        QVERIFY(primo);
+        // Ready once it answers: its socket is in the runtime folder.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 60000);
+        const auto secondo = avvia(dati);
+        QVERIFY(secondo);
+        QVERIFY(secondo->waitForFinished(30000));
+        const QByteArray detto = secondo->readAll();
+        QCOMPARE(secondo->exitCode(), 0);
+        QVERIFY2(detto.contains("Ornelta è già aperto sulla cartella dei dati") &&
+                     detto.contains("la sua finestra è stata portata in primo piano."),
+                 detto.constData());
+        QCOMPARE(primo->state(), QProcess::Running);
+
+        const auto altro = avvia(dir.filePath(QStringLiteral("altri")));
+        QVERIFY(altro);
+        QByteArray uscita;
+        attendiProcesso(
+            *altro, uscita, [](const QByteArray&) { return false; }, 3000);
+        QVERIFY2(altro->state() == QProcess::Running, comeEFinito(*altro, uscita).constData());
+        terminaProcesso(*altro);
+        terminaProcesso(*primo);
     }
 
     // A data folder that cannot be used: the program names it, shows its box and waits, alive; nothing with the

@@ -55,6 +55,7 @@ private Q_SLOTS:
         QTest::newRow("command substitution") << QStringLiteral("$(touch INJECTED) `touch INJECTED`.pdf");
         QTest::newRow("all together") << QStringLiteral("\"; $(touch INJECTED) & | > x.pdf");
     }
+    void noOpenerInstalled();
     void reachesDesktopAsOneInertArgument() {
         QFETCH(QString, name);
         QTemporaryDir dir;
@@ -74,10 +75,11 @@ private Q_SLOTS:
         const QString path = dir.filePath(name);
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        TMisc::Open(u'"' + path + u'"');
+        const bool opened = TMisc::Open(u'"' + path + u'"');
         QDir::setCurrent(previous);
         TMisc::setLauncher(saved);
 
+        QVERIFY(opened);
         QTRY_VERIFY(QFile::exists(record));
         QFile r(record);
         QVERIFY(r.open(QIODevice::ReadOnly));
@@ -85,6 +87,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("INJECTED"))));
     }
 };
+
+// With no desktop opener on the computer the target goes nowhere, and the caller learns so.
+void TestOpenURL::noOpenerInstalled() {
+    QTemporaryDir dir;
+    const QString saved = TMisc::launcher();
+    TMisc::setLauncher(dir.filePath(QStringLiteral("xdg-open-che-non-esiste")));
+    const bool opened = TMisc::Open(u'"' + dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")) + u'"');
+    TMisc::setLauncher(saved);
+    QVERIFY(!opened);
+}
 
 QTEST_MAIN(TestOpenURL)
 #include "tst_gui_openurl.moc"

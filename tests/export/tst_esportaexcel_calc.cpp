@@ -1,12 +1,20 @@
-// Opens the exported pair in real spreadsheet programs and checks that every cell arrives as text, exactly as the
-// grid holds it: both files in LibreOffice Calc (converted headless to flat OpenDocument sheets), the workbook in
-// Gnumeric (converted by ssconvert to its own XML, which names each cell's type).
+// Opens the exported pair in real spreadsheet programs and checks what each cell arrives as: in the .xls every cell
+// as text, exactly as the grid holds it; in the workbook the same texts, but the dates, the persons and the amounts as
+// dates and numbers, which a sum adds up. Both files in LibreOffice Calc (converted headless to flat OpenDocument
+// sheets), the workbook in Gnumeric (converted by ssconvert to its own XML, which names each cell's type) and in
+// openpyxl, as a script would read it; and the workbook with a row of sums in both programs.
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
 #include "register/archive/Archivio.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,12 +22,14 @@
 #include <QTest>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace {
 
 struct Cella {
-    QString tipo;  // office:value-type, empty for an empty cell
-    QString testo; // the paragraphs' text
+    QString tipo;   // office:value-type, empty for an empty cell
+    QString testo;  // the paragraphs' text
+    QString valore; // a number's or a date's value
     bool formula = false;
 };
 
@@ -88,6 +98,10 @@ QList<QList<Cella>> leggiFoglio(const QString& path, int colonne, QString* error
             Cella c;
             c.tipo = attr.value(QLatin1String("office:value-type")).toString();
             c.formula = attr.hasAttribute(QLatin1String("table:formula"));
+            c.valore =
+                attr.value(attr.hasAttribute(QLatin1String("office:date-value")) ? QLatin1String("office:date-value")
+                                                                                 : QLatin1String("office:value"))
+                    .toString();
             const int ripetute = qMax(1, attr.value(QLatin1String("table:number-columns-repeated")).toInt());
             c.testo = testoCella(xml);
             for (int i = 0; i < ripetute && righe.last().size() < colonne; ++i)
@@ -245,6 +259,80 @@ QString quale(int riga, int colonna) {
     return QStringLiteral("row %1, column %2").arg(riga).arg(colonna + 1);
 }
 
+// The cells of the grid the workbook holds as dates and numbers (row of the grid, column): the date of the booking
+// (also as its number of days since 1900, as the workbook stores it), the persons, the amount paid. The rest of the
+// grid's texts stay texts there, those of these columns too: "1e5" persons, a "€ 1.234,50" amount, "dopo".
+struct Numerica {
+    int riga;
+    int colonna;
+    QString data; // dd/mm/yyyy, or empty for a number
+    double numero;
+};
+const QList<Numerica> kNumeriche = {
+    {0, 0, QStringLiteral("07/03/2024"), 45358},
+    {0, 5, {}, 7},
+    {0, 15, {}, 11.5},
+    {1, 0, QStringLiteral("31/12/2024"), 45657},
+    {1, 5, {}, 0},
+    {1, 15, {}, 0},
+    {2, 0, QStringLiteral("01/01/2024"), 45292},
+    {4, 0, QStringLiteral("02/01/2024"), 45293},
+    {4, 15, {}, 0},
+};
+
+const Numerica* numerica(int riga, int colonna) {
+    for (const Numerica& n : kNumeriche)
+        if (n.riga == riga && n.colonna == colonna)
+            return &n;
+    return nullptr;
+}
+
+// What a reader makes of one of those cells.
+using LetturaNumerica = std::function<Cella(const Numerica&)>;
+
+// LibreOffice: a date with its day's value, shown as written; the persons a number; the amount euros, shown under the
+// Italian locale with the comma and two decimals.
+Cella inLibreOffice(const Numerica& n) {
+    if (!n.data.isEmpty())
+        return {QStringLiteral("date"), n.data,
+                QDate::fromString(n.data, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)};
+    if (n.colonna == 5)
+        return {QStringLiteral("float"), QString::number(n.numero), QString::number(n.numero)};
+    return {QStringLiteral("currency"), QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(n.numero, 'f', 2),
+            QString::number(n.numero)};
+}
+
+// Gnumeric: every one a floating point number (its type 40), the date its day's number.
+Cella inGnumeric(const Numerica& n) {
+    return {QStringLiteral("40"), QString::number(n.numero), {}};
+}
+
+// Runs the openpyxl reader on a workbook (and makes its copy with sums when asked); the cells it read, or the reason
+// why it could not.
+QJsonArray leggiConOpenpyxl(const QString& xlsx, const QString& conSomme, QString* errore) {
+    QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python))
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QProcess p;
+    QStringList argomenti{QStringLiteral(ORNELTA_SOURCE_DIR "/tests/export/celle_xlsx.py"), xlsx};
+    if (!conSomme.isEmpty())
+        argomenti << conSomme;
+    p.start(python, argomenti);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+        *errore = QStringLiteral("python3 did not run");
+        return {};
+    }
+    if (p.exitCode() == 3) {
+        *errore = QStringLiteral("openpyxl missing: scripts/deps --tests installs python3-openpyxl");
+        return {};
+    }
+    if (p.exitCode() != 0) {
+        *errore = QString::fromLocal8Bit(p.readAllStandardError());
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
 } // namespace
 
 class TestEsportaExcelCalc final : public QObject {
@@ -255,11 +343,18 @@ private Q_SLOTS:
     void xlsInLibreOffice();
     void xlsxInLibreOffice();
     void xlsxInGnumeric();
+    void xlsxInOpenpyxl();
+    void sommeInLibreOffice();
+    void sommeInGnumeric();
 
 private:
     // Compares the rows read by a program with the grid's texts; where a program cannot carry a text (the
-    // awkward row), with what it was measured to read instead.
-    void confronta(const QList<QList<Cella>>& righe, const QString& stringa, const QStringList& strana);
+    // awkward row), with what it was measured to read instead; and, for the workbook, its dates and numbers with what
+    // the program makes of them.
+    void confronta(const QList<QList<Cella>>& righe, const QString& stringa, const QStringList& strana,
+                   const LetturaNumerica& numeriche = {});
+    // The workbook with a row of sums under the persons and the amounts, made by openpyxl; empty without it.
+    QString m_somme;
 
     QTemporaryDir m_dir;
     // Each column's width in the grid, in pixels; whatever the locale, the workbook carries them to the readers.
@@ -315,10 +410,15 @@ void TestEsportaExcelCalc::initTestCase() {
     tabella.modifica(2, 12, m_attese[2][12]);
     QString errore;
     QVERIFY2(EsportaFogli(tabella, m_dir.path() + u'/', m_larghezze, &errore), qPrintable(errore));
+    // The sums a manager adds under the columns, written by openpyxl into a copy.
+    const QString somme = m_dir.filePath(QStringLiteral("Somme.xlsx"));
+    leggiConOpenpyxl(m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), somme, &errore);
+    if (QFileInfo::exists(somme))
+        m_somme = somme;
 }
 
 void TestEsportaExcelCalc::confronta(const QList<QList<Cella>>& righe, const QString& stringa,
-                                     const QStringList& strana) {
+                                     const QStringList& strana, const LetturaNumerica& numeriche) {
     QCOMPARE(righe.size(), 1 + m_attese.size());
     for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c)
         QCOMPARE(righe[0][c].testo, QString::fromUtf8(TabellaEsportazione::Intestazioni[c]));
@@ -327,6 +427,14 @@ void TestEsportaExcelCalc::confronta(const QList<QList<Cella>>& righe, const QSt
         for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
             const Cella& cella = righe[r + 1][c];
             const QString dove = quale(r + 2, c);
+            if (const Numerica* n = numerica(r, c); n && numeriche) {
+                const Cella attesa = numeriche(*n);
+                QVERIFY2(cella.tipo == attesa.tipo, qPrintable(dove + u' ' + cella.tipo));
+                QVERIFY2(cella.testo == attesa.testo, qPrintable(dove + QStringLiteral(": ") + cella.testo));
+                if (!attesa.valore.isEmpty())
+                    QVERIFY2(cella.valore == attesa.valore, qPrintable(dove + QStringLiteral(": ") + cella.valore));
+                continue;
+            }
             const QString attesa = r == m_strana ? strana[c] : m_attese[r][c];
             QVERIFY2(!cella.formula, qPrintable(dove));
             QVERIFY2(cella.testo == attesa, qPrintable(dove + QStringLiteral(": ") +
@@ -361,14 +469,20 @@ void TestEsportaExcelCalc::xlsInLibreOffice() {
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
         env.insert(QStringLiteral("HOME"), m_dir.path());
-        const QString errore = esegui(
-            soffice,
-            {QStringLiteral("-env:UserInstallation=") +
-                 QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profilo"))).toString(),
-             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-             QStringLiteral("fods"), QStringLiteral("--outdir"), uscita,
-             m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xls")), m_dir.filePath(QStringLiteral("Libro.xlsx"))},
-            env);
+        QStringList argomenti{QStringLiteral("-env:UserInstallation=") +
+                                  QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profilo"))).toString(),
+                              QStringLiteral("--headless"),
+                              QStringLiteral("--norestore"),
+                              QStringLiteral("--convert-to"),
+                              QStringLiteral("fods"),
+                              QStringLiteral("--outdir"),
+                              uscita,
+                              m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xls")),
+                              m_dir.filePath(QStringLiteral("Libro.xlsx"))};
+        // The workbook with its sums too, when openpyxl made it.
+        if (!m_somme.isEmpty())
+            argomenti << m_somme;
+        const QString errore = esegui(soffice, argomenti, env);
         QVERIFY2(errore.isEmpty(), qPrintable(errore));
     }
     QString errore;
@@ -386,7 +500,7 @@ void TestEsportaExcelCalc::xlsxInLibreOffice() {
     QString errore;
     const auto righe = leggiFoglio(fods, 16, &errore);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    confronta(righe, QStringLiteral("string"), rigaStrana(&Strana::xlsxCalc));
+    confronta(righe, QStringLiteral("string"), rigaStrana(&Strana::xlsxCalc), inLibreOffice);
     // LibreOffice, measured: a point per pixel of the grid (its Calibri stand-in has 7-point digits).
     confrontaLarghezze(larghezzeLibreOffice(fods, TabellaEsportazione::NumeroColonne), 1.0);
 }
@@ -424,9 +538,89 @@ void TestEsportaExcelCalc::xlsxInGnumeric() {
     }
     QCOMPARE(celle.lastKey().first, m_attese.size());
     // Gnumeric's type for a string.
-    confronta(righe, QStringLiteral("60"), rigaStrana(&Strana::xlsxGnumeric));
+    confronta(righe, QStringLiteral("60"), rigaStrana(&Strana::xlsxGnumeric), inGnumeric);
     // Gnumeric, measured: three quarters of a point per pixel of the grid.
     confrontaLarghezze(larghezzeGnumeric(xml, TabellaEsportazione::NumeroColonne), 0.75);
+}
+
+// As a script reads the workbook: the dates as dates in the dd/mm/yyyy format, the persons whole numbers, the amounts
+// numbers in euros with two decimals; every other cell, the times among them, a text.
+void TestEsportaExcelCalc::xlsxInOpenpyxl() {
+    QString errore;
+    const QJsonArray celle = leggiConOpenpyxl(m_dir.filePath(QStringLiteral("Prenotazioni_Tavoli.xlsx")), {}, &errore);
+    if (errore.startsWith(QLatin1String("openpyxl missing")) || errore == QLatin1String("python3 did not run"))
+        QSKIP(qPrintable(errore));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QHash<QString, QJsonObject> perCella;
+    for (const QJsonValue& c : celle)
+        perCella.insert(c[QLatin1String("cella")].toString(), c.toObject());
+    for (int r = 0; r < m_attese.size(); ++r) {
+        for (int c = 0; c < TabellaEsportazione::NumeroColonne; ++c) {
+            const QString dove = QChar(u'A' + c) + QString::number(r + 2);
+            const QJsonObject cella = perCella.value(dove);
+            const QString genere = cella[QLatin1String("genere")].toString();
+            const QString formato = cella[QLatin1String("formato")].toString();
+            const Numerica* n = numerica(r, c);
+            if (!n) {
+                QVERIFY2(cella.isEmpty() || genere == QLatin1String("testo"), qPrintable(dove + u' ' + genere));
+                if (!cella.isEmpty())
+                    QVERIFY2(formato == QLatin1String("@"), qPrintable(dove + u' ' + formato));
+                continue;
+            }
+            if (!n->data.isEmpty()) {
+                QVERIFY2(genere == QLatin1String("data"), qPrintable(dove + u' ' + genere));
+                QCOMPARE(cella[QLatin1String("valore")].toString(), n->data);
+                QCOMPARE(formato, QStringLiteral("dd/mm/yyyy"));
+                continue;
+            }
+            QVERIFY2(genere == QLatin1String("numero"), qPrintable(dove + u' ' + genere));
+            QCOMPARE(cella[QLatin1String("valore")].toDouble(), n->numero);
+            QCOMPARE(formato, c == 5 ? QStringLiteral("0") : QStringLiteral("[$€-410] #,##0.00"));
+        }
+    }
+    // The times stay texts.
+    QCOMPARE(perCella.value(QStringLiteral("B2"))[QLatin1String("valore")].toString(), QStringLiteral("20:30"));
+    QCOMPARE(perCella.value(QStringLiteral("O2"))[QLatin1String("genere")].toString(), QStringLiteral("testo"));
+}
+
+// The sums under the persons and the amounts, worked out by LibreOffice: 7 persons, € 11,50 (the texts left out).
+void TestEsportaExcelCalc::sommeInLibreOffice() {
+    if (m_somme.isEmpty())
+        QSKIP("openpyxl missing: scripts/deps --tests installs python3-openpyxl");
+    const QString fods = m_dir.filePath(QStringLiteral("calc/Somme.fods"));
+    if (!QFile::exists(fods))
+        xlsInLibreOffice();
+    if (QTest::currentTestFailed())
+        return;
+    QString errore;
+    const auto righe = leggiFoglio(fods, 16, &errore);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(righe.size(), 2 + m_attese.size());
+    const QList<Cella>& somme = righe.last();
+    QVERIFY(somme[5].formula && somme[15].formula);
+    QCOMPARE(somme[5].valore.toDouble(), 7.0);
+    QCOMPARE(somme[15].valore.toDouble(), 11.5);
+}
+
+// And by Gnumeric, recalculating the workbook as it converts it to a list of values.
+void TestEsportaExcelCalc::sommeInGnumeric() {
+    if (m_somme.isEmpty())
+        QSKIP("openpyxl missing: scripts/deps --tests installs python3-openpyxl");
+    const QString ssconvert = QStandardPaths::findExecutable(QStringLiteral("ssconvert"));
+    if (ssconvert.isEmpty())
+        QSKIP("ssconvert not found: install gnumeric to check the workbook in a second spreadsheet program");
+    const QString csv = m_dir.filePath(QStringLiteral("somme.csv"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_dir.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const QString errore = esegui(ssconvert, {QStringLiteral("--recalc"), m_somme, csv}, env);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // The sums' row is the last; the rows above hold texts on several lines.
+    const QList<QByteArray> somme = f.readAll().trimmed().split('\n').last().split(',');
+    QCOMPARE(somme.value(5), QByteArray("7"));
+    QCOMPARE(somme.value(15), QByteArray("11.5"));
 }
 
 QTEST_GUILESS_MAIN(TestEsportaExcelCalc)

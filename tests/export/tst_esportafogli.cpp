@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +52,7 @@ class TestEsportaFogli final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
-    void sheetHasItsLayoutAndTextCells();
+    void sheetHasItsLayoutAndCells();
     void textsThatLookLikeEscapesAreEscaped_data();
     void textsThatLookLikeEscapesAreEscaped();
     void lineBreaksAreOneLineFeedInAWrappingCell_data();
@@ -67,7 +69,7 @@ void TestEsportaFogli::initTestCase() {
         QSKIP("unzip not found: install unzip to read the workbook's parts");
 }
 
-void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
+void TestEsportaFogli::sheetHasItsLayoutAndCells() {
     QTemporaryDir dir;
     const QString cartella = dir.path() + u'/';
     const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
@@ -96,21 +98,30 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
     // The filter covers the header and the three rows, the empty one too.
     QVERIFY(foglio.contains("<autoFilter ref=\"A1:P4\"/>"));
     // A column as wide as in the grid: Excel's default font (Calibri 11) has 7-pixel digits, and the file records
-    // the width with its padding, so 150 pixels are 150 / 7 (in 256ths); every column formatted alike.
+    // the width with its padding, so 150 pixels are 150 / 7 (in 256ths); every column formatted as text but the
+    // date's (A), the persons' (F) and the amount's (P), each with a style of its own.
     const QRegularExpression colonna(QStringLiteral("<col min=\"(\\d+)\" max=\"\\1\" width=\"([0-9.]+)\" "
                                                     "style=\"(\\d+)\" customWidth=\"1\"/>"));
     auto colonne = colonna.globalMatch(QString::fromUtf8(foglio));
     int c = 0;
     QString stileTesto;
+    QStringList stiliColonne;
     while (colonne.hasNext()) {
         const auto m = colonne.next();
         QCOMPARE(m.captured(1).toInt(), c + 1);
         QCOMPARE(m.captured(2).toDouble(), std::floor(kLarghezze[static_cast<size_t>(c)] / 7.0 * 256) / 256);
-        stileTesto = stileTesto.isEmpty() ? m.captured(3) : stileTesto;
-        QCOMPARE(m.captured(3), stileTesto);
+        stiliColonne << m.captured(3);
         ++c;
     }
     QCOMPARE(c, 16);
+    stileTesto = stiliColonne.at(1);
+    const QString stileData = stiliColonne.at(0);
+    const QString stilePersone = stiliColonne.at(5);
+    const QString stileImporto = stiliColonne.at(15);
+    for (int k = 0; k < 16; ++k)
+        if (k != 0 && k != 5 && k != 15)
+            QCOMPARE(stiliColonne.at(k), stileTesto);
+    QCOMPARE(QSet<QString>({stileTesto, stileData, stilePersone, stileImporto}).size(), 4);
     // Numbers with a point whatever the locale (the suite runs under it_IT, whose C library writes a comma): a
     // reader takes "0,3" for no number at all and drops the widths.
     QVERIFY2(foglio.contains("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
@@ -119,13 +130,14 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
     const auto conVirgola = QRegularExpression(QStringLiteral("=\"-?[0-9]+,[0-9]+\"")).match(QString::fromUtf8(foglio));
     QVERIFY2(!conVirgola.hasMatch(), qPrintable(conVirgola.captured()));
 
-    // The header in its own style, the data in the columns' style, every cell an inline string.
-    const QRegularExpression cella(
-        QStringLiteral("<c r=\"([A-P]\\d+)\" s=\"(\\d+)\" t=\"inlineStr\"><is><t>([^<]*)</t></is></c>"));
+    // The header in its own style, the data in the columns' style: texts inline strings, the date, the persons and
+    // the amount numbers (a date is its day's number since 1900).
+    const QRegularExpression cella(QStringLiteral(
+        "<c r=\"([A-P]\\d+)\" s=\"(\\d+)\"(?: t=\"inlineStr\"><is><t>([^<]*)</t></is>|><v>([^<]*)</v>)</c>"));
     QMap<QString, QPair<QString, QString>> celle;
     for (auto m = cella.globalMatch(QString::fromUtf8(foglio)); m.hasNext();) {
         const auto c = m.next();
-        celle.insert(c.captured(1), {c.captured(2), c.captured(3)});
+        celle.insert(c.captured(1), {c.captured(2), c.captured(3) + c.captured(4)});
     }
     QCOMPARE(foglio.count("<c "), celle.size());
     QCOMPARE(celle.size(), 16 + 3 + 1);
@@ -134,9 +146,9 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         const QString dove = QChar(u'A' + c) + QStringLiteral("1");
         QCOMPARE(celle.value(dove), qMakePair(stileTitolo, QString::fromUtf8(TabellaEsportazione::Intestazioni[c])));
     }
-    QCOMPARE(celle.value(QStringLiteral("A2")), qMakePair(stileTesto, QStringLiteral("07/03/2024")));
-    QCOMPARE(celle.value(QStringLiteral("F2")), qMakePair(stileTesto, QStringLiteral("007")));
-    QCOMPARE(celle.value(QStringLiteral("P2")), qMakePair(stileTesto, QStringLiteral("11,50")));
+    QCOMPARE(celle.value(QStringLiteral("A2")), qMakePair(stileData, QStringLiteral("45358")));
+    QCOMPARE(celle.value(QStringLiteral("F2")), qMakePair(stilePersone, QStringLiteral("7")));
+    QCOMPARE(celle.value(QStringLiteral("P2")), qMakePair(stileImporto, QStringLiteral("11.5")));
     QCOMPARE(celle.value(QStringLiteral("D4")), qMakePair(stileTesto, QStringLiteral("Bianchi")));
 
     // Both styles have the text format (built-in number format 49, "@"); the header's has a bold font.
@@ -159,6 +171,7 @@ void TestEsportaFogli::sheetHasItsLayoutAndTextCells() {
         return fonts.value(m.captured(1).toInt()).contains(QStringLiteral("<b/>"));
     };
     QVERIFY2(formato(stileTesto).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
+    QVERIFY2(formato(stilePersone).contains(QStringLiteral("numFmtId=\"1\"")), qPrintable(stili));
     QVERIFY2(formato(stileTitolo).contains(QStringLiteral("numFmtId=\"49\"")), qPrintable(stili));
     QVERIFY(grassetto(stileTitolo));
     QVERIFY(!grassetto(stileTesto));
@@ -275,55 +288,72 @@ void TestEsportaFogli::replacedFileKeepsItsPermissions() {
 // A write that fails says which file and why, and leaves the previous pair whole and no temporary behind.
 void TestEsportaFogli::failedWriteKeepsPreviousPair_data() {
     QTest::addColumn<QString>("guasto");
-    QTest::addColumn<bool>("ampio");
+    QTest::addColumn<QString>("schede"); // "vuote", "euro", "casuali"
     QTest::addColumn<QString>("fallisce");
     QTest::addColumn<QString>("motivo");
     const QString limite = QStringLiteral("il file supera la dimensione massima consentita.");
+    const QString pieno = QStringLiteral("il disco è pieno.");
     // Mostly empty rows: the .xls, which writes every empty cell, is far larger than the workbook's sheet.
     QTest::newRow(".xls beyond a size limit")
-        << QStringLiteral("limite") << false << QStringLiteral("Prenotazioni_Tavoli.xls:") << limite;
+        << QStringLiteral("limite") << QStringLiteral("vuote") << QStringLiteral("Prenotazioni_Tavoli.xls:") << limite;
     // Long notes of euro signs: one byte each in the .xls, three in the sheet. The .xls fits; the sheet does not,
     // which libxlsxwriter itself does not notice.
     QTest::newRow("workbook's sheet beyond a size limit")
-        << QStringLiteral("limite") << true << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << limite;
-    QTest::newRow("full disk") << QStringLiteral("disco") << false << QStringLiteral("Prenotazioni_Tavoli.xls:")
-                               << QStringLiteral("il disco è pieno.");
-    QTest::newRow("folder the user may not write") << QStringLiteral("utente") << false << QStringLiteral("cartella")
-                                                   << QStringLiteral("mancano i privilegi di accesso.");
+        << QStringLiteral("limite") << QStringLiteral("euro") << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << limite;
+    QTest::newRow("full disk") << QStringLiteral("disco") << QStringLiteral("vuote")
+                               << QStringLiteral("Prenotazioni_Tavoli.xls:") << pieno;
+    // Room for the .xls and the sheet, not for packing them: letters at random barely shrink in the zip, which the
+    // library fills through a buffer and closes without looking.
+    QTest::newRow("full disk while the workbook is packed") << QStringLiteral("pacchetto") << QStringLiteral("casuali")
+                                                            << QStringLiteral("Prenotazioni_Tavoli.xlsx:") << pieno;
+    QTest::newRow("folder the user may not write")
+        << QStringLiteral("utente") << QStringLiteral("vuote") << QStringLiteral("cartella")
+        << QStringLiteral("mancano i privilegi di accesso.");
 }
 
 void TestEsportaFogli::failedWriteKeepsPreviousPair() {
     QFETCH(QString, guasto);
-    QFETCH(bool, ampio);
+    QFETCH(QString, schede);
     QFETCH(QString, fallisce);
     QFETCH(QString, motivo);
     if (guasto == QLatin1String("utente") && geteuid() != 0)
         QSKIP("needs root to drop to the unprivileged user");
     QTemporaryDir dir;
     const QString archivio = dir.filePath(QStringLiteral("2024.tav"));
-    QList<Campi> schede;
+    QList<Campi> campi;
     const QString euro(250, QChar(0x20AC));
-    for (int i = 0; i < 100; ++i) {
-        if (ampio)
-            schede.append({{TScheda::Menu, euro},
-                           {TScheda::Segnalazioni, euro},
-                           {TScheda::Intolleranze, euro},
-                           {TScheda::Preferenze, euro},
-                           {TScheda::Tavoli, euro},
-                           {TScheda::Note, euro}});
-        else
-            schede.append({{TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}});
+    for (int i = 0; i < (schede == QLatin1String("casuali") ? 300 : 100); ++i) {
+        if (schede == QLatin1String("euro")) {
+            campi.append({{TScheda::Menu, euro},
+                          {TScheda::Segnalazioni, euro},
+                          {TScheda::Intolleranze, euro},
+                          {TScheda::Preferenze, euro},
+                          {TScheda::Tavoli, euro},
+                          {TScheda::Note, euro}});
+        } else if (schede == QLatin1String("casuali")) {
+            QString lettere;
+            for (int k = 0; k < 240; ++k)
+                lettere += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+            campi.append({{TScheda::Note, lettere}, {TScheda::Segnalazioni, lettere.left(120)}});
+        } else {
+            campi.append({{TScheda::Cliente, QStringLiteral("Cliente %1").arg(i)}});
+        }
     }
-    QVERIFY(scriviArchivio(archivio, schede));
+    QVERIFY(scriviArchivio(archivio, campi));
     TabellaEsportazione tabella;
     QVERIFY(tabella.carica(archivio));
-    QVERIFY(EsportaExcel(tabella, dir.filePath(QStringLiteral("misura.xls"))));
-    const qint64 dimensioneXls = QFileInfo(dir.filePath(QStringLiteral("misura.xls"))).size();
+    // The sizes of a whole export.
+    const QString misura = dir.filePath(QStringLiteral("misura/"));
+    QVERIFY(QDir().mkpath(misura) && EsportaFogli(tabella, misura, kLarghezze));
+    const qint64 dimensioneXls = QFileInfo(PercorsoEsportazione(misura)).size();
+    const qint64 dimensioneXlsx = QFileInfo(PercorsoEsportazioneXlsx(misura)).size();
+    const qint64 dimensioneFoglio =
+        parte(PercorsoEsportazioneXlsx(misura), QStringLiteral("xl/worksheets/sheet1.xml")).size();
 
     const QString cartella = dir.filePath(QStringLiteral("programma/"));
     std::unique_ptr<DiscoPiccolo> disco;
-    if (guasto == QLatin1String("disco")) {
-        disco = std::make_unique<DiscoPiccolo>(cartella, 1 << 20);
+    if (guasto == QLatin1String("disco") || guasto == QLatin1String("pacchetto")) {
+        disco = std::make_unique<DiscoPiccolo>(cartella, 4 << 20);
         if (!disco->attivo())
             QSKIP("needs root to mount a small tmpfs");
     }
@@ -331,7 +361,9 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair() {
     QVERIFY(scrivi(PercorsoEsportazione(cartella), "previous .xls"));
     QVERIFY(scrivi(PercorsoEsportazioneXlsx(cartella), "previous .xlsx"));
     if (disco)
-        QVERIFY(disco->riempi(QStringLiteral("pieno"), dimensioneXls / 2));
+        QVERIFY(disco->riempi(QStringLiteral("pieno"), guasto == QLatin1String("disco")
+                                                           ? dimensioneXls / 2
+                                                           : dimensioneXls + dimensioneFoglio + dimensioneXlsx / 2));
     if (guasto == QLatin1String("utente"))
         QVERIFY(makeReadOnlyFolderForNobody(cartella));
     const QStringList prima = contenutoCartella(cartella);
@@ -345,7 +377,8 @@ void TestEsportaFogli::failedWriteKeepsPreviousPair() {
             return 10;
         std::unique_ptr<FileSizeLimit> limit;
         if (guasto == QLatin1String("limite"))
-            limit = std::make_unique<FileSizeLimit>(ampio ? dimensioneXls + 4096 : dimensioneXls / 2);
+            limit = std::make_unique<FileSizeLimit>(schede == QLatin1String("euro") ? dimensioneXls + 4096
+                                                                                    : dimensioneXls / 2);
         QString errore;
         const bool ok = EsportaFogli(tabella, cartella, kLarghezze, &errore);
         QFile f(errori);

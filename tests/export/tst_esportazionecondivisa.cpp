@@ -4,6 +4,7 @@
 #include "export/EsportaExcel.h"
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
+#include "files/CartellaDati.h"
 #include "files/CartellaPrivata.h"
 #include "files/PuntiDiProva.h"
 #include "support/Faults.h"
@@ -176,8 +177,30 @@ private Q_SLOTS:
         QVERIFY(!EsportaFogli(tabella, dati + u'/', kLarghezze, &errore));
         QCOMPARE(errore, QStringLiteral("Impossibile preparare la cartella ") + dati + u'/' +
                              QString::fromLatin1(NomeCartellaPrivata()) +
-                             QStringLiteral(": mancano i privilegi di accesso."));
+                             QStringLiteral(": appartiene all'utente «nobody», non a questo: il programma tiene lì i "
+                                            "file che sta scrivendo e non può usare una cartella di un altro utente. "
+                                            "Cancellarla (se non si riesce, chiedere all'utente «nobody» o "
+                                            "all'amministratore del computer di farlo), poi riprovare."));
         QCOMPARE(leggi(vittima), QByteArray(kSegreto));
+    }
+
+    // The share is unmounted under the running program: the export, like a save, writes nothing into the bare mount
+    // point left at its path (neither the pair nor a private folder) and says why.
+    void vanishedShareGetsNothing() {
+        QTemporaryDir dir;
+        const QString condivisa = dir.filePath(QStringLiteral("condivisa"));
+        {
+            const DiscoPiccolo montata(condivisa, 8 << 20);
+            if (!montata.attivo())
+                QSKIP("needs root to mount a small tmpfs");
+            QVERIFY(RegistraCartellaDati(condivisa));
+        }
+        QString errore;
+        const bool esportato = EsportaFogli(TabellaEsportazione(), condivisa + u'/', kLarghezze, &errore);
+        DimenticaCartellaDati();
+        QVERIFY(!esportato);
+        QCOMPARE(errore, MessaggioCartellaCambiata(condivisa + u'/'));
+        QCOMPARE(nomiIn(condivisa), QStringList());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "export/TabellaEsportazione.h"
 #include "files/CartellaPrivata.h"
 #include "files/PuntiDiProva.h"
+#include "support/Faults.h"
 #include "support/Guasti.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,8 +104,8 @@ private Q_SLOTS:
         QVERIFY2(coppia().startsWith(subito), qPrintable(coppia()));
         QVERIFY(!temporaneiIn(m_cartella).isEmpty());
 
-        // The next start-up.
-        RiordinaCartellaPrivata(m_cartella);
+        // The next start-up, with nothing to tell.
+        QCOMPARE(RiordinaCartellaPrivata(m_cartella), std::nullopt);
         QCOMPARE(coppia(), dopo);
         QCOMPARE(temporaneiIn(m_cartella), QStringList());
         QCOMPARE(nomiIn(m_cartella),
@@ -118,6 +120,40 @@ private Q_SLOTS:
         QVERIFY(esporta());
         QCOMPARE(coppia(), QStringLiteral("nuovo"));
         QCOMPARE(temporaneiIn(m_cartella), QStringList());
+    }
+
+    // A's export is killed between its two moves; another account (B) then exports a whole pair into the shared
+    // folder. A's next start-up does not finish A's old step over B's files: it drops it, says so, and the pair in
+    // place stays B's.
+    void staleStepOfAnotherAccountIsDropped() {
+        if (geteuid() != 0)
+            QSKIP("needs root to run the other account as the unprivileged user");
+        QVERIFY(apriAgliAltri(m_dir->path(), 0777));
+        QVERIFY(uccisoIn("sposta", "Prenotazioni_Tavoli.xlsx", [this] { (void)esporta(); }));
+        QVERIFY(coppia().startsWith(QStringLiteral("misto")));
+
+        const QString archivioB = m_dir->filePath(QStringLiteral("b.tav"));
+        QVERIFY(scriviArchivio(archivioB, {{{TScheda::Cliente, QStringLiteral("DiB")}}}));
+        QCOMPARE(::chmod(QFile::encodeName(archivioB).constData(), 0666), 0);
+        QCOMPARE(runInChild([&] {
+                     TabellaEsportazione tabellaB;
+                     return dropPrivileges() && tabellaB.carica(archivioB) &&
+                                    EsportaFogli(tabellaB, m_cartella, kLarghezze)
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+
+        const std::optional<QString> avviso = RiordinaCartellaPrivata(m_cartella);
+        QVERIFY(avviso);
+        QVERIFY2(avviso->startsWith(QStringLiteral("Attenzione: un'esportazione interrotta")) &&
+                     avviso->contains(xls()) && avviso->contains(xlsx()),
+                 qPrintable(*avviso));
+        QVERIFY(leggi(xls()).contains(">DiB<"));
+        QVERIFY(foglioDi(xlsx()).contains("<t>DiB</t>"));
+        QCOMPARE(temporaneiIn(m_cartella), QStringList());
+        // Said once: the journal went with the step.
+        QCOMPARE(RiordinaCartellaPrivata(m_cartella), std::nullopt);
     }
 
     // Only what nobody holds is removed: an export still running in another process (held here at the point where
@@ -140,7 +176,7 @@ private Q_SLOTS:
         const QStringList suoi = temporaneiIn(m_cartella);
         const bool ucciso = fermato && uccisoIn("fogli scritti", {}, [this] { (void)esporta(); });
         const QStringList conUcciso = temporaneiIn(m_cartella);
-        RiordinaCartellaPrivata(m_cartella);
+        (void)RiordinaCartellaPrivata(m_cartella);
         const QStringList dopo = temporaneiIn(m_cartella);
         QVERIFY(scrivi(via, {}));
         int stato = 0;

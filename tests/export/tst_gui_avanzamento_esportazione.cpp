@@ -7,6 +7,7 @@
 #include "register/Prenotazioni.h"
 #include "support/Guasti.h"
 #include "support/TestServizi.h"
+#include "widgets/IndicatoreAttesa.h"
 #include "widgets/LavoroConAvanzamento.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fcntl.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -88,6 +91,7 @@ private Q_SLOTS:
     void aMomentsWorkShowsNoDialog();
     void stoppingTheLoadClosesTheWindow();
     void stoppingTheExportKeepsThePreviousFiles();
+    void loadUnderAHeldLockSaysWhatItWaitsFor();
 
 private:
     // The year's archive in a fresh data folder, in memory when the system has one (flushing there costs nothing).
@@ -224,6 +228,52 @@ void TestGuiAvanzamentoEsportazione::stoppingTheExportKeepsThePreviousFiles() {
     QCOMPARE(fileIn(t.servizi.programFolder), prima);
     QVERIFY(w.isVisible());
     QCOMPARE(w.grdRecords->model()->rowCount(), kSchede);
+}
+
+// Another workstation holds the archive's lock while the year is loaded: the load waits for it on its own thread,
+// the dialog says what it waits for, and no call of the windows is made off their thread (the program's wait
+// indicator ends the program on one, Qt complains of others); the pointer is as it was once the load is over.
+namespace {
+QStringList g_avvisiThread;
+void raccogliAvvisi(QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
+    if (tipo != QtDebugMsg && testo.contains(QLatin1String("thread"), Qt::CaseInsensitive))
+        g_avvisiThread << testo;
+}
+} // namespace
+
+void TestGuiAvanzamentoEsportazione::loadUnderAHeldLockSaysWhatItWaitsFor() {
+    TestServizi t;
+    const QString archivio = preparaAnno(t, schede());
+    QVERIFY(!archivio.isEmpty());
+    const IndicatoreAttesa indicatore;
+    const QtMessageHandler prima = qInstallMessageHandler(raccogliAvvisi);
+    TScheda dopo;
+    dopo.setField(TScheda::Cliente, QStringLiteral("Salvata dall'altra postazione"));
+    const pid_t altra = bloccoDiUnAltroProcesso(archivio, F_WRLCK, 1500, QByteArray(dopo.data(), TScheda::Dimensione));
+    QVERIFY(altra > 0);
+
+    QStringList testi;
+    QTimer sguardo;
+    connect(&sguardo, &QTimer::timeout, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !testi.contains(d->labelText()))
+                testi << d->labelText();
+    });
+    sguardo.start(20);
+    TfrmExpPrenotazioni w(t.servizi, archivio, nullptr);
+    w.show();
+    sguardo.stop();
+    qInstallMessageHandler(prima);
+    int stato = 0;
+    QCOMPARE(::waitpid(altra, &stato, 0), altra);
+
+    QVERIFY2(testi.contains(QStringLiteral("In attesa del file 2024.tav, in uso su un'altra postazione...")),
+             qPrintable(testi.join(u'|')));
+    // The load went on once the lock was free, and read what the other workstation saved.
+    QCOMPARE(w.grdRecords->model()->rowCount(), kSchede + 1);
+    QCOMPARE(indicatore.volteMostrata(), 0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(g_avvisiThread, QStringList());
 }
 
 QTEST_MAIN(TestGuiAvanzamentoEsportazione)

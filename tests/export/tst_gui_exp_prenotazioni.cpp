@@ -257,10 +257,12 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening_data() {
     QTest::addColumn<BoxAnswer>("second");
     QTest::addColumn<bool>("written");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("no") << BoxAnswer::No << BoxAnswer::Yes << false << false;
-    QTest::newRow("yes, then no") << BoxAnswer::Yes << BoxAnswer::No << true << false;
-    QTest::newRow("yes, yes") << BoxAnswer::Yes << BoxAnswer::Yes << true << true;
-    QTest::newRow("closed, closed") << BoxAnswer::Closed << BoxAnswer::Closed << true << true;
+    QTest::addColumn<bool>("opens"); // a program on the computer takes the workbook
+    QTest::newRow("no") << BoxAnswer::No << BoxAnswer::Yes << false << false << true;
+    QTest::newRow("yes, then no") << BoxAnswer::Yes << BoxAnswer::No << true << false << true;
+    QTest::newRow("yes, yes") << BoxAnswer::Yes << BoxAnswer::Yes << true << true << true;
+    QTest::newRow("closed, closed") << BoxAnswer::Closed << BoxAnswer::Closed << true << true << true;
+    QTest::newRow("yes, yes, nothing to open it with") << BoxAnswer::Yes << BoxAnswer::Yes << true << true << false;
 }
 
 void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
@@ -268,7 +270,9 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     QFETCH(BoxAnswer, second);
     QFETCH(bool, written);
     QFETCH(bool, opened);
+    QFETCH(bool, opens);
     TestServizi t;
+    t.opener.opens = opens;
     // A folder with a blank in its name reaches the opener as one quoted argument.
     const QString cartella = t.path(QStringLiteral("Mio ristorante/"));
     QVERIFY(QDir().mkpath(cartella));
@@ -298,6 +302,15 @@ void TestGuiExpPrenotazioni::questionsDecideWritingAndOpening() {
     QList<QPair<BoxKind, QString>> attese = {{BoxKind::Question, kDomandaEsporta}};
     if (written)
         attese.append({BoxKind::Question, kDomandaApri});
+    // Sì with no program to open the workbook: the user is told, and where the file is.
+    if (opened && !opens)
+        attese.append(
+            {BoxKind::Plain, QStringLiteral("Attenzione: nessun programma di questo computer ha potuto aprire "
+                                            "il file di Excel.\n\r\n\r") +
+                                 cartellina +
+                                 QStringLiteral("\n\r\n\rPer aprirlo occorrono un programma per "
+                                                "i fogli di calcolo, come LibreOffice Calc, e il "
+                                                "pacchetto xdg-utils.")});
     QCOMPARE(boxes, attese);
     // The workbook is the file offered.
     QCOMPARE(t.opener.opened, opened ? QStringList{u'"' + cartellina + u'"'} : QStringList());

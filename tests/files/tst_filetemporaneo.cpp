@@ -1,7 +1,7 @@
 // A temporary file and the tidying up of another workstation that finds it in the moment between its creation and
 // its lock.
+#include "files/AttesaCartella.h"
 #include "files/Cartella.h"
-#include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
 #include "files/PuntiDiProva.h"
 #include "support/Guasti.h"
@@ -15,14 +15,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// Counts the waits for the data folder.
+struct ContaAttese final : AttesaCartella {
+    int volte = 0;
+    void attendi(const QString&, const std::function<void()>& lavoro) override {
+        ++volte;
+        lavoro();
+    }
+};
+
+} // namespace
+
 class TestFileTemporaneo final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() {
-        ImpostaGancioProva({});
-        ImpostaAttesaBlocco({});
-    }
+    void cleanup() { ImpostaGancioProva({}); }
 
     // The file a tidying up holds is given up at once, without waiting for it, and another one is made: the
     // tidying up will remove the first one's name.
@@ -40,13 +50,13 @@ private Q_SLOTS:
             // folder this workstation may go on seeing a removed name for a while).
             pulizia = bloccoDiUnAltroProcesso(dir.filePath(QString::fromUtf8(nome)), F_RDLCK, 300);
         });
-        int attese = 0;
-        ImpostaAttesaBlocco([&](bool inizio) { attese += inizio; });
+        ContaAttese attese;
+        const AttesaDelThread contate(&attese);
 
         FileTemporaneo t;
         QVERIFY(t.crea(cartella, QByteArrayLiteral("2024.tav"), 0600));
         QVERIFY(pulizia > 0);
-        QCOMPARE(attese, 0);
+        QCOMPARE(attese.volte, 0);
         QVERIFY(!trattenuto.isEmpty());
         QVERIFY(t.nome() != trattenuto);
         QVERIFY(t.nome().startsWith("2024.tav.") && t.nome().endsWith(".tmp"));

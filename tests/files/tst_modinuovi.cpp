@@ -4,6 +4,7 @@
 #include "export/EsportaFogli.h"
 #include "export/TabellaEsportazione.h"
 #include "files/CartellaPrivata.h"
+#include "files/PresidioCartella.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 #include "support/Guasti.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
                                                                    {QStringLiteral("Prenotazioni_Tavoli.xls"), 0600},
                                                                    {QStringLiteral("Prenotazioni_Tavoli.xlsx"), 0600},
                                                                    {QStringLiteral("unins000.dll"), 0600},
+                                                                   {QStringLiteral("ornelta_in_uso.txt"), 0600},
                                                                    {privata, 0700}};
         QTest::newRow("a group's folder (setgid), umask 022")
             << true << false
@@ -56,6 +58,7 @@ private Q_SLOTS:
                     {QStringLiteral("Prenotazioni_Tavoli.xls"), 0660},
                     {QStringLiteral("Prenotazioni_Tavoli.xlsx"), 0660},
                     {QStringLiteral("unins000.dll"), 0660},
+                    {QStringLiteral("ornelta_in_uso.txt"), 0660},
                     {privata, 02700}};
         // The archive is not replaced; the .xls and the store are, and keep their modes. The copy is no more open
         // than the archive nor than a new file.
@@ -66,6 +69,7 @@ private Q_SLOTS:
                                                            {QStringLiteral("Prenotazioni_Tavoli.xls"), 0644},
                                                            {QStringLiteral("Prenotazioni_Tavoli.xlsx"), 0600},
                                                            {QStringLiteral("unins000.dll"), 0640},
+                                                           {QStringLiteral("ornelta_in_uso.txt"), 0600},
                                                            {privata, 0700}};
     }
 
@@ -95,6 +99,8 @@ private Q_SLOTS:
         const TabellaEsportazione tabella;
         ok = ok && copia.copiata && EsportaFogli(tabella, cartella, kLarghezze) &&
              PasswordStore::change(cartella, QStringLiteral("Giardino"));
+        PresidioCartella presidio;
+        ok = ok && presidio.prendi(cartella) == PresidioCartella::Esito::Preso;
         ::umask(maschera);
         QVERIFY(ok);
 

@@ -59,6 +59,18 @@ private Q_SLOTS:
             << QStringLiteral(
                    "63 27 0:53 / /mnt/nas rw - nfs4 nas:/ornelta rw,vers=4.2,hard,local_lock=flock,addr=192.168.1.5")
             << kNfs << condivisa << QStringLiteral("NFS") << QString();
+        QTest::newRow("NFS soft")
+            << QStringLiteral("64 27 0:54 / /mnt/nas rw - nfs4 nas:/ornelta rw,vers=4.2,soft,proto=tcp,timeo=600")
+            << kNfs << una << QStringLiteral("NFS") << QStringLiteral("«soft»");
+        QTest::newRow("NFS softerr")
+            << QStringLiteral("65 27 0:55 / /mnt/nas rw - nfs4 nas:/ornelta rw,vers=4.2,softerr,proto=tcp") << kNfs
+            << una << QStringLiteral("NFS") << QStringLiteral("«softerr»");
+        QTest::newRow("NFS nocto") << QStringLiteral(
+                                          "66 27 0:56 / /mnt/nas rw - nfs nas:/ornelta rw,vers=3,hard,nocto,proto=tcp")
+                                   << kNfs << una << QStringLiteral("NFS") << QStringLiteral("«nocto»");
+        QTest::newRow("NFS hard with close-to-open, the README's line")
+            << QStringLiteral("67 27 0:57 / /mnt/nas rw - nfs4 nas:/ornelta rw,vers=4.2,hard,proto=tcp,local_lock=none")
+            << kNfs << condivisa << QStringLiteral("NFS") << QString();
         QTest::newRow("SMB3 with strict cache")
             << QStringLiteral("70 27 0:60 / /mnt/smb rw,relatime - cifs //nas/ornelta "
                               "rw,vers=3.1.1,cache=strict,username=cassa,uid=1000,actimeo=0")
@@ -69,6 +81,15 @@ private Q_SLOTS:
         QTest::newRow("SMB cache=loose")
             << QStringLiteral("72 27 0:62 / /mnt/smb rw - smb3 //nas/ornelta rw,vers=3.1.1,cache=loose,uid=1000")
             << kSmb2 << una << QStringLiteral("SMB/CIFS") << QStringLiteral("«cache=loose»");
+        QTest::newRow("SMB nostrictsync")
+            << QStringLiteral("73 27 0:63 / /mnt/smb rw - cifs //nas/ornelta rw,vers=3.1.1,cache=strict,nostrictsync")
+            << kSmb2 << una << QStringLiteral("SMB/CIFS") << QStringLiteral("«nostrictsync»");
+        QTest::newRow("SMB1") << QStringLiteral(
+                                     "74 27 0:64 / /mnt/smb rw - cifs //nas/ornelta rw,vers=1.0,cache=strict,uid=1000")
+                              << kCifs << una << QStringLiteral("SMB/CIFS") << QStringLiteral("«vers=1.0»");
+        QTest::newRow("SMB 3.0 is not SMB1")
+            << QStringLiteral("75 27 0:65 / /mnt/smb rw - cifs //nas/ornelta rw,vers=3.0,cache=strict,uid=1000")
+            << kSmb2 << condivisa << QStringLiteral("SMB/CIFS") << QString();
         QTest::newRow("GlusterFS") << QStringLiteral(
                                           "80 27 0:70 / /mnt/gluster rw,relatime - fuse.glusterfs 10.0.0.5:ornelta "
                                           "rw,user_id=0,group_id=0,default_permissions,allow_other,max_read=131072")

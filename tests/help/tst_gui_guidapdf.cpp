@@ -8,7 +8,8 @@
 #include <QTest>
 #include <algorithm>
 
-// The guide written from the help texts: a title page, then each topic from the top of a new page.
+// The guide written from the help texts: a title page, then the overview and each topic it does not hold already,
+// each from the top of a new page.
 class TestGuidaPdf final : public QObject {
     Q_OBJECT
 
@@ -26,9 +27,11 @@ private Q_SLOTS:
         const auto pagesStartingWith = [&](const QString& title) {
             return std::count_if(starts.cbegin(), starts.cend(), [&](const QString& s) { return s.startsWith(title); });
         };
-        for (const ArgomentoGuida topic : {ArgomentoGuida::Avvio, ArgomentoGuida::Prenotazioni,
-                                           ArgomentoGuida::Esportazione, ArgomentoGuida::Calendario})
+        for (const ArgomentoGuida topic : {ArgomentoGuida::Avvio, ArgomentoGuida::Esportazione})
             QVERIFY2(pagesStartingWith(TitoloGuida(topic)) == 1, qPrintable(TitoloGuida(topic)));
+        // The register's and the calendar's topics are parts of the overview: not printed a second time.
+        for (const ArgomentoGuida topic : {ArgomentoGuida::Prenotazioni, ArgomentoGuida::Calendario})
+            QVERIFY2(pagesStartingWith(TitoloGuida(topic)) == 0, qPrintable(TitoloGuida(topic)));
     }
 
     // The guide the build wrote, as the package installs it, tells a user where the data are for each way of
@@ -58,13 +61,13 @@ private Q_SLOTS:
         QVERIFY(!testo.contains(QStringLiteral("cartella del programma")));
     }
 
-    // Nothing of the texts is lost or taken for markup.
+    // Nothing of the texts is lost, said twice, or taken for markup.
     void html() {
         const QString html = GuidaHtml();
         for (const ArgomentoGuida topic : ArgomentiGuida())
             for (const QString& paragraph : ParagrafiGuida(topic))
                 if (topic != ArgomentoGuida::CalendarioMensile)
-                    QVERIFY(html.contains(paragraph.toHtmlEscaped()));
+                    QVERIFY2(html.count(paragraph.toHtmlEscaped()) == 1, qPrintable(paragraph));
         QVERIFY(html.contains(QStringLiteral("&quot;pergolamirtosa&quot;")));
     }
 };

@@ -222,7 +222,7 @@ private Q_SLOTS:
         const QString salvare = QStringLiteral("\r\n\r\nSi vuole salvare comunque la scheda?");
         const QString sconosciuto =
             QStringLiteral("Attenzione: tavolo 14 sconosciuto: la sala non ha un tavolo con questo nome.") + salvare;
-        const QString capienza = QStringLiteral("Attenzione: con questa prenotazione si supera la capacità indicata "
+        const QString capienza = QStringLiteral("Attenzione: con questa prenotazione si supera la capienza indicata "
                                                 "nelle impostazioni della sala:\r\n");
         QTest::newRow("a table the room lacks, No") << ora << QStringLiteral("14") << 2 << confermata << sconosciuto
                                                     << BoxAnswer::No << QStringLiteral("txtTavoli");

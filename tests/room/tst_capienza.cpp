@@ -57,7 +57,7 @@ private Q_SLOTS:
         sala.copertiQuarto = 24;
         const TScheda sei = Prenotazione().per(6).scheda();
         QCOMPARE(DomandaCapienza(sala, sei, {78, 20}),
-                 QStringLiteral("Attenzione: con questa prenotazione si supera la capacità indicata nelle impostazioni "
+                 QStringLiteral("Attenzione: con questa prenotazione si supera la capienza indicata nelle impostazioni "
                                 "della sala:\r\n"
                                 "- Cena del 14/12/2026: 84 coperti con questa prenotazione, 78 senza; il massimo per "
                                 "pasto è 80;\r\n"

@@ -166,10 +166,10 @@ private Q_SLOTS:
                                                               "alle righe 1 e 3.");
         QTest::newRow("seats not positive") << QStringLiteral("grdTavoli") << 1 << 2 << QStringLiteral("0")
                                             << QStringLiteral("Attenzione: i posti del tavolo «2» devono essere un "
-                                                              "numero intero maggiore di zero.");
+                                                              "numero intero tra 1 e 9999.");
         QTest::newRow("seats not a number") << QStringLiteral("grdTavoli") << 0 << 2 << QStringLiteral("quattro")
                                             << QStringLiteral("Attenzione: i posti del tavolo «1» devono essere un "
-                                                              "numero intero maggiore di zero.");
+                                                              "numero intero tra 1 e 9999.");
         QTest::newRow("a join of unknown tables")
             << QStringLiteral("grdUnioni") << 0 << 0 << QStringLiteral("1+14")
             << QStringLiteral("Attenzione: l'unione «1+14» indica un tavolo sconosciuto: 14.");

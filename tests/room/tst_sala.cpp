@@ -1,3 +1,4 @@
+#include "files/MotivoErrore.h"
 #include "files/PuntiDiProva.h"
 #include "room/FileSala.h"
 #include "support/Guasti.h"
@@ -118,8 +119,8 @@ private Q_SLOTS:
                           "\"posti\": 8}]}")
             << QStringLiteral("l'unione «1+14» indica un tavolo sconosciuto: 14") << true;
         QTest::newRow("no seats") << QByteArray("{\"tavoli\": [{\"nome\": \"1\", \"posti\": 0}]}")
-                                  << QStringLiteral("i posti del tavolo «1» devono essere un numero intero maggiore di "
-                                                    "zero")
+                                  << QStringLiteral(
+                                         "i posti del tavolo «1» devono essere un numero intero tra 1 e 9999")
                                   << true;
     }
     void danneggiata() {
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(QDir(conCartella.path()).mkdir(QStringLiteral("sala.json")));
         letta = LeggiSala(cartella(conCartella));
         QCOMPARE(letta.stato, SalaLetta::Stato::Danneggiata);
-        QCOMPARE(letta.motivo, QStringLiteral("non è un file di impostazioni"));
+        QCOMPARE(letta.motivo, MotivoErrore(EISDIR));
     }
 
     // A file of the first version without the fields added since, or written by hand, takes their defaults; one of
@@ -273,11 +274,10 @@ private Q_SLOTS:
             << QStringLiteral("il nome «1+3» alla riga 1 non indica un solo tavolo");
         QTest::newRow("seats not a number")
             << con(1, 2, QStringLiteral("4a")) << unione << QString() << D::Tavoli << 1 << 2
-            << QStringLiteral("i posti del tavolo «2» devono essere un numero intero "
-                              "maggiore di zero");
+            << QStringLiteral("i posti del tavolo «2» devono essere un numero intero tra 1 e 9999");
         QTest::newRow("no seats") << con(1, 2, QStringLiteral("0")) << unione << QString() << D::Tavoli << 1 << 2
-                                  << QStringLiteral("i posti del tavolo «2» devono essere un numero intero maggiore "
-                                                    "di zero");
+                                  << QStringLiteral(
+                                         "i posti del tavolo «2» devono essere un numero intero tra 1 e 9999");
         QTest::newRow("a join of an unknown table")
             << sala << QList<QStringList>{{QStringLiteral("2+14+15"), QStringLiteral("12")}} << QString() << D::Unioni
             << 0 << 0 << QStringLiteral("l'unione «2+14+15» indica tavoli sconosciuti: 14 e 15");
@@ -291,11 +291,10 @@ private Q_SLOTS:
                                       << QStringLiteral("l'unione «2+1» è indicata due volte, alle righe 1 e 2");
         QTest::newRow("a join without seats")
             << sala << QList<QStringList>{{QStringLiteral("2 e Terrazza 1"), QString()}} << QString() << D::Unioni << 0
-            << 1
-            << QStringLiteral("i posti dell'unione «2+Terrazza 1» devono essere un numero intero maggiore di zero");
+            << 1 << QStringLiteral("i posti dell'unione «2+Terrazza 1» devono essere un numero intero tra 1 e 9999");
         QTest::newRow("covers not a number")
             << sala << unione << QStringLiteral("ottanta") << D::Campo << -1 << -1
-            << QStringLiteral("i coperti per pasto devono essere un numero intero maggiore di zero, o nessuno per non "
+            << QStringLiteral("i coperti per pasto devono essere un numero intero tra 1 e 99999, o nessuno per non "
                               "porre limiti");
     }
     void regole() {

@@ -7,6 +7,7 @@ add_executable(tst_gui_pannello_ubsan
     ${CMAKE_CURRENT_LIST_DIR}/pannello_ubsan.cpp
     ${PROJECT_SOURCE_DIR}/src/widgets/Widgets.h ${PROJECT_SOURCE_DIR}/src/widgets/Widgets.cpp
     ${PROJECT_SOURCE_DIR}/src/widgets/Conventions.h ${PROJECT_SOURCE_DIR}/src/widgets/Conventions.cpp
+    ${PROJECT_SOURCE_DIR}/src/widgets/Accessibilita.h ${PROJECT_SOURCE_DIR}/src/widgets/Accessibilita.cpp
     ${PROJECT_SOURCE_DIR}/src/widgets/KeyFilter.h ${PROJECT_SOURCE_DIR}/src/widgets/KeyFilter.cpp
 )
 target_include_directories(tst_gui_pannello_ubsan PRIVATE ${PROJECT_SOURCE_DIR}/src)

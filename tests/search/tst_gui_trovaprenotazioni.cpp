@@ -108,6 +108,8 @@ private Q_SLOTS:
     void texts();
     void startsOnTheFilterPanel();
     void enterChainAndHighlights();
+    void enterInAFilterSearches_data();
+    void enterInAFilterSearches();
     void searchShowsTheFoundBookings();
     void searchWithoutFilters();
     void missingArchiveIsCreatedEmpty();
@@ -211,22 +213,48 @@ void TestGuiTrovaPrenotazioni::enterChainAndHighlights() {
     const QList<QLineEdit*> chain = {w.txtDataRit,      w.txtStato,        w.txtCliente,    w.txtMenu,
                                      w.txtSegnalazioni, w.txtIntolleranze, w.txtPreferenze, w.txtTavoli,
                                      w.txtCameriere,    w.txtNote};
-    for (int i = 0; i <= chain.size(); ++i) {
-        QLineEdit* field = chain.at(i % chain.size());
+    for (int i = 0; i < chain.size(); ++i) {
+        QLineEdit* field = chain.at(i);
         QCOMPARE(QApplication::focusWidget(), field);
         for (QLineEdit* other : chain) {
             auto* eff = w.findChild<QWidget*>(QLatin1String("eff") + other->objectName().mid(3));
             QVERIFY2(eff, qPrintable(other->objectName()));
             QCOMPARE(eff->isVisible(), other == field);
         }
-        if (i < chain.size())
-            QTest::keyClicks(field, QStringLiteral("a b"));
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("a b"));
+        QTest::keyClick(field, Qt::Key_Tab);
     }
-    // Free text: every key typed stayed; Enter added nothing and did not search.
+    // Free text: every key typed stayed; Tab added nothing and did not search.
     for (QLineEdit* field : chain)
         QCOMPARE(field->text(), QStringLiteral("a b"));
     QVERIFY(w.panAvvio->isVisible());
+}
+
+// Enter in any filter, the keypad's too, is "Cerca"; on a button it presses that button.
+void TestGuiTrovaPrenotazioni::enterInAFilterSearches_data() {
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<int>("tasto");
+    QTest::newRow("the first filter") << QStringLiteral("txtDataRit") << int(Qt::Key_Return);
+    QTest::newRow("the customer, the keypad's Enter") << QStringLiteral("txtCliente") << int(Qt::Key_Enter);
+    QTest::newRow("the last filter") << QStringLiteral("txtNote") << int(Qt::Key_Return);
+}
+
+void TestGuiTrovaPrenotazioni::enterInAFilterSearches() {
+    QFETCH(QString, filtro);
+    QFETCH(int, tasto);
+    Banco b;
+    TfrmTrovaPrenotazioni& w = b.apri();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* campo = w.findChild<QLineEdit*>(filtro);
+    campo->setFocus();
+    QTest::keyClicks(campo, QStringLiteral("a"));
+    QTest::keyClick(campo, Qt::Key(tasto));
+    QTRY_VERIFY(w.panContainer->isVisible());
+    QCOMPARE(w.lblConta->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), w.txtTrova);
+    // In the find field Enter only goes on to "Trova", as before.
+    QTest::keyClick(w.txtTrova, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.btnTrova);
 }
 
 void TestGuiTrovaPrenotazioni::searchShowsTheFoundBookings() {
@@ -252,15 +280,19 @@ void TestGuiTrovaPrenotazioni::searchShowsTheFoundBookings() {
     QVERIFY(w.txtTrova->text().isEmpty());
     QVERIFY(b.ts.dialogs.shown.isEmpty());
 
-    // The list: fixed-pitch black items as wide as the longest line a booking can give (every field full), scrolled
-    // sideways.
+    // The list: fixed-pitch black items as wide as the longest line a booking can give (every field full), on one
+    // row or, on a screen too narrow for that, two, scrolled sideways.
     const QModelIndex first = w.lstRecords->model()->index(0, 0);
     TScheda piena;
     for (int campo = 0; campo < TScheda::NumeroCampi; ++campo)
         piena.setField(TScheda::Campo(campo), QString(TScheda::Disposizione[std::size_t(campo)].maxChars, u'W'));
     const QFont font = first.data(Qt::FontRole).value<QFont>();
-    QVERIFY(first.data(Qt::SizeHintRole).toSize().width() >=
-            QFontMetrics(font).horizontalAdvance(RigaRiepilogo(piena)));
+    const QString intera = RigaRiepilogo(piena);
+    const QStringList righe = w.lstRecords->lineModel()->twoRows()
+                                  ? QStringList{intera.left(InizioSecondaRiga), intera.mid(InizioSecondaRiga)}
+                                  : QStringList{intera};
+    for (const QString& riga : righe)
+        QVERIFY(first.data(Qt::SizeHintRole).toSize().width() >= QFontMetrics(font).horizontalAdvance(riga));
     QVERIFY(QFontInfo(font).fixedPitch());
     QCOMPARE(w.lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }

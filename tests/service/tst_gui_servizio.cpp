@@ -433,6 +433,14 @@ private Q_SLOTS:
         QCOMPARE(b->lstServizio->verticalScrollBar()->value(), scorrimento);
         QVERIFY(b->lblCopertiQuarti->text().contains(QStringLiteral("18:45–18:59 · 6 coperti")));
 
+        // A room's file damaged meanwhile is named on the board, which goes on without the capacity.
+        QFile sala(s.t.path(QStringLiteral("sala.json")));
+        QVERIFY(sala.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        sala.write("[]");
+        sala.close();
+        QTRY_VERIFY(b->lblCopertiQuarti->text().contains(QStringLiteral("non contiene un oggetto JSON")));
+        QVERIFY(b->lblCopertiQuarti->text().contains(QStringLiteral("18:45–18:59 · 6 coperti")));
+
         // Hidden, the board reads nothing.
         b->hide();
         QVERIFY(!timer->isActive());

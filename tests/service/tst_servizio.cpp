@@ -41,9 +41,7 @@ PrenotazioneServizio riga(const P& p, qint64 posizione = 1) {
     PrenotazioneServizio r;
     r.posizione = posizione;
     r.ora = p.ora;
-    r.arrivo = MinutiDi(p.ora);
-    if (r.arrivo == 0)
-        r.arrivo.reset();
+    r.arrivo = MinutiArrivo(p.ora);
     r.cliente = p.cliente;
     r.persone = p.persone;
     r.stato = p.stato;

@@ -330,6 +330,12 @@ private Q_SLOTS:
         }
         QVERIFY(ts->dialogs.shown.isEmpty());
         QVERIFY(cal->isVisible());
+
+        // At the end of the chain, Enter once more presses "Visualizza", as the space bar would: the interval's
+        // check speaks of its empty start day.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ts->dialogs.shown.size(), 1);
+        QVERIFY(ts->dialogs.shown.first().text.contains(QStringLiteral("giorno di inizio intervallo")));
     }
 
     // Taking the focus clears a drop-down's selection but keeps its text, so that picking the same entry again

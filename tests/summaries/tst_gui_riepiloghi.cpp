@@ -203,12 +203,12 @@ private Q_SLOTS:
         for (int i : righe)
             attese << RigaRiepilogo(scheda(anno2022().at(i)));
         QCOMPARE(lista(r)->lines(), attese);
-        // Each line is laid out as wide as it needs, to be scrolled into view whole.
+        // Each line is laid out as wide as it needs, on one row or two, to be scrolled into view whole.
         const QFontMetrics metriche(lista(r)->model()->index(0, 0).data(Qt::FontRole).value<QFont>());
         for (int riga = 0; riga < lista(r)->count(); ++riga) {
             const QModelIndex voce = lista(r)->model()->index(riga, 0);
-            QVERIFY(voce.data(Qt::SizeHintRole).toSize().width() >=
-                    metriche.horizontalAdvance(voce.data(Qt::DisplayRole).toString()));
+            for (const QString& parte : voce.data(Qt::DisplayRole).toString().split(u'\n'))
+                QVERIFY(voce.data(Qt::SizeHintRole).toSize().width() >= metriche.horizontalAdvance(parte));
         }
         QCOMPARE(testo(r, "lblTotale"), totale);
         QCOMPARE(testo(r, "lblCoperti"), coperti);
@@ -337,6 +337,18 @@ private Q_SLOTS:
         r->close();
         QVERIFY(avvio->isVisible());
         QCOMPARE(lista(r)->count(), 0);
+
+        // And Escape, from the find field where the summary puts the focus, or from the list.
+        for (const char* dove : {"txtTrova", "lstRecords"}) {
+            r = apriMese(QStringLiteral("Giugno"), QStringLiteral("2022"));
+            avvio->hide();
+            r->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r));
+            r->findChild<QWidget*>(QLatin1String(dove))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY2(!r->isVisible(), dove);
+            QVERIFY(avvio->isVisible());
+        }
     }
 
     void guida_data() {

@@ -266,6 +266,11 @@ private Q_SLOTS:
             << QList<Prenotazione>{p(QStringLiteral("Aperitivo"), QStringLiteral("6")),
                                    p(QString(), QStringLiteral("1")), p(QStringLiteral("Cena"), QStringLiteral("x"))}
             << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 0 · Altro 7");
+        QTest::newRow("a meal by its first word: a second sitting is a dinner")
+            << QList<Prenotazione>{p(QStringLiteral("Cena 2° turno"), QStringLiteral("5")),
+                                   p(QStringLiteral("pranzo di lavoro"), QStringLiteral("2")),
+                                   p(QStringLiteral("Cenacolo"), QStringLiteral("3"))}
+            << QStringLiteral("Coperti: Colazione 0 · Pranzo 2 · Cena 5 · Altro 3");
         QTest::newRow("nothing listed") << QList<Prenotazione>{}
                                         << QStringLiteral("Coperti: Colazione 0 · Pranzo 0 · Cena 0");
     }

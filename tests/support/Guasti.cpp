@@ -2,6 +2,7 @@
 
 #include "files/CartellaPrivata.h"
 #include "files/PuntiDiProva.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,4 +144,34 @@ QMap<QString, QByteArray> fileIn(const QString& cartella) {
         out.insert(percorso.mid(cartella.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
     }
     return out;
+}
+
+bool piantaDaUnAltroAccount(const QString& percorso, Piantato cosa, const QString& bersaglio) {
+    const QByteArray nome = QFile::encodeName(percorso);
+    const QByteArray verso = QFile::encodeName(bersaglio);
+    const auto pianta = [&] {
+        ::unlink(nome.constData());
+        switch (cosa) {
+        case Piantato::Collegamento:
+            return ::symlink(verso.constData(), nome.constData()) == 0;
+        case Piantato::CollegamentoFisico:
+            return ::link(verso.constData(), nome.constData()) == 0;
+        case Piantato::Fifo:
+            return ::mkfifo(nome.constData(), 0666) == 0;
+        case Piantato::Cartella:
+            return ::mkdir(nome.constData(), 0777) == 0;
+        case Piantato::Socket: {
+            // The socket's name stays once its process has ended.
+            sockaddr_un indirizzo{};
+            indirizzo.sun_family = AF_UNIX;
+            if (size_t(nome.size()) >= sizeof indirizzo.sun_path)
+                return false;
+            std::memcpy(indirizzo.sun_path, nome.constData(), size_t(nome.size()));
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            return s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) == 0;
+        }
+        }
+        return false;
+    };
+    return runInChild([&] { return dropPrivileges() && pianta() ? 0 : 1; }) == 0;
 }

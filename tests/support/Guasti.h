@@ -51,6 +51,13 @@ QStringList temporaneiIn(const QString& cartellaDati);
 // Waits, up to 30 s, for a file to appear at `percorso`: a child process's sign that it reached a point.
 bool attendiFile(const QString& percorso);
 
+// What another account plants at a name of a folder it may write, so that the program would reach a file that is
+// not the folder's own: a symbolic link to `bersaglio`, a second name (hard link) of it, a FIFO, a socket, a folder.
+enum class Piantato { Collegamento, CollegamentoFisico, Fifo, Socket, Cartella };
+// Plants it at `percorso` from a child process that runs as the unprivileged user "nobody" (as the test's own user
+// when not root), replacing whatever was there. False when it could not.
+bool piantaDaUnAltroAccount(const QString& percorso, Piantato cosa, const QString& bersaglio = {});
+
 // Another workstation, as a child process: it opens `percorso` (never through a link), takes an open-file-description
 // lock of `tipo` (F_RDLCK or F_WRLCK) on the whole file, and once it holds it the call returns its pid. It keeps the
 // lock for `ms` milliseconds, then appends `coda` at the file's end when given, and ends (exit code 0 when all went

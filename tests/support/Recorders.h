@@ -36,8 +36,12 @@ private:
 
 class RecordingOpener final : public Opener {
 public:
-    void open(const QString& command) override { opened.append(command); }
+    bool open(const QString& command) override {
+        opened.append(command);
+        return opens;
+    }
     QStringList opened;
+    bool opens = true; // false: no program on this computer takes what is opened
 };
 
 // Records every print and preview with the prepared pages' texts; print answers the dialog with `confirm`.

@@ -1,5 +1,7 @@
 #include "support/TestServizi.h"
 
+#include "widgets/LetturaInSottofondo.h"
+
 TestServizi::TestServizi()
     : servizi{dialogs,
               opener,
@@ -7,4 +9,8 @@ TestServizi::TestServizi()
               printer,
               folder.path() + QLatin1Char('/'),
               [this] { ++quitCalls; },
-              folder.path() + QLatin1Char('/')} {}
+              folder.path() + QLatin1Char('/')} {
+    // A window's reads end while the test waits, however loaded the machine: the tests of the reads that outlive
+    // the moment set a shorter wait after this.
+    LetturaInSottofondo::impostaAttesa(30000);
+}

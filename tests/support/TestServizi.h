@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 
 // The services of a window under test: recorded boxes, opener and printer, a fixed clock (7 March 2024, 09:05),
-// and a fresh temporary program folder, which also holds the read-only files as in a portable run.
+// and a fresh temporary program folder, which also holds the read-only files as in a portable run. A window's reads
+// off its thread are waited for, as the tests expect their results at once.
 struct TestServizi {
     TestServizi();
     RecordingDialogs dialogs;

@@ -1,4 +1,5 @@
 #include "app/Aspetto.h"
+#include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
 
 #include <QAbstractButton>
@@ -133,6 +134,14 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("Annulla"), QStringLiteral("Rifai"), QStringLiteral("Taglia"),
                                      QStringLiteral("Copia"), QStringLiteral("Incolla"), QStringLiteral("Elimina"),
                                      QStringLiteral("Seleziona tutto")}));
+        // Their keys named as an Italian keyboard names them, as the hints and the help do: "Ctrl+Maiusc+Z" for Rifai
+        // where the desktop makes it so.
+        for (const QAction* action : menu->actions())
+            QVERIFY2(!action->text().contains(QLatin1String("Shift")), qPrintable(action->text()));
+        for (const QKeySequence& tasti :
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Home),
+              QKeySequence(Qt::Key_End), QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Delete)})
+            QCOMPARE(tasti.toString(QKeySequence::NativeText), nomeTasti(tasti));
     }
 
     // Only a No stops the caller.

@@ -1,13 +1,16 @@
 #include "register/archive/Archivio.h"
 
 #include "common/Helpers.h"
+#include "files/Cartella.h"
 #include "files/CartellaDati.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
+#include "files/MotivoErrore.h"
+#include "files/PresidioCartella.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,25 +25,6 @@ void unlockRange(int fd, off_t start, off_t length) {
     errno = saved;
 }
 
-bool writeAll(int fd, const char* data, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
 // Reads under a shared lock on the bytes read, so that a record being rewritten by another workstation (which holds
 // its record's exclusive lock) is seen whole, before or after, never half of each. The lock lasts one read of at
 // most one buffer: a writer waits at most that long, and a reader at most one record's write.
@@ -50,10 +34,6 @@ qint64 readLocked(int fd, char* data, size_t size, off_t offset, bool locale, qi
     const qint64 got = LeggiAggiornato(fd, data, size, offset, locale, atteso);
     unlockRange(fd, offset, static_cast<off_t>(size));
     return got;
-}
-
-bool syncFolderOf(const QString& path) {
-    return SincronizzaCartella(QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -66,8 +46,8 @@ TArchivio::~TArchivio() {
 }
 
 bool TArchivio::fail(const QString& what, int err) {
-    m_errore =
-        what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1String(" (") + m_path + u')';
+    m_codice = err;
+    m_errore = what + QLatin1String(": ") + MotivoErrore(err) + QLatin1String(" (") + m_path + u')';
     return false;
 }
 
@@ -79,58 +59,48 @@ bool TArchivio::Apri(const QString& path) {
     m_posizione = 0;
     m_numero = 0;
     m_bufferCount = 0;
+    m_codice = 0;
     m_errore.clear();
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty()) {
+    m_incerta = false;
+    // A folder held by one workstation at a time that another one took over is no longer this program's.
+    if (PresidioPerso())
+        return fail(QStringLiteral("la cartella dei dati è passata a un'altra postazione"), EBUSY);
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (path.isEmpty() || name.isEmpty()) {
         m_errore = QStringLiteral("percorso dell'archivio vuoto");
         return false;
     }
+    Cartella cartella;
+    if (!cartella.apri(info.absolutePath()))
+        return fail(QStringLiteral("apertura della cartella"), errno);
     // Another workstation may create the file between the two opens: then the second open finds it and the
-    // first is tried again. A link at the archive's name is never followed: in a folder other accounts may write,
-    // it could point a save at any file of the user's.
+    // first is tried again. What another account may have put at the name (a link, a FIFO, a second name of a file
+    // elsewhere) is refused, never followed or written through.
+    FileNellaCartella file;
     for (int attempt = 0;; ++attempt) {
         if (attempt == 3)
-            return fail(QStringLiteral("apertura"), ELOOP);
-        m_fd = open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-        if (m_fd >= 0)
+            return fail(QStringLiteral("apertura"), EEXIST);
+        if (file.apri(cartella, name, true))
             break;
         // A new year goes only into the data folder the program started on, never into the bare mount point that
         // an unmounted share leaves behind.
-        if (errno == ENOENT && CartellaDatiCambiata(QFileInfo(path).absolutePath()))
+        if (errno == ENOENT && CartellaDatiCambiata(info.absolutePath()))
             return fail(QStringLiteral("la cartella dei dati non è più quella dell'avvio"), ENODEV);
         if (errno != ENOENT)
             return fail(QStringLiteral("apertura"), errno);
-        m_fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_fd >= 0) {
-            // Nothing for other accounts (the group may read and write in a folder shared by a group), whatever the
-            // umask; where the mode cannot be set the file stays its owner's alone.
-            const auto modi = ModiPerCartella(QFileInfo(path).absolutePath());
-            (void)ImpostaModo(m_fd, modi ? modi->file : 0600);
+        // Nothing for other accounts (the group may read and write in a folder shared by a group).
+        if (file.crea(cartella, name, ModiPerCartella(cartella.stato()).file)) {
             // A new archive must still exist after a power cut, like the records written into it.
-            if (!syncFolderOf(path)) {
-                const int err = errno;
-                close(m_fd);
-                m_fd = -1;
-                return fail(QStringLiteral("creazione"), err);
-            }
+            if (!cartella.sincronizza())
+                return fail(QStringLiteral("creazione"), errno);
             break;
         }
         if (errno != EEXIST)
             return fail(QStringLiteral("creazione"), errno);
     }
-    struct stat st;
-    if (fstat(m_fd, &st) != 0) {
-        const int err = errno;
-        close(m_fd);
-        m_fd = -1;
-        return fail(QStringLiteral("lettura della dimensione"), err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(m_fd);
-        m_fd = -1;
-        return fail(QStringLiteral("apertura"), EISDIR);
-    }
-    m_numero = st.st_size / TScheda::Dimensione;
+    m_numero = file.stato().st_size / TScheda::Dimensione;
+    m_fd = file.rilascia();
     m_locale = SuDiscoLocale(m_fd);
     return true;
 }
@@ -227,6 +197,7 @@ bool TArchivio::LeggiSeguente(TScheda& out) {
 }
 
 bool TArchivio::bloccaScheda(qint64 p) {
+    m_incerta = false;
     if (m_fd < 0)
         return fail(QStringLiteral("archivio non aperto"), EBADF);
     if (p < 1)
@@ -252,9 +223,18 @@ bool TArchivio::Scrivi(qint64 p, const TScheda& scheda) {
     return scriviBloccata(p, scheda);
 }
 
+bool TArchivio::scriviEFlush(qint64 p, const TScheda& scheda) {
+    m_posizioneScritta = p;
+    size_t scritti = 0;
+    const bool ok =
+        ScriviSulDisco(m_fd, scheda.data(), TScheda::Dimensione, (p - 1) * TScheda::Dimensione, m_locale, &scritti);
+    m_incerta = !ok && scritti > 0;
+    return ok;
+}
+
 bool TArchivio::scriviBloccata(qint64 p, const TScheda& scheda) {
     const off_t offset = (p - 1) * TScheda::Dimensione;
-    const bool ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, offset) && fdatasync(m_fd) == 0;
+    const bool ok = scriviEFlush(p, scheda);
     const int err = errno;
     unlockRange(m_fd, offset, TScheda::Dimensione);
     if (!ok)
@@ -286,6 +266,7 @@ TArchivio::Riscrittura TArchivio::Riscrivi(qint64 p, const std::function<bool(TS
 }
 
 std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
+    m_incerta = false;
     if (m_fd < 0) {
         fail(QStringLiteral("archivio non aperto"), EBADF);
         return std::nullopt;
@@ -302,9 +283,8 @@ std::optional<qint64> TArchivio::Accoda(const TScheda& scheda) {
     qint64 position = 0;
     if (ok) {
         // A trailing fragment shorter than a record is not a record: the new one is written over it.
-        const qint64 count = *lunghezza / TScheda::Dimensione;
-        position = count + 1;
-        ok = writeAll(m_fd, scheda.data(), TScheda::Dimensione, count * TScheda::Dimensione) && fdatasync(m_fd) == 0;
+        position = *lunghezza / TScheda::Dimensione + 1;
+        ok = scriviEFlush(position, scheda);
     }
     const int err = errno;
     unlockRange(m_fd, 0, 0);

@@ -20,7 +20,7 @@ public:
     TArchivio& operator=(const TArchivio&) = delete;
 
     // Opens the archive for reading and writing; a missing file is created empty. An existing file is never
-    // emptied or replaced.
+    // emptied or replaced, and only a plain file of one name is used (FileNellaCartella).
     [[nodiscard]] bool Apri(const QString& path);
     // Whole records in the file (its length div 1935).
     [[nodiscard]] std::optional<qint64> NumeroSchede();
@@ -48,6 +48,14 @@ public:
 
     bool aperto() const { return m_fd >= 0; }
     const QString& errore() const { return m_errore; }
+    // The error number of the last failure (MotivoErrore words it; NomeRifiutato tells a file planted at the name).
+    int codice() const { return m_codice; }
+    // Whether the last failed Scrivi, Riscrivi or Accoda may have reached the file all the same: its bytes were handed
+    // to the file system and the failure came after (a network folder that stopped answering before the flush was
+    // confirmed). Only reading the file once it answers tells whether the booking is there.
+    bool scritturaIncerta() const { return m_incerta; }
+    // The position the last Scrivi, Riscrivi or Accoda wrote at, or tried to.
+    qint64 posizioneScritta() const { return m_posizioneScritta; }
 
 private:
     bool fail(const QString& what, int err);
@@ -59,12 +67,18 @@ private:
     // Writes record p, whose lock is held, flushes it and releases the lock.
     bool scriviBloccata(qint64 p, const TScheda& scheda);
 
+    // Writes and flushes record p, whose lock is held; m_incerta tells whether a failure came after the first byte.
+    bool scriviEFlush(qint64 p, const TScheda& scheda);
+
     int m_fd = -1;
+    bool m_incerta = false;
+    qint64 m_posizioneScritta = 0;
     QString m_path;
     qint64 m_posizione = 0;
     qint64 m_numero = 0;  // last measured record count
     bool m_locale = true; // on a disk of this machine, where the kernel's view of the file is always current
     QString m_errore;
+    int m_codice = 0;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_bufferFirst = 0; // record index (0-based) of the first buffered record
     qint64 m_bufferCount = 0; // whole records in the buffer

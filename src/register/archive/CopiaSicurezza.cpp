@@ -2,6 +2,7 @@
 
 #include "files/Cartella.h"
 #include "files/CartellaPrivata.h"
+#include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/FileTemporaneo.h"
 #include "files/MotivoErrore.h"
@@ -34,21 +35,6 @@ EsitoCopia fallita(const QString& cosa, const QString& percorso, int err) {
     e.errore = RigaErrore(cosa, percorso, err);
     return e;
 }
-
-class Descrittore final {
-public:
-    explicit Descrittore(int fd = -1) : m_fd(fd) {}
-    ~Descrittore() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 enum class StatoCopia { Fatta, Mancante, Altro };
 
@@ -214,22 +200,24 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
         }
     }
 
-    Descrittore archivio(::openat(dati.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_CLOEXEC));
-    if (archivio.get() < 0)
+    // Only the archive itself is copied: a link at its name, a FIFO or a second name of a file elsewhere is refused,
+    // never read (its content would be published in backup/, or the read wait for ever).
+    FileNellaCartella archivio;
+    if (!archivio.apri(dati, QFile::encodeName(info.fileName())))
         return errno == ENOENT ? EsitoCopia{}
                                : fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
     PuntoDiProva("copia: prima del blocco");
-    struct stat st;
-    if (!BloccaByte(archivio.get(), F_RDLCK, 0, 0) || ::fstat(archivio.get(), &st) != 0)
+    const struct stat& st = archivio.stato();
+    if (!BloccaByte(archivio.fd(), F_RDLCK, 0, 0))
         return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
     // On a network folder the client may still hold an older length than the server's: the copy takes the server's,
     // so that another workstation's latest bookings are in it.
-    const bool locale = SuDiscoLocale(archivio.get());
-    std::optional<off_t> lunghezza = LunghezzaAggiornata(archivio.get(), locale);
+    const bool locale = SuDiscoLocale(archivio.fd());
+    std::optional<off_t> lunghezza = LunghezzaAggiornata(archivio.fd(), locale);
     if (!lunghezza)
         return fallita(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno);
     if (!locale)
-        lunghezza = FineDelFile(archivio.get(), *lunghezza);
+        lunghezza = FineDelFile(archivio.fd(), *lunghezza);
 
     const ModiNuovi modi = ModiPerCartella(dati.stato());
     Cartella copie;
@@ -255,13 +243,13 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
         }
     }
 
-    RiordinaCartellaPrivata(dati);
+    (void)RiordinaCartellaPrivata(dati);
     rimuoviTemporaneiVecchi(copie);
     Cartella privata;
     if (!ApriCartellaPrivata(dati, privata, true)) {
-        codice = errno;
-        return fallita(QStringLiteral("Impossibile preparare la cartella"), dati.percorsoDi(NomeCartellaPrivata()),
-                       codice);
+        EsitoCopia e;
+        e.errore = RigaCartellaPrivata(dati, errno);
+        return e;
     }
     // What fails from here on while another workstation makes the day's copy at the same moment costs nothing once
     // that copy is in place: only a complete copy ever takes the name.
@@ -273,7 +261,7 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     bool letturaFallita = false;
     if (!temporanea.crea(privata, nomeCopia, st.st_mode & modi.file))
         return senzaCopia(scrivere, finale, errno);
-    if (!copia(archivio.get(), temporanea.fd(), *lunghezza, locale, letturaFallita))
+    if (!copia(archivio.fd(), temporanea.fd(), *lunghezza, locale, letturaFallita))
         return letturaFallita ? senzaCopia(QStringLiteral("Impossibile leggere l'archivio"), percorsoArchivio, errno)
                               : senzaCopia(scrivere, finale, errno);
     if (!temporanea.sincronizza())

@@ -51,10 +51,6 @@ Stato StatoDi(const TScheda& scheda) {
     return StatoDi(scheda.field(TScheda::Stato));
 }
 
-bool Annullata(const TScheda& scheda) {
-    return StatoDi(scheda) == Stato::Annullata;
-}
-
 bool OccupaTavolo(Stato stato) {
     return stato != Stato::Annullata && stato != Stato::NonPresentata;
 }

@@ -18,7 +18,6 @@ QString TestoStato(Stato stato);
 Stato StatoDi(QStringView testo);
 Stato StatoDi(const TScheda& scheda);
 
-bool Annullata(const TScheda& scheda);
 // Whether the booking holds its tables and counts its covers: every state but "Annullata" and "Non presentata".
 bool OccupaTavolo(Stato stato);
 bool OccupaTavolo(const TScheda& scheda);

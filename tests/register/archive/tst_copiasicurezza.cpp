@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Piantato)
+
 namespace {
 
 QByteArray leggi(const QString& path) {
@@ -200,6 +202,45 @@ private Q_SLOTS:
         }
         QCOMPARE(nomiIn(altrove), QStringList{QStringLiteral("mio.txt")});
         QCOMPARE(leggi(bersaglio), QByteArray("mio"));
+        QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
+    }
+
+    // What another account puts at the archive's name is never copied: the copy is refused within a moment, names
+    // what it found, and nothing of the file it leads to reaches backup/.
+    void archivioPiantatoNonCopiato_data() {
+        QTest::addColumn<Piantato>("cosa");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("a link to the user's secret")
+            << Piantato::Collegamento << QStringLiteral("al suo posto c'è un collegamento simbolico");
+        QTest::newRow("a FIFO") << Piantato::Fifo << QStringLiteral("non è un file normale ma una FIFO");
+        QTest::newRow("a hard link to a file outside the folder")
+            << Piantato::CollegamentoFisico << QStringLiteral("è un collegamento a un file che ha anche un altro nome");
+    }
+    void archivioPiantatoNonCopiato() {
+        QFETCH(Piantato, cosa);
+        QFETCH(QString, motivo);
+        const QString altrove = m_dir->filePath(QStringLiteral("altrove"));
+        QVERIFY(QDir().mkpath(altrove));
+        const QString segreto = altrove + QStringLiteral("/segreto.txt");
+        aggiungi(segreto, "the user's secret");
+        // A hard link needs a file the other account may write (fs.protected_hardlinks).
+        QCOMPARE(::chmod(QFile::encodeName(segreto).constData(), cosa == Piantato::CollegamentoFisico ? 0666 : 0600),
+                 0);
+        QVERIFY(apriAgliAltri(m_dir->path(), 0777) && apriAgliAltri(altrove, 0755));
+        QVERIFY(QFile::remove(archivio()));
+        QVERIFY(piantaDaUnAltroAccount(archivio(), cosa, segreto));
+
+        QElapsedTimer tempo;
+        tempo.start();
+        const EsitoCopia e = CopiaDelGiorno(archivio(), QDate(2024, 3, 7));
+        QVERIFY(tempo.elapsed() < 1000);
+        QVERIFY(!e.copiata);
+        QVERIFY(e.errore);
+        QVERIFY2(e.errore->startsWith(QStringLiteral("Impossibile leggere l'archivio ") + archivio() +
+                                      QStringLiteral(": ") + motivo),
+                 qPrintable(*e.errore));
+        QVERIFY(nomiIn(copie()).isEmpty());
+        QCOMPARE(leggi(segreto), QByteArray("the user's secret"));
         QVERIFY(temporaneiIn(m_dir->path()).isEmpty());
     }
 
