@@ -14,6 +14,7 @@
 #include "report/QtPrintService.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
+#include "widgets/LavoroConAvanzamento.h"
 #include "widgets/Servizi.h"
 
 #include <QApplication>
@@ -96,10 +97,17 @@ int Applicazione::run(int argc, char* argv[]) {
     SystemClock clock;
     // Once a day, at the first start on any workstation: the daily copies past their days go, and the intolerances
     // past the period the room's settings give are emptied.
+    // The first run after the period is set may rewrite many bookings: a dialog shows it past a moment, and its
+    // Annulla leaves the rest for the next day.
     {
         QString errore;
-        const auto conservazione =
-            ConservazioneDelGiorno(cartelle.dati, MesiConservazione(cartelle.dati), clock.now(), &errore);
+        std::optional<EsitoRiscritture> conservazione;
+        const std::optional<int> mesi = MesiConservazione(cartelle.dati);
+        LavoroConAvanzamento lavoro(nullptr, {QStringLiteral("Cancellazione delle intolleranze oltre il periodo di "
+                                                             "conservazione in corso...")});
+        lavoro.esegui([&](LavoroConAvanzamento::Avanzamento& avanzamento) {
+            conservazione = ConservazioneDelGiorno(cartelle.dati, mesi, clock.now(), &errore, avanzamento.arresto());
+        });
         if (const auto avviso = AvvisoConservazione(conservazione, errore))
             dialogs.warning(nullptr, *avviso);
     }

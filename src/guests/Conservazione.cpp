@@ -13,7 +13,7 @@ bool IntolleranzeScadute(const QDate& data, int mesi, const QDate& oggi) {
     return data.isValid() && data.addMonths(mesi) < oggi;
 }
 
-EsitoRiscritture ApplicaConservazione(const QString& cartella, int mesi, const QDate& oggi) {
+EsitoRiscritture ApplicaConservazione(const QString& cartella, int mesi, const QDate& oggi, std::stop_token ferma) {
     const auto scadute = [&](const TScheda& s) {
         if (s.rawField(TScheda::Intolleranze).isEmpty())
             return false;
@@ -22,6 +22,8 @@ EsitoRiscritture ApplicaConservazione(const QString& cartella, int mesi, const Q
     };
     EsitoRiscritture esito;
     for (const ArchivioAnnuale& a : ArchiviAnnuali(cartella)) {
+        if (ferma.stop_requested())
+            break;
         // A year whose every day is still within the period holds nothing to empty.
         if (!IntolleranzeScadute(QDate(a.anno, 1, 1), mesi, oggi))
             continue;
@@ -51,13 +53,14 @@ EsitoRiscritture ApplicaConservazione(const QString& cartella, int mesi, const Q
                 s.setField(TScheda::Intolleranze, QString());
                 return true;
             },
-            oggi, esito);
+            oggi, esito, ferma);
     }
     return esito;
 }
 
 std::optional<EsitoRiscritture> ConservazioneDelGiorno(const QString& cartella, std::optional<int> mesi,
-                                                       const QDateTime& adesso, QString* errore) {
+                                                       const QDateTime& adesso, QString* errore,
+                                                       std::stop_token ferma) {
     EliminaCopieScadute(cartella, adesso.date());
     if (!mesi)
         return std::nullopt;
@@ -65,7 +68,7 @@ std::optional<EsitoRiscritture> ConservazioneDelGiorno(const QString& cartella, 
     (void)UnaVoltaAlGiorno(
         cartella, Trattamento::Conservazione, adesso,
         [&] {
-            esito = ApplicaConservazione(cartella, *mesi, adesso.date());
+            esito = ApplicaConservazione(cartella, *mesi, adesso.date(), ferma);
             return esito->scritte;
         },
         errore);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kLarghezza = 862;
-constexpr int kAltezza = 500;
+constexpr int kAltezza = 480;
 
 // The list's columns: the year and position first, then the fields that tell the bookings apart, the guest's
 // intolerances beside the guest's name (every field is in the exported files).
@@ -187,8 +187,8 @@ void TfrmDatiCliente::showEvent(QShowEvent* event) {
     }
 }
 
-bool TfrmDatiCliente::cerca() {
-    m_chiave = ChiaveDaTesto(txtCercaCliente->text());
+bool TfrmDatiCliente::cerca(std::optional<ChiaveCliente> chiave) {
+    m_chiave = std::move(chiave);
     m_prenotazioni.clear();
     if (!m_chiave) {
         mostra();
@@ -259,15 +259,15 @@ void TfrmDatiCliente::mostra() {
 
 void TfrmDatiCliente::cmdCercaClienteClick() {
     FieldConvention::commitFocusedField(this);
-    if (!cerca())
+    if (!cerca(ChiaveDaTesto(txtCercaCliente->text())))
         txtCercaCliente->setFocus();
     else if (!m_prenotazioni.isEmpty())
         lstDatiCliente->setFocus();
 }
 
 void TfrmDatiCliente::cmdEsportaClienteClick() {
-    // The bookings as the archives hold them now.
-    if (!cerca() || m_prenotazioni.isEmpty())
+    // The bookings of the guest on screen, as the archives hold them now.
+    if (!m_chiave || !cerca(m_chiave) || m_prenotazioni.isEmpty())
         return;
     const QString cartella = m_servizi.dialogs.chooseFolder(
         this, QStringLiteral("Cartella in cui salvare i dati del cliente"), QDir::homePath());
@@ -299,13 +299,13 @@ void TfrmDatiCliente::cmdEsportaClienteClick() {
 }
 
 void TfrmDatiCliente::cmdAnonimizzaClick() {
-    if (!cerca() || m_prenotazioni.isEmpty())
+    if (!m_chiave || !cerca(m_chiave) || m_prenotazioni.isEmpty())
         return;
     const ChiaveCliente chiave = *m_chiave;
     const qsizetype quante = m_prenotazioni.size();
     if (!m_servizi.dialogs.confirmDefaultNo(
-            this, QStringLiteral("Rendere anonime ") +
-                      (quante == 1 ? QStringLiteral("la prenotazione") : QStringLiteral("le ") + prenotazioni(quante)) +
+            this, (quante == 1 ? QStringLiteral("Rendere anonima la prenotazione")
+                               : QStringLiteral("Rendere anonime le ") + prenotazioni(quante)) +
                       QStringLiteral(" del cliente con ") + TestoChiave(chiave) +
                       QStringLiteral("?\r\n\r\nIl nome diventa \"") + NomeClienteAnonimo +
                       QStringLiteral("\"; telefono, e-mail, segnalazioni, intolleranze, preferenze e note vengono "
@@ -329,7 +329,7 @@ void TfrmDatiCliente::cmdAnonimizzaClick() {
         m_servizi.dialogs.information(this, testo);
     else
         m_servizi.dialogs.warning(this, testo);
-    (void)cerca();
+    (void)cerca(chiave);
     txtCercaCliente->setFocus();
 }
 

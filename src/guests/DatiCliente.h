@@ -49,8 +49,9 @@ protected:
 
 private:
     void costruisci();
-    // Reads the archives for the key in the field; false when there is no key, or the user stopped the search.
-    bool cerca();
+    // Reads the archives for `chiave`; false when there is none, or the user stopped the search. The export and the
+    // anonymising read afresh by the key of the list on screen, whatever the field holds meanwhile.
+    bool cerca(std::optional<ChiaveCliente> chiave);
     void mostra();
 
     Servizi& m_servizi;

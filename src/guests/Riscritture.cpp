@@ -4,7 +4,8 @@
 #include "register/archive/CopiaSicurezza.h"
 
 void RiscriviPrenotazioni(const QString& percorso, const QList<qint64>& posizioni,
-                          const std::function<bool(TScheda&)>& cambia, const QDate& oggi, EsitoRiscritture& esito) {
+                          const std::function<bool(TScheda&)>& cambia, const QDate& oggi, EsitoRiscritture& esito,
+                          std::stop_token ferma) {
     if (posizioni.isEmpty())
         return;
     const EsitoCopia copia = CopiaDelGiorno(percorso, oggi);
@@ -16,6 +17,8 @@ void RiscriviPrenotazioni(const QString& percorso, const QList<qint64>& posizion
         return;
     }
     for (const qint64 p : posizioni) {
+        if (ferma.stop_requested())
+            break;
         switch (archivio.Riscrivi(p, cambia)) {
         case TArchivio::Riscrittura::Scritta:
             ++esito.scritte;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // The bookings a change the user did not type touches (an anonymisation, the end of a retention period), each
 // rewritten whole from what the archive holds at that moment, so that nothing another workstation saved is undone.
@@ -21,6 +22,8 @@ struct EsitoRiscritture {
 
 // Rewrites the bookings at `posizioni` of the archive at `percorso`: the day's copy of the archive first, as for any
 // write, then each booking read afresh under its lock and handed to `cambia`, which changes it in place and answers
-// true to have it written, false to leave it. Adds what it did to `esito`.
+// true to have it written, false to leave it. Adds what it did to `esito`. Asked to stop (`ferma`), it leaves the
+// bookings it has not reached yet.
 void RiscriviPrenotazioni(const QString& percorso, const QList<qint64>& posizioni,
-                          const std::function<bool(TScheda&)>& cambia, const QDate& oggi, EsitoRiscritture& esito);
+                          const std::function<bool(TScheda&)>& cambia, const QDate& oggi, EsitoRiscritture& esito,
+                          std::stop_token ferma = {});

@@ -163,7 +163,7 @@ QStringList panoramica(bool soloPranzoCena, const QString& cartellaDati = QStrin
                        "dal 6 all'8, \"2+3\", \"2/3\", \"2, 3\" e \"tav. 2 e 3\" i tavoli 2 e 3, \"2A\" e "
                        "\"2B\" oppure \"Sala 1\" e \"Terrazza 1\" sono tavoli diversi, e il testo tra parentesi è "
                        "un commento. Quando si lascia il campo del telefono o dell'e-mail di un cliente che ha già "
-                       "prenotato quest'anno o l'anno scorso, accanto al telefono compaiono il nome registrato "
+                       "prenotato, in qualunque anno, accanto al telefono compaiono il nome registrato "
                        "(ogni nome, se le prenotazioni ne hanno di diversi), tutte le intolleranze e le preferenze "
                        "mai registrate, ciascuna con la data dell'ultima prenotazione, le visite, le prenotazioni "
                        "annullate e non presentate e la prossima prenotazione. Il pulsante Usa dati cliente (Ctrl+L) "

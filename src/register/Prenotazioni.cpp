@@ -7,9 +7,10 @@
 #include "common/OpenURL.h"
 #include "files/AttesaCartella.h"
 #include "files/CartellaDati.h"
-#include "guests/ConfrontoCliente.h"
 #include "files/FileNellaCartella.h"
 #include "files/MotivoErrore.h"
+#include "guests/ConfrontoCliente.h"
+#include "guests/PrenotazioniCliente.h"
 #include "help/Guida.h"
 #include "register/ConfermaEmail.h"
 #include "register/Salvataggio.h"
@@ -33,6 +34,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -783,11 +785,14 @@ void TfrmPrenotazioni::cercaClienteNoto() {
     if (chiave == m_chiaveCliente)
         return;
     m_chiaveCliente = chiave;
-    const QString anno = Trimmed(lblAnnoRit->text());
-    const QList<ArchivioCliente> archivi{
-        {percorsoArchivio(), posizione.isEmpty() ? 0 : posizione.toLongLong()},
-        {PercorsoArchivio(m_servizi.programFolder, QString::number(anno.toInt() - 1)), 0},
-    };
+    // Every year the folder keeps: an allergy recorded years ago is still the guest's. The booking on the form is
+    // not one of the guest's others.
+    const QString proprio = QFileInfo(percorsoArchivio()).absoluteFilePath();
+    QList<ArchivioCliente> archivi;
+    for (const ArchivioAnnuale& a : ArchiviAnnuali(m_servizi.programFolder)) {
+        const bool questo = QFileInfo(a.percorso).absoluteFilePath() == proprio;
+        archivi.append({a.percorso, questo && !posizione.isEmpty() ? posizione.toLongLong() : 0});
+    }
     const QString telefono = txtRecapito->text();
     const QString indirizzo = txtEmail->text();
     const QDate oggi = m_servizi.clock.now().date();

@@ -200,7 +200,7 @@ private:
     SalaLetta sala(bool avvisa = true);
     qint64 posizione() const;
     void chiudiTavoliLiberi();
-    // Looks up the guest of the phone or e-mail in the form in this year's archive and last year's.
+    // Looks up the guest of the phone or e-mail in the form in every yearly archive of the data folder.
     void cercaClienteNoto();
     // The form shows another booking or none: what was said about a guest no longer applies.
     void dimenticaClienteNoto();

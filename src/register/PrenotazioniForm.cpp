@@ -4,8 +4,8 @@
 
 #include "common/Helpers.h"
 #include "register/Salvataggio.h"
-#include "widgets/Accessibilita.h"
 #include "register/archive/Stati.h"
+#include "widgets/Accessibilita.h"
 #include "widgets/Conventions.h"
 #include "widgets/Widgets.h"
 

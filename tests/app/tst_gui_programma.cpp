@@ -446,8 +446,10 @@ private Q_SLOTS:
         QTest::newRow("Shift+Tab: the help")
             << "BACKTAB ENTER" << avvio << 0 << QStringList{QStringLiteral("frmGuida@frmAvvio:Uno sguardo a Ornelta.")}
             << none;
-        QTest::newRow("Left, Up: the about icon")
-            << "LEFT UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Up: the about icon")
+            << "UP SPACE" << avvio << 0 << QStringList{QStringLiteral("frmInfo@frmAvvio")} << none;
+        QTest::newRow("Left: the guest's data, below at the left")
+            << "LEFT SPACE" << avvio << 0 << QStringList{QStringLiteral("frmDatiCliente@frmAvvio")} << none;
         QTest::newRow("round and back to the first") << "TAB*15 ENTER"
                                                      << "frmPrenotazioni" << 0 << none << none;
     }

@@ -1,5 +1,8 @@
 #include "app/Processi.h"
+#include "register/archive/Archivio.h"
+#include "room/FileSala.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,6 +107,60 @@ private Q_SLOTS:
         QVERIFY2(altro->state() == QProcess::Running, comeEFinito(*altro, uscita).constData());
         terminaProcesso(*altro);
         terminaProcesso(*primo);
+    }
+
+    // At the first start of the day, before its login, the program empties the intolerances of the bookings past the
+    // period the room's settings keep them for, and notes the run in the record of operations.
+    void conservazioneAllAvvio() {
+        QTemporaryDir dir;
+        const QString casa = dir.filePath(QStringLiteral("casa"));
+        const QString runtime = dir.filePath(QStringLiteral("run"));
+        const QString dati = dir.filePath(QStringLiteral("dati"));
+        QVERIFY(QDir().mkpath(casa) && QDir().mkpath(runtime) && QDir().mkpath(dati));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(dati, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ImpostazioniSala sala;
+        sala.conservaIntolleranze = 12;
+        QVERIFY(ScriviSala(dati, sala, std::nullopt).esito == EsitoScritturaSala::Esito::Scritta);
+        const QDate oggi = QDate::currentDate();
+        const QList<QDate> date{oggi.addYears(-3), oggi.addDays(-20)}; // past the period, within it
+        for (const QDate& d : date) {
+            TScheda s;
+            s.setField(TScheda::DataRit, d.toString(QStringLiteral("dd/MM/yyyy")));
+            s.setField(TScheda::Cliente, QStringLiteral("Rossi"));
+            s.setField(TScheda::Intolleranze, QStringLiteral("crostacei"));
+            TArchivio a;
+            QVERIFY(a.Apri(PercorsoArchivio(dati, QString::number(d.year()))));
+            QVERIFY(a.Accoda(s));
+            QVERIFY(a.Chiudi());
+        }
+
+        QProcessEnvironment ambiente = ambienteDi(casa, true);
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        const auto p =
+            avviaProcesso({QStringLiteral(ORNELTA_PROGRAMMA), {QStringLiteral("--cartella"), dati}, ambiente});
+        QVERIFY(p);
+        // At its login once it answers: its socket is in the runtime folder.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 60000);
+        terminaProcesso(*p);
+
+        QStringList intolleranze;
+        for (const QDate& d : date) {
+            TArchivio a;
+            TScheda s;
+            QVERIFY(a.Apri(PercorsoArchivio(dati, QString::number(d.year()))));
+            QVERIFY(a.Leggi(1, s));
+            QCOMPARE(s.field(TScheda::Cliente).trimmed(), QStringLiteral("Rossi"));
+            intolleranze << s.field(TScheda::Intolleranze).trimmed();
+            QVERIFY(a.Chiudi());
+        }
+        QCOMPARE(intolleranze, (QStringList{QString(), QStringLiteral("crostacei")}));
+        QFile registro(QDir(dati).filePath(QStringLiteral("registro_trattamenti.txt")));
+        QVERIFY(registro.open(QIODevice::ReadOnly));
+        const QByteArray righe = registro.readAll();
+        QVERIFY2(righe.contains("cancellazione delle intolleranze oltre il periodo di conservazione | 1 prenotazione"),
+                 righe.constData());
+        QVERIFY(!righe.contains("crostacei") && !righe.contains("Rossi"));
     }
 
     // A data folder that cannot be used: the program names it, shows its box and waits, alive; nothing with the

@@ -294,7 +294,11 @@ private Q_SLOTS:
 
         const QString csv = uscita.filePath(QStringLiteral("letto.csv"));
         QTemporaryDir casa; // where the spreadsheet program keeps its settings
-        const QString errore = esegui(QStringLiteral("ssconvert"), {xlsx, csv}, casa.path());
+        // The cells as the workbook shows them: dates, persons and amounts are numbers there, with their formats.
+        const QString errore = esegui(QStringLiteral("ssconvert"),
+                                      {QStringLiteral("--export-type=Gnumeric_stf:stf_assistant"), QStringLiteral("-O"),
+                                       QStringLiteral("format=preserve separator=,"), xlsx, csv},
+                                      casa.path());
         QVERIFY2(errore.isEmpty(), qPrintable(errore));
         const QList<QStringList> tabella = leggiCsv(leggiFile(csv));
         QCOMPARE(tabella.size(), 3);
@@ -305,7 +309,7 @@ private Q_SLOTS:
                               QStringLiteral("Cena"), QStringLiteral("rossi@example.it"), QStringLiteral("seggiolone"),
                               QStringLiteral("crostacei"), QStringLiteral("tavolo all'aperto"), QStringLiteral("7"),
                               QStringLiteral("Luca"), QStringLiteral("anniversario"), QStringLiteral("22:45"),
-                              QStringLiteral("35,50")}));
+                              QStringLiteral("€ 35,50")}));
         QCOMPARE(tabella.at(2).at(4), QStringLiteral("0815551234"));
 
         const QString testo =
@@ -362,6 +366,9 @@ private Q_SLOTS:
         QTest::keyClicks(w.txtCercaCliente, QStringLiteral("+39 081 5551234"));
         QTest::keyClick(w.txtCercaCliente, Qt::Key_Return);
         QCOMPARE(w.lstDatiCliente->topLevelItemCount(), kDelCliente);
+        // Another text typed without Enter changes nothing: the command acts on the guest of the list on screen.
+        w.txtCercaCliente->selectAll();
+        QTest::keyClicks(w.txtCercaCliente, QStringLiteral("Bianchi"));
         // The other process goes on saving as the question is answered.
         t.dialogs.setNextAnswer(BoxAnswer::Yes);
         t.dialogs.onShow = [&](const RecordingDialogs::Box& box) {

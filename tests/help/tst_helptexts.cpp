@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::addColumn<ArgomentoGuida>("topic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 40;
+        QTest::newRow("main menu") << ArgomentoGuida::Avvio << QStringLiteral("Uno sguardo a Ornelta.") << 41;
         QTest::newRow("register") << ArgomentoGuida::Prenotazioni << QStringLiteral("Applicazione Ornelta.") << 10;
         QTest::newRow("export") << ArgomentoGuida::Esportazione
                                 << QStringLiteral("Esportazione archivio prenotazioni tavoli in Microsoft Excel.") << 3;

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QDate>
+#include <QMap>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,6 +346,12 @@ private Q_SLOTS:
                               "Preferenze: nessuna. Visite: 1, l'ultima il 14/12/2026; annullate: 0; non presentate: "
                               "0. Prossima prenotazione: 20/12/2026.")
             << QStringLiteral("crostacei|Rossi Mario|");
+        QTest::newRow("an allergy of years ago")
+            << QStringList{QStringLiteral("10/05/2023|crostacei|Rossi Mario|081 5551234|"),
+                           QStringLiteral("01/12/2026||Rossi Mario|081 5551234|")}
+            << QString() << QStringLiteral("081 5551234")
+            << QStringLiteral("Cliente già noto: Rossi Mario, 2 prenotazioni. Intolleranze: crostacei (10/05/2023).")
+            << QStringLiteral("crostacei|Rossi Mario|");
         QTest::newRow("+39") << QStringList{QStringLiteral("01/12/2026|glutine|Bianchi Anna|081 5551234|anna@b.it")}
                              << QString() << QStringLiteral("+39 081 5551234")
                              << QStringLiteral("Cliente già noto: Bianchi Anna, 1 prenotazione. Intolleranze: glutine")
@@ -362,7 +369,7 @@ private Q_SLOTS:
         QFETCH(QString, copiati);
         Registro r(QStringLiteral("2026"));
         r.t.clock.set(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
-        QList<Prenotazione> prenotazioni;
+        QMap<QString, QList<Prenotazione>> perAnno; // each in its year's archive
         for (const QString& riga : archivio) {
             const QStringList c = riga.split(u'|');
             Prenotazione p;
@@ -373,9 +380,10 @@ private Q_SLOTS:
             p.cliente = c[2];
             p.recapito = c[3];
             p.email = c[4];
-            prenotazioni << p;
+            perAnno[p.anno] << p;
         }
-        scrivi(r.t.path(QStringLiteral("2026.tav")), prenotazioni);
+        for (auto a = perAnno.cbegin(); a != perAnno.cend(); ++a)
+            scrivi(r.t.path(a.key() + QStringLiteral(".tav")), a.value());
 
         r.get("txtCliente")->setFocus();
         QTest::keyClicks(r.get("txtCliente"), nome);
