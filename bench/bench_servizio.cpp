@@ -5,6 +5,7 @@
 #include "app/Programma.h"
 #include "service/ElencoServizio.h"
 #include "service/Servizio.h"
+#include "widgets/LetturaInSottofondo.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -65,6 +66,8 @@ void BoardRefresh(benchmark::State& state) {
     board.show();
     QCoreApplication::processEvents();
     const int64_t righe = attese();
+    // Each refresh waited for whole, as a quick folder gives it: the reading's own thread is part of the measure.
+    LetturaInSottofondo::impostaAttesa(60'000);
     for (auto _ : state) {
         board.aggiorna();
         QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "service/SegnaStato.h"
 #include "widgets/Conventions.h"
 #include "widgets/Dialogs.h"
+#include "widgets/LetturaInSottofondo.h"
 #include "widgets/Servizi.h"
 #include "widgets/Widgets.h"
 
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
@@ -55,7 +55,7 @@ TfrmServizio::TfrmServizio(Servizi& servizi, Finestre& finestre, QWidget* parent
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("tmrAggiorna"));
     m_timer->setInterval(IntervalloAggiornamento);
-    connect(m_timer, &QTimer::timeout, this, &TfrmServizio::aggiorna);
+    connect(m_timer, &QTimer::timeout, this, &TfrmServizio::tmrAggiornaTimeout);
 }
 
 TfrmServizio::~TfrmServizio() = default;
@@ -164,6 +164,19 @@ void TfrmServizio::costruisci() {
     lblAggiornato = makeLabel(panel, QStringLiteral("lblAggiornato"), QString());
     lblAggiornato->setWordWrap(true);
     layout->addWidget(lblAggiornato);
+    panAttesa = new QWidget(panel);
+    panAttesa->setObjectName(QStringLiteral("panAttesa"));
+    auto* attesa = new QHBoxLayout(panAttesa);
+    attesa->setContentsMargins(0, 0, 0, 0);
+    lblCaricamento = makeLabel(panAttesa, QStringLiteral("lblCaricamento"),
+                               QStringLiteral("Lettura del servizio in corso. Attendere..."));
+    btnInterrompi = new QPushButton(QStringLiteral("Interrompi"), panAttesa);
+    btnInterrompi->setObjectName(QStringLiteral("btnInterrompi"));
+    connect(btnInterrompi, &QPushButton::clicked, this, &TfrmServizio::btnInterrompiClick);
+    attesa->addWidget(lblCaricamento, 1);
+    attesa->addWidget(btnInterrompi);
+    layout->addWidget(panAttesa);
+    m_lettura = new LetturaInSottofondo(panAttesa, this);
 
     // The commands, each with its keys.
     cmdArrivata = comando(panel, QStringLiteral("cmdArrivata"), QStringLiteral("Arrivata"),
@@ -242,21 +255,56 @@ std::optional<qint64> TfrmServizio::selezionata() const {
     return m_modello->prenotazioni().at(righe.first().row()).posizione;
 }
 
-void TfrmServizio::aggiorna() {
-    // A slow folder lets the windows paint while the reading waits, and the 30 seconds may run out meanwhile: one
-    // reading at a time.
-    if (m_leggendo)
-        return;
-    const QDate data = txtDataServizio->date();
-    const QDateTime adesso = m_servizi.clock.now();
-    Servizio letto;
-    {
-        const QScopedValueRollback<bool> leggendo(m_leggendo, true);
-        const QString archivio = percorso();
-        const std::optional<Pasto> quale = pasto();
-        AttendiCartella(QStringLiteral("Lettura del servizio in corso..."),
-                        [&] { letto = CaricaServizio(archivio, data, quale); });
+// What one reading gives: the service and the room's settings, read afresh together, and what they were read for.
+struct TfrmServizio::Lettura {
+    QDate data;
+    std::optional<Pasto> pasto;
+    QDateTime adesso;
+    QString archivio;
+    QString cartella;
+    Servizio servizio;
+    SalaLetta sala;
+
+    // Off the window's thread: only the copies above are used.
+    void leggi() {
+        servizio = CaricaServizio(archivio, data, pasto);
+        sala = LeggiSala(cartella);
     }
+};
+
+TfrmServizio::Lettura TfrmServizio::leggi() const {
+    Lettura l;
+    l.data = txtDataServizio->date();
+    l.pasto = pasto();
+    l.adesso = m_servizi.clock.now();
+    l.archivio = percorso();
+    l.cartella = m_servizi.programFolder;
+    return l;
+}
+
+void TfrmServizio::aggiorna() {
+    m_lettura->avvia<Lettura>(
+        [l = leggi()](std::stop_token) mutable {
+            l.leggi();
+            return l;
+        },
+        [this](Lettura l) { mostra(l); });
+}
+
+void TfrmServizio::tmrAggiornaTimeout() {
+    // A reading that still waits for a slow folder is left to end, rather than started again every 30 seconds.
+    if (!m_lettura->inCorso())
+        aggiorna();
+}
+
+void TfrmServizio::btnInterrompiClick() {
+    m_lettura->ferma();
+    lblAggiornato->setText(QStringLiteral("Lettura interrotta: l'elenco è quello letto in precedenza."));
+    lstServizio->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmServizio::mostra(const Lettura& lettura) {
+    const Servizio& letto = lettura.servizio;
     if (!letto.letto) {
         // The list read before stays: a folder that is briefly out of reach must not empty the board.
         lblAggiornato->setText(QStringLiteral("Attenzione: non è stato possibile leggere l'archivio (") + letto.errore +
@@ -272,7 +320,7 @@ void TfrmServizio::aggiorna() {
 
     const std::optional<qint64> prima = selezionata();
     const int scorrimento = lstServizio->verticalScrollBar()->value();
-    m_modello->imposta(mostrate, data, adesso);
+    m_modello->imposta(mostrate, lettura.data, lettura.adesso);
     // Laid out now, so that the scroll can be put back where it was.
     lstServizio->doItemsLayout();
     if (prima) {
@@ -282,18 +330,18 @@ void TfrmServizio::aggiorna() {
     lstServizio->verticalScrollBar()->setValue(scorrimento);
 
     lblCopertiServizio->setText(TestoCopertiServizio(ContaCoperti(letti)));
-    // Against the kitchen's capacity, when the room's settings give it (read afresh, as the archive is).
-    const SalaLetta sala = LeggiSala(m_servizi.programFolder);
+    // Against the kitchen's capacity, when the room's settings give it.
+    const SalaLetta& sala = lettura.sala;
     const std::optional<int> massimo = sala.letta() ? sala.sala.copertiQuarto : std::nullopt;
     QString quarti = QStringLiteral("Nuovi coperti per quarto d'ora: ") + TestoQuarti(CopertiPerQuarto(letti), massimo);
     // A damaged file is named here, as in every window that reads it; the board goes on without the capacity.
     if (sala.stato == SalaLetta::Stato::Danneggiata)
-        quarti += QStringLiteral("\n") + MessaggioSalaDanneggiata(m_servizi.programFolder, sala);
+        quarti += QStringLiteral("\n") + MessaggioSalaDanneggiata(lettura.cartella, sala);
     lblCopertiQuarti->setText(quarti);
     lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(letti)));
-    lblAggiornato->setText(TitoloServizio(data, pasto()) + QStringLiteral(": ") + QString::number(letti.size()) +
-                           QStringLiteral(" prenotazioni, elenco letto alle ") +
-                           adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
+    lblAggiornato->setText(TitoloServizio(lettura.data, lettura.pasto) + QStringLiteral(": ") +
+                           QString::number(letti.size()) + QStringLiteral(" prenotazioni, elenco letto alle ") +
+                           lettura.adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
 }
 
 void TfrmServizio::showEvent(QShowEvent* event) {
@@ -309,13 +357,16 @@ void TfrmServizio::showEvent(QShowEvent* event) {
 
 void TfrmServizio::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_timer->stop();
+        m_lettura->ferma();
+    }
 }
 
 void TfrmServizio::closeEvent(QCloseEvent* event) {
     event->accept();
     m_timer->stop();
+    m_lettura->ferma();
     m_finestre.riprendi(std::exchange(m_ritorno, Finestra::Avvio));
 }
 
@@ -397,7 +448,11 @@ void TfrmServizio::cmdSenzaPrenotazioneClick() {
 }
 
 void TfrmServizio::stampa(Foglio foglio) {
-    aggiorna();
+    // The sheet holds the service as the archive has it now: read here and waited for.
+    m_lettura->ferma();
+    Lettura lettura = leggi();
+    AttendiCartella(QStringLiteral("Lettura del servizio in corso..."), [&] { lettura.leggi(); });
+    mostra(lettura);
     m_foglio = PreparaFoglio(foglio, txtDataServizio->date(), pasto(), m_modello->prenotazioni(), m_servizi.clock.now(),
                              m_servizi.clock);
     m_servizi.printer.preview(*m_foglio, this);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class LetturaInSottofondo;
 class ModelloServizio;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,7 @@ struct Servizi;
 // arrived and still to come, the covers of each quarter of an hour and the intolerances; arrivals and no-shows are
 // marked here, guests without a booking are taken to the register, and the sheets for the room and the kitchen are
 // printed. It reads the archive again at every action and every 30 seconds, so that what another workstation saves
-// shows within that time.
+// shows within that time; the reading runs off the window's thread, so that a slow folder never stops the board.
 class TfrmServizio final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmServizio)
@@ -48,6 +49,9 @@ public:
     QLabel* lblAllergeni = nullptr;
     QTableView* lstServizio = nullptr;
     QLabel* lblAggiornato = nullptr; // when the list was read, or why it could not be
+    QWidget* panAttesa = nullptr;    // shown while a reading outlives the moment
+    QLabel* lblCaricamento = nullptr;
+    QPushButton* btnInterrompi = nullptr;
     QPushButton* cmdArrivata = nullptr;
     QPushButton* cmdNonPresentata = nullptr;
     QPushButton* cmdConfermata = nullptr;
@@ -59,8 +63,10 @@ public:
     QToolButton* imgGuida = nullptr;
 
 public Q_SLOTS:
-    // Reads the archive again, keeping the selected booking and the list's scroll.
+    // Reads the archive again, keeping the selected booking and the list's scroll. The list comes at once when the
+    // reading is quick, else when it ends; the board answers meanwhile.
     void aggiorna();
+    void btnInterrompiClick();
     void cmdArrivataClick();
     void cmdNonPresentataClick();
     void cmdConfermataClick();
@@ -88,6 +94,10 @@ private:
     QString percorso() const;
     // The booking selected in the list, by its position in the archive.
     std::optional<qint64> selezionata() const;
+    void tmrAggiornaTimeout();
+    struct Lettura;
+    Lettura leggi() const;
+    void mostra(const Lettura& lettura);
     void segna(Stato stato);
     void stampa(Foglio foglio);
 
@@ -97,6 +107,6 @@ private:
     QTimer* m_timer = nullptr;
     Finestra m_ritorno = Finestra::Avvio;
     bool m_avvisoCopiaMostrato = false; // the failed daily copy has been reported in this session
-    bool m_leggendo = false;            // a reading of the archive is under way
-    std::unique_ptr<Report> m_foglio;   // the sheet last prepared, alive while its preview is
+    LetturaInSottofondo* m_lettura = nullptr;
+    std::unique_ptr<Report> m_foglio; // the sheet last prepared, alive while its preview is
 };

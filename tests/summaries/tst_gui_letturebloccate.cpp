@@ -1,18 +1,24 @@
-// The search and the summaries read off the window's thread: while another workstation holds the archive, the window
-// keeps answering, says what it waits for and can stop; the list comes once the archive is free.
+// The search, the summaries and the service board read off the window's thread: while another workstation holds the
+// archive, the window keeps answering, says what it waits for and can stop; the list comes once the archive is free.
 #include "app/Programma.h"
 #include "files/FileSistema.h"
 #include "register/Prenotazioni.h"
 #include "register/archive/Archivio.h"
 #include "search/LineList.h"
 #include "search/TrovaPrenotazioni.h"
+#include "service/Servizio.h"
 #include "summaries/CalendarioServizi.h"
 #include "summaries/RiepMensile.h"
 #include "support/TestServizi.h"
 #include "widgets/LetturaInSottofondo.h"
 #include "widgets/Widgets.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,6 +169,37 @@ private Q_SLOTS:
         QVERIFY(!attesa->isVisible());
         QCOMPARE(conta->text(), QStringLiteral("Il presente riepilogo contiene 3 prenotazioni."));
         QCOMPARE(mese->findChild<QLabel*>(QStringLiteral("lblTotale"))->text(), QStringLiteral("€ 30,00"));
+    }
+
+    void servizio() {
+        TfrmServizio* board = programma->finestre().servizio;
+        programma->finestre().mostraServizio(QDate(2024, 5, 10), QStringLiteral("Tutti i pasti"), Finestra::Avvio);
+        QApplication::setActiveWindow(board);
+        QVERIFY(QTest::qWaitForWindowActive(board));
+        QCOMPARE(board->lstServizio->model()->rowCount(), 3);
+
+        BloccoAltrui blocco(archivio());
+        // The meal changed by keys: the reading waits, the board says so and answers; the list read before stays.
+        board->txtPastoServizio->setFocus();
+        QTest::keyClick(board->txtPastoServizio, Qt::Key_End);
+        QVERIFY(board->panAttesa->isVisible());
+        QCOMPARE(board->lstServizio->model()->rowCount(), 3);
+        board->chkAnnullate->setFocus();
+        QVERIFY(board->chkAnnullate->hasFocus());
+        // Stopped: the list stays as it was, and the board says so.
+        QTest::mouseClick(board->btnInterrompi, Qt::LeftButton);
+        QVERIFY(!board->panAttesa->isVisible());
+        QCOMPARE(board->lblAggiornato->text(),
+                 QStringLiteral("Lettura interrotta: l'elenco è quello letto in precedenza."));
+
+        // Read again while held, then freed: the service comes by itself.
+        QTest::keyClick(board->txtPastoServizio, Qt::Key_Home);
+        QVERIFY(board->panAttesa->isVisible());
+        blocco.rilascia();
+        QTRY_VERIFY(!board->panAttesa->isVisible());
+        QCOMPARE(board->lstServizio->model()->rowCount(), 3);
+        QVERIFY(board->lblAggiornato->text().contains(QStringLiteral("3 prenotazioni, elenco letto alle")));
+        QVERIFY(ts->dialogs.shown.isEmpty());
     }
 };
 
