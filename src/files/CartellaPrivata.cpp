@@ -192,27 +192,12 @@ QList<Voce> leggiGiornale(const Cartella& privata) {
     return voci;
 }
 
-bool scriviTutto(int fd, const QByteArray& testo) {
-    const char* p = testo.constData();
-    size_t resto = static_cast<size_t>(testo.size());
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, p, resto);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        resto -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool scriviGiornale(const Cartella& privata, const QList<Voce>& voci) {
     QByteArray testo;
     for (const Voce& v : voci)
         testo += v.nuovo + '/' + v.destinazione + '/' + v.precedente + '/' + v.sostituito + '/' + v.impronta + '\n';
     FileTemporaneo giornale;
-    return giornale.crea(privata, kGiornale, 0600) && scriviTutto(giornale.fd(), testo) && giornale.sincronizza() &&
+    return giornale.crea(privata, kGiornale, 0600) && ScriviTutto(giornale.fd(), testo) && giornale.sincronizza() &&
            giornale.sostituisci(privata, kGiornale) && privata.sincronizza();
 }
 

@@ -154,6 +154,19 @@ qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool local
     return letti;
 }
 
+bool ScriviTutto(int fd, const char* dati, size_t quanti) {
+    while (quanti > 0) {
+        const ssize_t n = ::write(fd, dati, quanti);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        dati += n;
+        quanti -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool ScriviSulDisco(int fd, const char* data, size_t size, off_t offset, bool locale, size_t* scritti) {
     bool ok = false;
     size_t presi = 0;

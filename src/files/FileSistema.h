@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <sys/stat.h>
@@ -51,6 +52,13 @@ void ScartaCopiaDelClient(int fd, off_t lunghezza, off_t offset, size_t size);
 // workstation's write is mixed with pages read afresh (see ScartaCopiaDelClient), and a short read is tried again until
 // it gets `atteso`, for a little longer than such a cache lasts. Called under the caller's lock on those bytes.
 qint64 LeggiAggiornato(int fd, char* data, size_t size, off_t offset, bool locale, qint64 atteso);
+
+// Writes all `quanti` bytes at the descriptor's position, going on after a short write or an interruption; false with
+// errno set.
+bool ScriviTutto(int fd, const char* dati, size_t quanti);
+inline bool ScriviTutto(int fd, const QByteArray& dati) {
+    return ScriviTutto(fd, dati.constData(), static_cast<size_t>(dati.size()));
+}
 
 // Writes `size` bytes at `offset` and flushes them to the disk (fdatasync); false with errno set. Away from a local
 // disk the server may be slow to answer: the write is waited for through AttendiCartella, as reads are. `scritti`,

@@ -169,19 +169,6 @@ void accantona(const QByteArray& nome, const QByteArray& visto) {
         ::unlink(accantonato.constData());
 }
 
-bool scriviTutto(int fd, const QByteArray& dati) {
-    qsizetype fatto = 0;
-    while (fatto < dati.size()) {
-        const ssize_t n = ::write(fd, dati.constData() + fatto, static_cast<size_t>(dati.size() - fatto));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        fatto += n;
-    }
-    return true;
-}
-
 // Reads the claim whole through `fd`, as the server has it.
 std::optional<QByteArray> leggiDa(int fd) {
     const std::optional<off_t> lunghezza = LunghezzaAggiornata(fd, SuDiscoLocale(fd));
@@ -237,7 +224,7 @@ struct PresidioCartella::Battito {
             if (!nuovo.crea(cartella, nome, ModiPerCartella(cartella.stato()).file))
                 return errno != EEXIST;
             // A write that fails here is tried again, in place, at the next period.
-            (void)(scriviTutto(nuovo.fd(), contenuto) && ::fsync(nuovo.fd()) == 0);
+            (void)(ScriviTutto(nuovo.fd(), contenuto) && ::fsync(nuovo.fd()) == 0);
             return true;
         }
         bool mio = true;
@@ -296,7 +283,7 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         // program makes, it gives nothing to other accounts (the group may read it in a group's folder).
         FileNellaCartella claim;
         if (claim.crea(dati, QByteArray(NomeFile), ModiPerCartella(dati.stato()).file)) {
-            const bool scritto = scriviTutto(claim.fd(), m_contenuto) && ::fsync(claim.fd()) == 0;
+            const bool scritto = ScriviTutto(claim.fd(), m_contenuto) && ::fsync(claim.fd()) == 0;
             const int err = errno;
             claim = FileNellaCartella();
             if (!scritto) {

@@ -40,21 +40,6 @@ bool stessoFile(const FileNellaCartella& file, const Cartella& dati) {
            file.stato().st_ino == nome.st_ino;
 }
 
-bool scriviTutto(int fd, const QByteArray& byte) {
-    const char* p = byte.constData();
-    size_t resto = static_cast<size_t>(byte.size());
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, p, resto);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        resto -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 EsitoScritturaSala errore(int codice = errno) {
     return {EsitoScritturaSala::Esito::Errore, codice, {}};
 }
@@ -112,7 +97,7 @@ EsitoScritturaSala ScriviSala(const QString& cartellaDati, const ImpostazioniSal
     if (!dati.apri(cartellaDati) || !ApriCartellaPrivata(dati, privata, true))
         return errore();
     FileTemporaneo temporaneo;
-    if (!temporaneo.crea(privata, kNome, ModiPerCartella(dati.stato()).file) || !scriviTutto(temporaneo.fd(), nuovo) ||
+    if (!temporaneo.crea(privata, kNome, ModiPerCartella(dati.stato()).file) || !ScriviTutto(temporaneo.fd(), nuovo) ||
         !temporaneo.sincronizza())
         return errore();
 

@@ -164,17 +164,11 @@ void TfrmServizio::costruisci() {
     lblAggiornato = makeLabel(panel, QStringLiteral("lblAggiornato"), QString());
     lblAggiornato->setWordWrap(true);
     layout->addWidget(lblAggiornato);
-    panAttesa = new QWidget(panel);
-    panAttesa->setObjectName(QStringLiteral("panAttesa"));
-    auto* attesa = new QHBoxLayout(panAttesa);
-    attesa->setContentsMargins(0, 0, 0, 0);
-    lblCaricamento = makeLabel(panAttesa, QStringLiteral("lblCaricamento"),
-                               QStringLiteral("Lettura del servizio in corso. Attendere..."));
-    btnInterrompi = new QPushButton(QStringLiteral("Interrompi"), panAttesa);
-    btnInterrompi->setObjectName(QStringLiteral("btnInterrompi"));
+    const RigaAttesa riga = CreaRigaAttesa(panel, QStringLiteral("Lettura del servizio in corso. Attendere..."));
+    panAttesa = riga.pannello;
+    lblCaricamento = riga.testo;
+    btnInterrompi = riga.interrompi;
     connect(btnInterrompi, &QPushButton::clicked, this, &TfrmServizio::btnInterrompiClick);
-    attesa->addWidget(lblCaricamento, 1);
-    attesa->addWidget(btnInterrompi);
     layout->addWidget(panAttesa);
     m_lettura = new LetturaInSottofondo(panAttesa, this);
 

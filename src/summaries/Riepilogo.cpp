@@ -84,16 +84,10 @@ void TfrmRiepilogo::costruisci() {
     nameControl(lstRecords, QStringLiteral("Elenco delle prenotazioni"));
     layout->addWidget(lstRecords, 1);
 
-    panAttesa = new QWidget(panel);
-    panAttesa->setObjectName(QStringLiteral("panAttesa"));
-    auto* attesa = new QHBoxLayout(panAttesa);
-    attesa->setContentsMargins(0, 0, 0, 0);
-    lblCaricamento = makeLabel(panAttesa, QStringLiteral("lblCaricamento"),
-                               QStringLiteral("Lettura delle prenotazioni in corso. Attendere..."));
-    btnInterrompi = new QPushButton(QStringLiteral("Interrompi"), panAttesa);
-    btnInterrompi->setObjectName(QStringLiteral("btnInterrompi"));
-    attesa->addWidget(lblCaricamento, 1);
-    attesa->addWidget(btnInterrompi);
+    const RigaAttesa riga = CreaRigaAttesa(panel, QStringLiteral("Lettura delle prenotazioni in corso. Attendere..."));
+    panAttesa = riga.pannello;
+    lblCaricamento = riga.testo;
+    btnInterrompi = riga.interrompi;
     layout->addWidget(panAttesa);
     m_lettura = new LetturaInSottofondo(panAttesa, this);
 

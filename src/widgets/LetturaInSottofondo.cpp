@@ -1,8 +1,12 @@
 #include "widgets/LetturaInSottofondo.h"
 
 #include "files/AttesaCartella.h"
+#include "widgets/Widgets.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -108,4 +112,19 @@ void LetturaInSottofondo::consegna(const std::shared_ptr<Compito>& compito) {
 void LetturaInSottofondo::mostraAttesa(bool mostra) {
     if (m_attesa)
         m_attesa->setVisible(mostra);
+}
+
+RigaAttesa CreaRigaAttesa(QWidget* parent, const QString& testo) {
+    RigaAttesa riga;
+    riga.pannello = new QWidget(parent);
+    riga.pannello->setObjectName(QStringLiteral("panAttesa"));
+    riga.pannello->hide();
+    auto* layout = new QHBoxLayout(riga.pannello);
+    layout->setContentsMargins(0, 0, 0, 0);
+    riga.testo = makeLabel(riga.pannello, QStringLiteral("lblCaricamento"), testo);
+    riga.interrompi = new QPushButton(QStringLiteral("Interrompi"), riga.pannello);
+    riga.interrompi->setObjectName(QStringLiteral("btnInterrompi"));
+    layout->addWidget(riga.testo, 1);
+    layout->addWidget(riga.interrompi);
+    return riga;
 }

@@ -6,7 +6,19 @@
 #include <memory>
 #include <stop_token>
 
+class QLabel;
+class QPushButton;
+class QString;
 class QWidget;
+
+// The waiting line of a window that reads off its thread: `panAttesa`, with the text `lblCaricamento` and the stop
+// command `btnInterrompi` ("Interrompi"), hidden until a reading outlives the moment.
+struct RigaAttesa {
+    QWidget* pannello = nullptr;
+    QLabel* testo = nullptr;
+    QPushButton* interrompi = nullptr;
+};
+RigaAttesa CreaRigaAttesa(QWidget* parent, const QString& testo);
 
 // A read of the archives run off the window's thread, so that the window keeps answering (it paints, it moves, its
 // commands work) while another workstation holds the archive or a network folder is slow, and the user can stop it.

@@ -67,20 +67,6 @@ std::optional<EsitoCopia> copiaAlSuoPosto(const Cartella& copie, const QByteArra
     return std::nullopt;
 }
 
-bool scriviTutto(int fd, const char* dati, size_t quanti) {
-    while (quanti > 0) {
-        const ssize_t n = ::write(fd, dati, quanti);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        dati += n;
-        quanti -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies the first `lunghezza` bytes of `da` (the archive's length as the server has it) into `a`, reading past
 // what a network client may still believe the end is; errno tells why when it fails, `letturaFallita` whether the
 // archive could not be read (rather than the copy written).
@@ -94,7 +80,7 @@ bool copia(int da, int a, off_t lunghezza, bool locale, bool& letturaFallita) {
             errno = EIO;
         if (letturaFallita)
             return false;
-        if (!scriviTutto(a, blocco.get(), quanti))
+        if (!ScriviTutto(a, blocco.get(), quanti))
             return false;
         fatto += static_cast<off_t>(quanti);
     }
