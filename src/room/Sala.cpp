@@ -94,7 +94,10 @@ public:
     void vaiA(int riga, int colonna) {
         if (rowCount() == 0)
             return;
-        setCurrentCell(qBound(0, riga, rowCount() - 1), colonna);
+        // The cell alone selected, whatever keys are held: the command's own Ctrl would otherwise add its row to the
+        // rows already selected.
+        setCurrentCell(qBound(0, riga, rowCount() - 1), colonna,
+                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         setFocus(Qt::OtherFocusReason);
     }
 };

@@ -108,8 +108,9 @@ private Q_SLOTS:
 
         for (const char* posti : {"4", "4", "6"}) {
             tasto(Qt::Key_T, Qt::ControlModifier);
-            // The new row's number and the cursor on its seats.
+            // The new row's number and the cursor on its seats; the new row alone selected, though Ctrl was held.
             QCOMPARE(f.w->grdTavoli->currentColumn(), 2);
+            QCOMPARE(f.w->grdTavoli->selectionModel()->selectedRows().size(), 1);
             digita(QLatin1String(posti) + QStringLiteral("{ENTER}"));
         }
         QCOMPARE(f.riga(f.w->grdTavoli, 2), (QStringList{QStringLiteral("3"), QString(), QStringLiteral("6")}));
