@@ -333,9 +333,10 @@ void TfrmServizio::mostra(const Lettura& lettura) {
         quarti += QStringLiteral("\n") + MessaggioSalaDanneggiata(lettura.cartella, sala);
     lblCopertiQuarti->setText(quarti);
     lblAllergeni->setText(QStringLiteral("Intolleranze: ") + TestoAllergeni(RiepilogoAllergeni(letti)));
-    lblAggiornato->setText(TitoloServizio(lettura.data, lettura.pasto) + QStringLiteral(": ") +
-                           QString::number(letti.size()) + QStringLiteral(" prenotazioni, elenco letto alle ") +
-                           lettura.adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
+    lblAggiornato->setText(
+        TitoloServizio(lettura.data, lettura.pasto) + QStringLiteral(": ") + QString::number(letti.size()) +
+        (letti.size() == 1 ? QStringLiteral(" prenotazione") : QStringLiteral(" prenotazioni")) +
+        QStringLiteral(", elenco letto alle ") + lettura.adesso.toString(QStringLiteral("hh:mm:ss")) + u'.');
 }
 
 void TfrmServizio::showEvent(QShowEvent* event) {
