@@ -1,10 +1,13 @@
 #include "guests/Anonimizzazione.h"
 
 #include "common/Helpers.h"
+#include "export/EsportaExcel.h"
+#include "export/EsportaXlsx.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 bool AnonimizzaScheda(TScheda& scheda) {
@@ -46,4 +49,18 @@ QString EsitoAnonimizzazione(const EsitoRiscritture& esito, const QString& carte
         testo += QStringLiteral("\r\n\r\nAttenzione: alcune prenotazioni non sono state modificate.\r\n") +
                  esito.errori.join(QStringLiteral("\r\n"));
     return testo;
+}
+
+std::optional<QString> AvvisoFileEsportati(const QString& cartellaDati) {
+    QStringList presenti;
+    for (const QStringView nome : {QStringView(NomeFileEsportazione), QStringView(NomeFileEsportazioneXlsx)})
+        if (QFileInfo::exists(QDir(cartellaDati).filePath(nome.toString())))
+            presenti << nome.toString();
+    if (presenti.isEmpty())
+        return std::nullopt;
+    const bool uno = presenti.size() == 1;
+    return (uno ? QStringLiteral("Il file ") : QStringLiteral("I file ")) + presenti.join(QStringLiteral(" e ")) +
+           (uno ? QStringLiteral(" esportato nella cartella dei dati contiene")
+                : QStringLiteral(" esportati nella cartella dei dati contengono")) +
+           QStringLiteral(" ancora i dati precedenti finché l'anno non viene esportato di nuovo.");
 }

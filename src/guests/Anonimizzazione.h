@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Erasing a guest from the register while keeping the accounts: the guest's bookings stay, with their dates, meal,
 // times, persons, tables, state, waiter and amount, so that every summary, total and export gives what it gave; what
@@ -27,3 +28,7 @@ EsitoRiscritture AnonimizzaPrenotazioni(const QString& cartella, const QList<Pre
 // The answer after an anonymisation: how many bookings changed, and until when the day's copies in backup/ still
 // hold what was erased (they are removed CopieConservate days after they were made).
 QString EsitoAnonimizzazione(const EsitoRiscritture& esito, const QString& cartellaCopie, const QDate& oggi);
+
+// The year's workbooks exported into the data folder are files of the user's, which the program never rewrites
+// unasked: when there are any, they still hold what was erased until the year is exported again. None without them.
+std::optional<QString> AvvisoFileEsportati(const QString& cartellaDati);

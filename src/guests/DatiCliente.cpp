@@ -323,6 +323,8 @@ void TfrmDatiCliente::cmdAnonimizzaClick() {
         testo += QStringLiteral("\r\n\r\nAttenzione: l'operazione non è stata annotata nel registro dei "
                                 "trattamenti.\r\n") +
                  errore;
+    if (const auto esportati = AvvisoFileEsportati(m_servizi.programFolder))
+        testo += QStringLiteral("\r\n\r\n") + *esportati;
     if (esito.avvisoCopia)
         testo += QStringLiteral("\r\n\r\n") + *esito.avvisoCopia;
     if (esito.errori.isEmpty() && !esito.avvisoCopia)

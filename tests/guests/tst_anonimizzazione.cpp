@@ -150,6 +150,17 @@ private Q_SLOTS:
         QVERIFY2(risposta.startsWith(QStringLiteral("Sono state rese anonime 13 prenotazioni.")), qPrintable(risposta));
         QVERIFY2(risposta.contains(QStringLiteral("vengono eliminate dopo 30 giorni, l'ultima il 19/04/2024.")),
                  qPrintable(risposta));
+
+        // The year's workbooks exported into the folder are named, as they still hold the old data.
+        QVERIFY(!AvvisoFileEsportati(cartella));
+        for (const char* nome : {"Prenotazioni_Tavoli.xls", "Prenotazioni_Tavoli.xlsx"}) {
+            QFile f(dir.filePath(QLatin1String(nome)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(
+            AvvisoFileEsportati(cartella).value_or(QString()),
+            QStringLiteral("I file Prenotazioni_Tavoli.xls e Prenotazioni_Tavoli.xlsx esportati nella cartella dei "
+                           "dati contengono ancora i dati precedenti finché l'anno non viene esportato di nuovo."));
     }
 
     // A booking that another workstation gave to another guest between the list and the rewrite is left as it is.
