@@ -160,4 +160,13 @@ double TimesReporter::ms(const std::string& name) const {
     return it == m_ms.end() ? 0 : it->second;
 }
 
+void MeasureReadFloor(benchmark::State& state, const YearFolder& year) {
+    Floor floor;
+    const QString path = year.archive();
+    for (auto _ : state) {
+        if (floor.read(path) != year.bytes())
+            state.SkipWithError("short read");
+    }
+}
+
 } // namespace bench

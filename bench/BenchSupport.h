@@ -72,6 +72,9 @@ private:
     std::unique_ptr<char[]> m_buffer;
 };
 
+// The floor of a program that reads one year: the year's archive read whole at every iteration.
+void MeasureReadFloor(benchmark::State& state, const YearFolder& year);
+
 // The usual console table, keeping each benchmark's real time per iteration (ms) for a summary after the run.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:

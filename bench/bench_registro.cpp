@@ -29,12 +29,7 @@ const bench::YearFolder& lastYear() {
 }
 
 void Floor(benchmark::State& state) {
-    bench::Floor floor;
-    const QString path = year().archive();
-    for (auto _ : state) {
-        if (floor.read(path) != year().bytes())
-            state.SkipWithError("short read");
-    }
+    bench::MeasureReadFloor(state, year());
 }
 
 // A new booking of the date, meal and tables of a stored one: it meets every stored booking of that day that shares

@@ -37,11 +37,7 @@ int64_t juneBookings() {
 }
 
 void Floor(benchmark::State& state) {
-    bench::Floor floor;
-    for (auto _ : state) {
-        if (floor.read(year().archive()) != year().bytes())
-            state.SkipWithError("short read");
-    }
+    bench::MeasureReadFloor(state, year());
 }
 
 void MonthSummary(benchmark::State& state) {

@@ -52,12 +52,7 @@ TScheda richiesta() {
 }
 
 void Floor(benchmark::State& state) {
-    bench::Floor floor;
-    const QString path = year().archive();
-    for (auto _ : state) {
-        if (floor.read(path) != year().bytes())
-            state.SkipWithError("short read");
-    }
+    bench::MeasureReadFloor(state, year());
 }
 
 // What the command does: the room's settings read afresh, then the day read and the free tables proposed.

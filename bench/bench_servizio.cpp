@@ -38,11 +38,7 @@ int64_t attese() {
 }
 
 void Floor(benchmark::State& state) {
-    bench::Floor floor;
-    for (auto _ : state) {
-        if (floor.read(year().archive()) != year().bytes())
-            state.SkipWithError("short read");
-    }
+    bench::MeasureReadFloor(state, year());
 }
 
 void BoardLoad(benchmark::State& state) {
