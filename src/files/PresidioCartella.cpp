@@ -4,6 +4,7 @@
 #include "files/FileNellaCartella.h"
 #include "files/FileSistema.h"
 #include "files/MotivoErrore.h"
+#include "files/PuntiDiProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,12 +158,59 @@ Osservato osserva(const QString& file, QByteArray& visto) {
     return Osservato::Fermo;
 }
 
+// Only one workstation at a time takes an abandoned claim over: it marks the take-over with a file of its own,
+// made in one step where the server decides. The others wait for the mark to go and then look at the claim afresh,
+// so that none of them moves aside the claim the first has just made. A mark left by a workstation that stopped
+// half-way is removed once it has stood unchanged for as long as a claim is watched.
+class Subentro {
+public:
+    Subentro(const Cartella& cartella, const QString& file)
+        : m_cartella(cartella), m_nome(QFile::encodeName(QFileInfo(file).fileName()) + ".subentro"),
+          m_percorso(QFile::encodeName(file) + ".subentro") {}
+    ~Subentro() {
+        if (m_mio)
+            ::unlink(m_percorso.constData());
+    }
+    Subentro(const Subentro&) = delete;
+    Subentro& operator=(const Subentro&) = delete;
+
+    // True when this program now holds the mark; false after waiting for another's to go.
+    bool prendi() {
+        FileNellaCartella mark;
+        if (mark.crea(m_cartella, m_nome, ModiPerCartella(m_cartella.stato()).file)) {
+            (void)(ScriviTutto(mark.fd(), contenutoNuovo()) && ::fsync(mark.fd()) == 0);
+            m_mio = true;
+            return true;
+        }
+        const auto limite = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(PresidioCartella::periodo() * PresidioCartella::periodiScaduto());
+        struct stat prima {};
+        const bool cera = ::stat(m_percorso.constData(), &prima) == 0;
+        while (std::chrono::steady_clock::now() < limite) {
+            ::usleep(static_cast<useconds_t>(PresidioCartella::periodo()) * 250);
+            if (::access(m_percorso.constData(), F_OK) != 0 && errno == ENOENT)
+                return false;
+        }
+        struct stat dopo {};
+        if (cera && ::stat(m_percorso.constData(), &dopo) == 0 && dopo.st_ino == prima.st_ino)
+            ::unlink(m_percorso.constData());
+        return false;
+    }
+
+private:
+    const Cartella& m_cartella;
+    QByteArray m_nome;
+    QByteArray m_percorso;
+    bool m_mio = false;
+};
+
 // Removes a claim judged abandoned as `visto`. It is moved aside first, so that of several copies taking it over at
 // once only one removes it; a claim that changed meanwhile is a new, live one and goes back.
 void accantona(const QByteArray& nome, const QByteArray& visto) {
     const QByteArray accantonato = nome + ".abbandonato." + QByteArray::number(::getpid());
     if (::rename(nome.constData(), accantonato.constData()) != 0)
         return;
+    PuntoDiProva("presidio: accantonato");
     if (leggi(QFile::decodeName(accantonato)) == visto)
         ::unlink(accantonato.constData());
     else if (::link(accantonato.constData(), nome.constData()) == 0 || errno == EEXIST)
@@ -277,6 +325,20 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
         return Esito::Errore;
     }
     m_contenuto = contenutoNuovo();
+    // The take-over mark, held from the moment an abandoned claim is moved aside until this program's own is made.
+    std::optional<Subentro> subentro;
+    // Takes over the claim judged abandoned as `visto`, holding the mark; false when another workstation was taking
+    // it over, and the claim must be looked at afresh.
+    const auto subentra = [&](const QByteArray& visto) {
+        subentro.emplace(dati, file);
+        if (!subentro->prendi()) {
+            subentro.reset();
+            return false;
+        }
+        if (leggi(file) == visto)
+            accantona(nome, visto);
+        return true;
+    };
     // At most one take-over of an abandoned claim: a claim that comes back after that is a live one.
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         // Created in one step where the server decides: of two workstations, only one succeeds. Like every file the
@@ -307,14 +369,15 @@ PresidioCartella::Esito PresidioCartella::prendi(const QString& cartella) {
             return Esito::Errore;
         }
         if (tentativo == 0 && abbandonato(*altrui)) {
-            accantona(nome, *altrui);
+            PuntoDiProva("presidio: abbandonato");
+            (void)subentra(*altrui);
             continue;
         }
         // Another machine's claim that its holder refreshes: abandoned only when it stays the same while watched.
         if (tentativo == 0 && !questaMacchina(*altrui) && posizioneBattito(*altrui) >= 0) {
             switch (osserva(file, *altrui)) {
             case Osservato::Fermo:
-                accantona(nome, *altrui);
+                (void)subentra(*altrui);
                 continue;
             case Osservato::Liberato:
                 continue;

@@ -1,6 +1,8 @@
 // The claim of a data folder as another account may leave it: what it plants at the claim's name is refused at once
-// and named, never waited on, followed or shown; a claim with a line missing is read as it is, at once.
+// and named, never waited on, followed or shown; a claim with a line missing is read as it is, at once. An abandoned
+// claim that several programs find at once is taken by exactly one of them.
 #include "files/PresidioCartella.h"
+#include "files/PuntiDiProva.h"
 #include "support/Faults.h"
 #include "support/Guasti.h"
 
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Piantato)
 
@@ -73,6 +77,77 @@ private Q_SLOTS:
         QVERIFY2(tempo.elapsed() < 200, qPrintable(QString::number(tempo.elapsed())));
         QCOMPARE(presidio.occupante().postazione, QStringLiteral("cassa-falsa"));
         QVERIFY(!presidio.occupante().dal.isValid());
+    }
+
+    // A program of this machine ended without releasing its claim, and three start on the folder. B finds the claim
+    // abandoned and is held there while A takes it over; then B goes on, and C starts while B is under way. Exactly
+    // one of them holds the folder: B never moves aside the claim A has just made, for C to take the name.
+    void abbandonatoPresoDaUnoSolo() {
+        QFile avvio(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        QVERIFY(avvio.open(QIODevice::ReadOnly));
+        const QByteArray idAvvio = avvio.readAll().trimmed();
+        const pid_t morto = ::fork();
+        if (morto == 0)
+            ::_exit(0);
+        QVERIFY(morto > 0 && ::waitpid(morto, nullptr, 0) == morto);
+        QTemporaryDir dir;
+        QTemporaryDir segnali;
+        QVERIFY(scriviFile(PresidioCartella::percorso(dir.path()),
+                           "postazione=cassa\nutente=u\npid=" + QByteArray::number(morto) +
+                               "\navvio_sistema=" + idAvvio + "\navvio_processo=1\nbattito=0000000000\ndal=x\n"));
+        const auto segnale = [&](const char* nome) { return segnali.filePath(QLatin1String(nome)); };
+        const auto attendi = [](const QString& file, int ms) {
+            for (int t = 0; t < ms && !QFile::exists(file); t += 10)
+                ::usleep(10000);
+        };
+        int canale[2];
+        QVERIFY(::pipe(canale) == 0);
+        // One program: reports its letter and whether it holds the folder, then keeps it until the test ends.
+        const auto avvia = [&](char chi, GancioProva gancio) {
+            const pid_t figlio = ::fork();
+            if (figlio == 0) {
+                ::close(canale[0]);
+                if (gancio)
+                    ImpostaGancioProva(std::move(gancio));
+                PresidioCartella presidio;
+                const bool preso = presidio.prendi(dir.path()) == PresidioCartella::Esito::Preso;
+                const char esito[2] = {chi, preso ? 'P' : 'O'};
+                (void)!::write(canale[1], esito, 2);
+                QFile(segnali.filePath(QStringLiteral("%1_fatto").arg(QLatin1Char(chi)))).open(QIODevice::WriteOnly);
+                attendi(segnali.filePath(QStringLiteral("fine")), 20000);
+                ::_exit(0);
+            }
+            return figlio;
+        };
+        const pid_t b = avvia('B', [&](const char* punto, const QByteArray&) {
+            if (qstrcmp(punto, "presidio: abbandonato") == 0) {
+                QFile(segnale("b_abbandonato")).open(QIODevice::WriteOnly);
+                attendi(segnale("A_fatto"), 10000);
+            } else if (qstrcmp(punto, "presidio: accantonato") == 0) {
+                QFile(segnale("b_accantonato")).open(QIODevice::WriteOnly);
+                attendi(segnale("C_fatto"), 10000);
+            }
+        });
+        attendi(segnale("b_abbandonato"), 10000);
+        QVERIFY(QFile::exists(segnale("b_abbandonato")));
+        const pid_t a = avvia('A', {});
+        attendi(segnale("A_fatto"), 10000);
+        // C starts while B has the claim moved aside, or once B has decided not to.
+        attendi(segnale("b_accantonato"), 2000);
+        const pid_t c = avvia('C', {});
+        attendi(segnale("B_fatto"), 10000);
+        attendi(segnale("C_fatto"), 10000);
+        QFile(segnale("fine")).open(QIODevice::WriteOnly);
+        ::close(canale[1]);
+        QByteArray esiti;
+        char ch;
+        while (::read(canale[0], &ch, 1) == 1)
+            esiti += ch;
+        ::close(canale[0]);
+        for (const pid_t f : {a, b, c})
+            QCOMPARE(::waitpid(f, nullptr, 0), f);
+        QCOMPARE(esiti.size(), 6);
+        QVERIFY2(esiti.contains("AP") && esiti.count('P') == 1, esiti.constData());
     }
 };
 
