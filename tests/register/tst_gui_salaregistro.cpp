@@ -205,6 +205,23 @@ private Q_SLOTS:
         QVERIFY(r.t.dialogs.shown.first().text.endsWith(QStringLiteral("Aprire le impostazioni della sala?")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("{\"tavoli\": ["));
+        file.close();
+
+        // Saved with the file damaged: it is named once in the session, and the booking is saved as without a room.
+        r.t.dialogs.clear();
+        r.get("txtNote")->setFocus();
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(r.t.dialogs.shown.size(), 2);
+        QVERIFY(r.t.dialogs.shown.at(0).text.endsWith(
+            QStringLiteral("Il programma continua senza le impostazioni della sala.")));
+        QCOMPARE(r.t.dialogs.shown.at(1).text, QStringLiteral("La scheda corrente è stata salvata in archivio."));
+        r.t.dialogs.clear();
+        r.get("txtNote")->setFocus();
+        QTest::keyClicks(r.get("txtNote"), QStringLiteral("x"));
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(r.t.dialogs.shown.size(), 1);
+        QCOMPARE(r.t.dialogs.shown.at(0).text,
+                 QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     }
 
     // The questions at Save in a described room. The dinner of 5 March already has 40 covers from 19:00 (table 3)
