@@ -9,6 +9,7 @@
 #include "support/TestServizi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,53 @@ private Q_SLOTS:
     }
 
     // From the main menu and from the board, by keys; the board reads the capacity saved there at once.
+    // A damaged file is named before the window opens: one that holds something opens only when the user asks to
+    // correct it (No leaves the file as it is); one that cannot be read at all does not open.
+    void fileDanneggiato() {
+        TestServizi t;
+        const QString file = t.path(QStringLiteral("sala.json"));
+        // Any window that opens is closed at once, and counted.
+        int aperte = 0;
+        QTimer chiudi;
+        chiudi.setInterval(20);
+        connect(&chiudi, &QTimer::timeout, this, [&aperte] {
+            if (auto* w = qobject_cast<TfrmSala*>(QApplication::activeModalWidget())) {
+                ++aperte;
+                w->reject();
+            }
+        });
+        chiudi.start();
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[]");
+        f.close();
+        t.dialogs.setNextAnswer(BoxAnswer::No);
+        TfrmSala::apri(t.servizi, nullptr);
+        QCOMPARE(aperte, 0);
+        QCOMPARE(t.dialogs.shown.size(), 1);
+        QCOMPARE(t.dialogs.shown.first().kind, BoxKind::QuestionDefaultNo);
+        QVERIFY(t.dialogs.shown.first().text.startsWith(
+            QStringLiteral("Attenzione: il file delle impostazioni della sala ") + file));
+        QVERIFY(t.dialogs.shown.first().text.endsWith(QStringLiteral("Salvandole, il file viene sostituito.")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[]"));
+        f.close();
+
+        t.dialogs.clear();
+        t.dialogs.setNextAnswer(BoxAnswer::Yes);
+        TfrmSala::apri(t.servizi, nullptr);
+        QCOMPARE(aperte, 1);
+
+        // A folder at the file's name: nothing to correct, only named.
+        QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+        t.dialogs.clear();
+        TfrmSala::apri(t.servizi, nullptr);
+        QCOMPARE(aperte, 1);
+        QCOMPARE(t.dialogs.shown.size(), 1);
+        QCOMPARE(t.dialogs.shown.first().kind, BoxKind::Warning);
+    }
+
     void dalMenuEDalServizio() {
         TestServizi t;
         t.clock.set(QDateTime(QDate(2024, 3, 7), QTime(20, 0)));
