@@ -78,10 +78,12 @@ TfrmTrovaPrenotazioni::TfrmTrovaPrenotazioni(Servizi& servizi, Finestre& finestr
 
     // The window opens at its designed size and can be made larger, never smaller: the list of the bookings found
     // grows with it, so that a wide window shows whole lines. The filters keep their designed place in the middle.
-    // On a screen too small for the designed size the panels scroll.
+    // On a screen too small for the designed size the filters scroll, while the list of the bookings found gives up
+    // its height first, so that its commands stay in view.
     auto* pannello = new QWidget;
     pannello->setObjectName(QStringLiteral("panPannelli"));
     placeOnScrollingPanel(this, pannello, QSize(kLarghezza, kAltezza), true);
+    pannello->setMinimumHeight(0);
     fitToScreen(this, QSize(kLarghezza, kAltezza), true);
     buildFilterPanel(pannello);
     buildResultsPanel(pannello);

@@ -697,6 +697,10 @@ private Q_SLOTS:
                                       << QStringList{QStringLiteral("grdTavoli"), QStringLiteral("grdUnioni"),
                                                      QStringLiteral("txtConservaIntolleranze"),
                                                      QStringLiteral("cmdSalvaSala"), QStringLiteral("cmdEsci")};
+            else if (n == QLatin1String("ricerca elenco"))
+                QTest::newRow(c.nome) << &c
+                                      << QStringList{QStringLiteral("lstRecords"), QStringLiteral("btnTrova"),
+                                                     QStringLiteral("btnChiudi"), QStringLiteral("btnStampa")};
             else if (n == QLatin1String("calendario con la sala"))
                 QTest::newRow(c.nome) << &c << QStringList{QStringLiteral("grdRiempimento"), QStringLiteral("imgEsci")};
             else if (n.startsWith(QLatin1String("riepilogo")))
