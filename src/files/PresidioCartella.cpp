@@ -176,12 +176,8 @@ public:
 
     // True when this program now holds the mark; false after waiting for another's to go.
     bool prendi() {
-        FileNellaCartella mark;
-        if (mark.crea(m_cartella, m_nome, ModiPerCartella(m_cartella.stato()).file)) {
-            (void)(ScriviTutto(mark.fd(), contenutoNuovo()) && ::fsync(mark.fd()) == 0);
-            m_mio = true;
+        if (crea())
             return true;
-        }
         const auto limite = std::chrono::steady_clock::now() +
                             std::chrono::milliseconds(PresidioCartella::periodo() * PresidioCartella::periodiScaduto());
         struct stat prima {};
@@ -191,13 +187,22 @@ public:
             if (::access(m_percorso.constData(), F_OK) != 0 && errno == ENOENT)
                 return false;
         }
+        // Left by a workstation that stopped half-way: removed, and the take-over tried once more.
         struct stat dopo {};
-        if (cera && ::stat(m_percorso.constData(), &dopo) == 0 && dopo.st_ino == prima.st_ino)
-            ::unlink(m_percorso.constData());
-        return false;
+        return cera && ::stat(m_percorso.constData(), &dopo) == 0 && dopo.st_ino == prima.st_ino &&
+               ::unlink(m_percorso.constData()) == 0 && crea();
     }
 
 private:
+    bool crea() {
+        FileNellaCartella mark;
+        if (!mark.crea(m_cartella, m_nome, ModiPerCartella(m_cartella.stato()).file))
+            return false;
+        (void)(ScriviTutto(mark.fd(), contenutoNuovo()) && ::fsync(mark.fd()) == 0);
+        m_mio = true;
+        return true;
+    }
+
     const Cartella& m_cartella;
     QByteArray m_nome;
     QByteArray m_percorso;

@@ -149,6 +149,30 @@ private Q_SLOTS:
         QCOMPARE(esiti.size(), 6);
         QVERIFY2(esiti.contains("AP") && esiti.count('P') == 1, esiti.constData());
     }
+
+    // A take-over mark left by a program that stopped half-way does not keep the folder taken for ever: once it has
+    // stood unchanged for as long as a claim is watched, it goes and the abandoned claim is taken over.
+    void segnoLasciatoAMeta() {
+        QTemporaryDir dir;
+        const pid_t morto = ::fork();
+        if (morto == 0)
+            ::_exit(0);
+        QVERIFY(morto > 0 && ::waitpid(morto, nullptr, 0) == morto);
+        QFile avvio(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        QVERIFY(avvio.open(QIODevice::ReadOnly));
+        const QString presidio = PresidioCartella::percorso(dir.path());
+        QVERIFY(scriviFile(presidio, "postazione=cassa\npid=" + QByteArray::number(morto) +
+                                         "\navvio_sistema=" + avvio.readAll().trimmed() + "\ndal=x\n"));
+        QVERIFY(scriviFile(presidio + QStringLiteral(".subentro"), "postazione=cassa\n"));
+        PresidioCartella::impostaPeriodo(50);
+        PresidioCartella p;
+        QCOMPARE(p.prendi(dir.path()), PresidioCartella::Esito::Preso);
+        PresidioCartella::impostaPeriodo(2000);
+        QVERIFY(!QFile::exists(presidio + QStringLiteral(".subentro")));
+        QFile claim(presidio);
+        QVERIFY(claim.open(QIODevice::ReadOnly));
+        QVERIFY(claim.readAll().contains(QByteArray("\npid=" + QByteArray::number(::getpid()) + '\n')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPresidioCartella)
