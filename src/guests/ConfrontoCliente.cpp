@@ -140,8 +140,11 @@ ConfrontoCliente::ConfrontoCliente(const ChiaveCliente& chiave) {
     }
 }
 
+// The form's address counts only when it is one: a placeholder such as "-" or "nessuna", typed for many guests,
+// must find none of them.
 ConfrontoCliente::ConfrontoCliente(const QString& recapito, const QString& email)
-    : m_telefono(ChiaveTelefono(QByteArrayView(Cp1252::encode(recapito)))), m_email(testo(email)) {}
+    : m_telefono(ChiaveTelefono(QByteArrayView(Cp1252::encode(recapito)))),
+      m_email(email.contains(u'@') ? testo(email) : Testo{}) {}
 
 bool ConfrontoCliente::corrisponde(const TScheda& scheda) const {
     if (!m_telefono.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "widgets/Widgets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -283,6 +284,9 @@ void TfrmDatiCliente::cmdEsportaClienteClick() {
                                 [&](int fd, const QString&) { return ScriviPdf(*report, fd); });
     }
     if (!xlsx.riuscito() || !pdf.riuscito()) {
+        // An export is both files or none: a workbook of the guest's data left alone would be told to nobody.
+        if (xlsx.riuscito())
+            QFile::remove(xlsx.percorso);
         m_servizi.dialogs.error(this, QStringLiteral("Attenzione: non è stato possibile salvare i dati del cliente.") +
                                           QStringLiteral("\r\n\r\n") + (xlsx.riuscito() ? pdf.errore : xlsx.errore));
         return;

@@ -117,6 +117,14 @@ private Q_SLOTS:
         QCOMPARE(ConfrontoCliente(*chiave).corrisponde(s), trovata);
         QVERIFY(!ChiaveDaTesto(QStringLiteral("  ")));
         QVERIFY(!ConfrontoCliente(QStringLiteral("0"), QString()).valido());
+        // An address that is none, typed for many guests, finds none of them.
+        QVERIFY(!ConfrontoCliente(QStringLiteral("0"), QStringLiteral("-")).valido());
+        TScheda altro;
+        altro.setField(TScheda::Recapito, QStringLiteral("333 7654321"));
+        altro.setField(TScheda::Email, QStringLiteral("-"));
+        QVERIFY(!ConfrontoCliente(QStringLiteral("081 5551234"), QStringLiteral(" - ")).corrisponde(altro));
+        altro.setField(TScheda::Email, QStringLiteral("a@b.it"));
+        QVERIFY(ConfrontoCliente(QStringLiteral("081 5551234"), QStringLiteral("A@B.it ")).corrisponde(altro));
     }
 
     // Every intolerance ever recorded, once, with its latest booking's date; "nessuna" only when none holds one.
