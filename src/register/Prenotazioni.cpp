@@ -116,9 +116,14 @@ bool TfrmPrenotazioni::lasciaScheda(QWidget* sopra) {
 }
 
 bool TfrmPrenotazioni::apriScheda(QWidget* sopra, const TScheda& scheda, qint64 posizione) {
+    const bool conModifiche = m_modificata;
     if (!lasciaScheda(sopra))
         return false;
     MostraScheda(scheda, posizione);
+    // The booking was read before the form's changes were saved, maybe over this very booking: it is shown as the
+    // archive holds it now.
+    if (conModifiche)
+        rileggiScheda();
     return true;
 }
 
@@ -149,11 +154,14 @@ void TfrmPrenotazioni::apriAnno(const QString& anno) {
 }
 
 bool TfrmPrenotazioni::apriDalServizio(QWidget* sopra, const QString& anno, const TScheda& scheda, qint64 posizione) {
+    const bool conModifiche = m_modificata;
     if (!lasciaScheda(sopra))
         return false;
     txtAnno->setText(anno);
     apriAnno(anno);
     MostraScheda(scheda, posizione);
+    if (conModifiche && posizione > 0)
+        rileggiScheda();
     if (posizione == 0) {
         // Guests at the door: the booking is theirs to complete and save, as if typed.
         lblPosizione->clear();

@@ -166,9 +166,9 @@ private Q_SLOTS:
         r.click("cmdSalva");
         r.t.dialogs.onShow = nullptr;
         QCOMPARE(domande, 2);
-        QVERIFY2(r.t.dialogs.shown[1].text.contains(
-                     QStringLiteral("- Stato prenotazione: «Annullata» (era «Confermata»)")),
-                 qPrintable(r.t.dialogs.shown[1].text));
+        QVERIFY2(
+            r.t.dialogs.shown[1].text.contains(QStringLiteral("- Stato prenotazione: «Annullata» (era «Confermata»)")),
+            qPrintable(r.t.dialogs.shown[1].text));
         // No at the second question: theirs stays, both changes, and the form shows it.
         const TScheda salvata = leggiArchivio(r.archivio(), 2);
         QCOMPARE(salvata.field(TScheda::Tavoli), QStringLiteral("7+8"));
@@ -190,6 +190,27 @@ private Q_SLOTS:
         QCOMPARE(r.t.dialogs.shown.size(), 1);
         QVERIFY(r.t.dialogs.shown[0].text.contains(QStringLiteral("- Cliente: «Cliente 2 bis» (era «Cliente 2»)")));
         QCOMPARE(leggiArchivio(r.archivio(), 2).field(TScheda::Note), QString());
+    }
+
+    // The booking being edited, opened again from a list read before: Sì saves the form, and the booking shown is the
+    // one just saved, so that the next Save asks nothing.
+    void riapertaDopoIlSalvataggio() {
+        Registro r;
+        apriSeconda(r);
+        const TScheda letta = leggiArchivio(r.archivio(), 2); // as the search or the board read it
+        r.get("txtNote")->setFocus();
+        QTest::keyClick(r.get("txtNote"), Qt::Key_End);
+        QTest::keyClicks(r.get("txtNote"), QStringLiteral(" 40"));
+        r.t.dialogs.clear();
+        r.t.dialogs.setNextAnswer(BoxAnswer::Yes);
+        QVERIFY(r.w->apriScheda(r.w.get(), letta, 2));
+        QCOMPARE(leggiArchivio(r.archivio(), 2).field(TScheda::Note), QStringLiteral("compleanno 40"));
+        QCOMPARE(r.text("txtNote"), QStringLiteral("compleanno 40"));
+        r.t.dialogs.clear();
+        r.set("txtCameriere", QStringLiteral("Luca"));
+        r.click("cmdSalva");
+        QCOMPARE(testi(r), QStringList{kSalvate});
+        QCOMPARE(leggiArchivio(r.archivio(), 2).field(TScheda::Cameriere), QStringLiteral("Luca"));
     }
 };
 
