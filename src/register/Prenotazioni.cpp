@@ -358,10 +358,12 @@ bool TfrmPrenotazioni::salva() {
         accessoNegato(true, archivio.codice(), kNonSalvata);
         return false;
     }
+    // A new booking whose save was left unknown is looked for first: found, it is the form's own, which the table and
+    // capacity checks leave out.
+    if (!risolviAccodaIncerta())
+        return false;
     const SalaLetta salaLetta = sala();
     if (!domandeSala(scheda, salaLetta) || !tavoliGiaAssegnati(scheda, salaLetta) || !capienza(scheda, salaLetta))
-        return false;
-    if (!risolviAccodaIncerta())
         return false;
     copiaDelGiorno();
     return scrivi(archivio, scheda);

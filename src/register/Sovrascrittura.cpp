@@ -143,6 +143,17 @@ QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& caricata, 
                                   "fatte qui.\nAnnulla: tornare alla scheda senza salvare nulla.");
 }
 
+bool StessaScritta(const TScheda& letta, const TScheda& scritta) {
+    // Only the state may have changed since: the service marks a booking arrived or not presented as soon as it is
+    // listed. Any other difference may be another workstation's booking written at that place.
+    for (int c = 0; c < TScheda::NumeroCampi; ++c) {
+        const auto campo = static_cast<TScheda::Campo>(c);
+        if (campo != TScheda::Stato && letta.rawField(campo) != scritta.rawField(campo))
+            return false;
+    }
+    return true;
+}
+
 EsitoVerifica VerificaScrittura(const QString& percorso, qint64 posizione, const TScheda& scheda, std::stop_token ferma,
                                 int attesaMs) {
     const bool locale = false; // a write whose outcome is unknown happened on a network folder
@@ -157,7 +168,7 @@ EsitoVerifica VerificaScrittura(const QString& percorso, qint64 posizione, const
             }
             if (archivio.Leggi(posizione, letta)) {
                 (void)archivio.Chiudi();
-                return letta == scheda ? EsitoVerifica::Presente : EsitoVerifica::Assente;
+                return StessaScritta(letta, scheda) ? EsitoVerifica::Presente : EsitoVerifica::Assente;
             }
         }
         const int codice = archivio.codice();

@@ -32,9 +32,14 @@ EsitoSovrascrittura SovrascriviSeInvariata(TArchivio& archivio, qint64 p, const 
 // each field changed only here; and what each answer does.
 QString DomandaSchedaModificata(const TScheda& altrui, const TScheda& caricata, const TScheda& modulo);
 
+// Whether the booking read at a position is the one written there: the same in every field but its state, which a
+// mark of the service may have changed since, from this workstation or another.
+bool StessaScritta(const TScheda& letta, const TScheda& scritta);
+
 // Whether a write whose outcome was left unknown (the network folder stopped answering before the flush was
-// confirmed) is in the archive: booking `posizione` holds `scheda` (Presente) or not (Assente), or the folder still
-// does not answer. Tried again every `attesaMs` until it answers, or until `ferma` asks to stop (NonRisponde).
+// confirmed) is in the archive: booking `posizione` holds `scheda`, as StessaScritta tells (Presente), or not
+// (Assente), or the folder still does not answer. Tried again every `attesaMs` until it answers, or until `ferma` asks
+// to stop (NonRisponde).
 enum class EsitoVerifica { Presente, Assente, NonRisponde, Errore };
 EsitoVerifica VerificaScrittura(const QString& percorso, qint64 posizione, const TScheda& scheda, std::stop_token ferma,
                                 int attesaMs = 1000);

@@ -91,6 +91,58 @@ private Q_SLOTS:
         QCOMPARE(leggiArchivio(archivio, 1).field(TScheda::Note), QStringLiteral("seconda prova"));
         QCOMPARE(r.text("lblPosizione"), QStringLiteral("1"));
     }
+
+    // Not known yet, and the booking, which is in fact there, is marked arrived by the service before the next Save:
+    // that Save finds it as the form's own (no question about its own tables), asks about the state changed since,
+    // and Sì writes over it. One booking in the archive.
+    void incertoPoiSegnata() {
+        Registro r;
+        const QString archivio = r.archivio();
+        const QString accanto = archivio + QStringLiteral(".via");
+        r.click("cmdNuovo");
+        r.compila();
+        r.set("txtTavoli", QStringLiteral("4"));
+        bool guastato = false;
+        ImpostaGancioProva([&](const char* punto, const QByteArray&) {
+            if (guastato || std::strcmp(punto, "scritto, prima del flush") != 0)
+                return;
+            guastato = true;
+            guastaDescrittore(archivio);
+            QVERIFY(QFile::rename(archivio, accanto));
+            QVERIFY(QDir().mkdir(archivio));
+        });
+        r.t.dialogs.clear();
+        r.click("cmdSalva");
+        QCOMPARE(r.t.dialogs.shown.size(), 1);
+        QVERIFY(r.t.dialogs.shown[0].text.contains(QStringLiteral("non si sa ancora")));
+        ImpostaGancioProva({});
+        QVERIFY(QDir().rmdir(archivio));
+        QVERIFY(QFile::rename(accanto, archivio));
+        {
+            TArchivio a;
+            QVERIFY(a.Apri(archivio));
+            QCOMPARE(a.Riscrivi(1,
+                                [](TScheda& s) {
+                                    s.setField(TScheda::Stato, QStringLiteral("Arrivata"));
+                                    return true;
+                                }),
+                     TArchivio::Riscrittura::Scritta);
+            QVERIFY(a.Chiudi());
+        }
+
+        r.set("txtNote", QStringLiteral("seconda prova"));
+        r.t.dialogs.clear();
+        r.t.dialogs.setNextAnswer(BoxAnswer::Yes);
+        r.click("cmdSalva");
+        QCOMPARE(r.t.dialogs.shown.size(), 2);
+        QCOMPARE(r.t.dialogs.shown[0].kind, BoxKind::QuestionCancel);
+        QVERIFY2(r.t.dialogs.shown[0].text.contains(QStringLiteral("«Arrivata»")),
+                 qPrintable(r.t.dialogs.shown[0].text));
+        QCOMPARE(r.t.dialogs.shown[1].kind, BoxKind::Information);
+        QCOMPARE(r.bytes().size(), TScheda::Dimensione);
+        QCOMPARE(leggiArchivio(archivio, 1).field(TScheda::Note), QStringLiteral("seconda prova"));
+        QCOMPARE(r.text("lblPosizione"), QStringLiteral("1"));
+    }
 };
 
 int main(int argc, char** argv) {

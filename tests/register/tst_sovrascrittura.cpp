@@ -123,16 +123,21 @@ private Q_SLOTS:
         QVERIFY2(!costruiti.contains(QStringLiteral("In questa postazione")), qPrintable(costruiti));
     }
 
-    // A write whose outcome was unknown: the booking at its position is this one, another one, or none yet.
+    // A write whose outcome was unknown: the booking at its position is this one (marked meanwhile or not), another
+    // one, or none yet.
     void verifica_data() {
         QTest::addColumn<int>("posizione");
+        QTest::addColumn<QString>("stato"); // the state it holds when looked for
         QTest::addColumn<int>("esito");
-        QTest::newRow("there") << 2 << int(EsitoVerifica::Presente);
-        QTest::newRow("another booking at its place") << 1 << int(EsitoVerifica::Assente);
-        QTest::newRow("the archive ends before it") << 3 << int(EsitoVerifica::Assente);
+        QTest::newRow("there") << 2 << QStringLiteral("Confermata") << int(EsitoVerifica::Presente);
+        QTest::newRow("there, marked arrived since") << 2 << QStringLiteral("Arrivata") << int(EsitoVerifica::Presente);
+        QTest::newRow("another booking at its place")
+            << 1 << QStringLiteral("Confermata") << int(EsitoVerifica::Assente);
+        QTest::newRow("the archive ends before it") << 3 << QStringLiteral("Confermata") << int(EsitoVerifica::Assente);
     }
     void verifica() {
         QFETCH(int, posizione);
+        QFETCH(QString, stato);
         QFETCH(int, esito);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("2024.tav"));
@@ -140,7 +145,7 @@ private Q_SLOTS:
         TArchivio a;
         QVERIFY(a.Apri(path));
         QVERIFY(a.Accoda(prenotazione(QStringLiteral("Rossi"))));
-        QVERIFY(a.Accoda(nostra));
+        QVERIFY(a.Accoda(conCampo(nostra, TScheda::Stato, stato)));
         QVERIFY(a.Chiudi());
         QCOMPARE(int(VerificaScrittura(path, posizione, nostra, {})), esito);
     }
