@@ -1,9 +1,11 @@
 #include "service/SegnaStato.h"
 
+#include "common/Helpers.h"
 #include "register/archive/Archivio.h"
 #include "register/archive/CopiaSicurezza.h"
 
-EsitoSegno SegnaStato(const QString& percorso, qint64 posizione, Stato stato, const QDate& oggi) {
+EsitoSegno SegnaStato(const QString& percorso, qint64 posizione, Stato stato, const QDate& oggi,
+                      const SegnoAtteso& atteso) {
     EsitoSegno esito;
     const EsitoCopia copia = CopiaDelGiorno(percorso, oggi);
     if (copia.errore)
@@ -15,6 +17,12 @@ EsitoSegno SegnaStato(const QString& percorso, qint64 posizione, Stato stato, co
     }
     const QString testo = TestoStato(stato);
     const TArchivio::Riscrittura r = archivio.Riscrivi(posizione, [&](TScheda& scheda) {
+        if (Trimmed(scheda.field(TScheda::DataRit)) != Trimmed(atteso.data) ||
+            Trimmed(scheda.field(TScheda::OraRit)) != Trimmed(atteso.ora) ||
+            Trimmed(scheda.field(TScheda::Cliente)) != Trimmed(atteso.cliente)) {
+            esito.cambiata = true;
+            return false;
+        }
         if (scheda.field(TScheda::Stato) == testo)
             return false;
         scheda.setField(TScheda::Stato, testo);
@@ -25,6 +33,6 @@ EsitoSegno SegnaStato(const QString& percorso, qint64 posizione, Stato stato, co
         esito.errore = archivio.errore();
         return esito;
     }
-    esito.fatto = true;
+    esito.fatto = !esito.cambiata;
     return esito;
 }

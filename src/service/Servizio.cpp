@@ -388,13 +388,20 @@ void TfrmServizio::segna(Stato stato) {
     EsitoSegno esito;
     const QString archivio = percorso();
     const QDate oggi = m_servizi.clock.now().date();
+    const PrenotazioneServizio& elencata = m_modello->prenotazioni().at(m_modello->riga(*posizione));
+    const SegnoAtteso atteso{txtDataServizio->date().toString(QStringLiteral("dd/MM/yyyy")), elencata.ora,
+                             elencata.cliente};
     AttendiCartella(QStringLiteral("Registrazione dello stato in corso..."),
-                    [&] { esito = SegnaStato(archivio, *posizione, stato, oggi); });
+                    [&] { esito = SegnaStato(archivio, *posizione, stato, oggi, atteso); });
     if (esito.avvisoCopia && !m_avvisoCopiaMostrato) {
         m_avvisoCopiaMostrato = true;
         m_servizi.dialogs.warning(this, *esito.avvisoCopia);
     }
-    if (!esito.fatto)
+    if (esito.cambiata)
+        m_servizi.dialogs.warning(this, QStringLiteral("Attenzione: nel frattempo un'altra postazione ha cambiato la "
+                                                       "prenotazione, che non è stata segnata: l'elenco viene "
+                                                       "aggiornato."));
+    else if (!esito.fatto)
         m_servizi.dialogs.error(this, messaggioAccesso() + QStringLiteral("\n\r\n\r") + esito.errore);
     aggiorna();
     lstServizio->setFocus(Qt::OtherFocusReason);

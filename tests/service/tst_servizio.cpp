@@ -268,6 +268,10 @@ private Q_SLOTS:
 
     // A mark changes the state alone, of the booking as the archive holds it now, after the day's copy.
     void segno() {
+        // The booking as the board of 14/12/2024 listed it.
+        const auto elencata = [](const char* ora, const char* cliente) {
+            return SegnoAtteso{QStringLiteral("14/12/2024"), QLatin1String(ora), QLatin1String(cliente)};
+        };
         const QString path = archivio({p("20:00", "A"), p("20:30", "B")});
         // Another workstation changed booking 1 after the board read it.
         TScheda altrove = scheda(p("20:00", "A"));
@@ -280,7 +284,7 @@ private Q_SLOTS:
         }
         const QDate oggi(2024, 12, 14);
         QVERIFY(!QFile::exists(PercorsoCopia(path, oggi)));
-        const EsitoSegno esito = SegnaStato(path, 1, Stato::Arrivata, oggi);
+        const EsitoSegno esito = SegnaStato(path, 1, Stato::Arrivata, oggi, elencata("20:00", "A"));
         QVERIFY2(esito.fatto, qPrintable(esito.errore));
         QVERIFY(!esito.avvisoCopia);
         QVERIFY(QFile::exists(PercorsoCopia(path, oggi)));
@@ -297,9 +301,25 @@ private Q_SLOTS:
         QVERIFY(a.Chiudi());
 
         // A booking that is not there is an error, and nothing is written.
-        const EsitoSegno fuori = SegnaStato(path, 3, Stato::Arrivata, oggi);
+        const EsitoSegno fuori = SegnaStato(path, 3, Stato::Arrivata, oggi, elencata("20:30", "B"));
         QVERIFY(!fuori.fatto);
         QVERIFY(!fuori.errore.isEmpty());
+
+        // A booking another workstation moved to another day after the board read it is not marked.
+        {
+            TScheda spostata = scheda(p("20:30", "B"));
+            spostata.setField(TScheda::DataRit, QStringLiteral("15/12/2024"));
+            TArchivio b;
+            QVERIFY(b.Apri(path));
+            QVERIFY(b.Scrivi(2, spostata));
+            QVERIFY(b.Chiudi());
+        }
+        const EsitoSegno spostata = SegnaStato(path, 2, Stato::NonPresentata, oggi, elencata("20:30", "B"));
+        QVERIFY(!spostata.fatto && spostata.cambiata);
+        QVERIFY(a.Apri(path));
+        QVERIFY(a.Leggi(2, letta));
+        QCOMPARE(letta.field(TScheda::Stato), QStringLiteral("Confermata"));
+        QVERIFY(a.Chiudi());
     }
 
     // Guests without a booking: today, now, the meal, "Arrivata"; the rest as a new booking has it.
