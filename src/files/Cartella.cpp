@@ -52,12 +52,29 @@ bool Cartella::apri(const QString& percorso) {
 bool Cartella::apriSotto(const Cartella& genitore, const QByteArray& nome, mode_t modo) {
     const int flag = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::openat(genitore.fd(), nome.constData(), flag);
-    if (fd < 0 && errno == ENOENT && modo != 0) {
-        if (::mkdirat(genitore.fd(), nome.constData(), 0700) != 0 && errno != EEXIST)
+    // A folder two workstations make at the same moment may be missing for a moment to one of them through a network
+    // client (GlusterFS answers ENOENT or ESTALE): the making is tried again a few times.
+    for (int tentativo = 0; fd < 0 && errno == ENOENT && modo != 0; ++tentativo) {
+        const auto ancora = [&tentativo] {
+            if ((errno != ENOENT && errno != ESTALE) || tentativo >= 5)
+                return false;
+            ::usleep(static_cast<useconds_t>(20000 * (tentativo + 1)));
+            errno = ENOENT;
+            return true;
+        };
+        if (::mkdirat(genitore.fd(), nome.constData(), 0700) != 0 && errno != EEXIST) {
+            if (ancora())
+                continue;
             return false;
+        }
         fd = ::openat(genitore.fd(), nome.constData(), flag);
+        if (fd < 0) {
+            if (ancora())
+                continue;
+            break;
+        }
         // Made here just now (or by another workstation at the same moment, which sets the same mode).
-        if (fd >= 0 && !ImpostaModo(fd, modo)) {
+        if (!ImpostaModo(fd, modo)) {
             const int codice = errno;
             ::close(fd);
             errno = codice;

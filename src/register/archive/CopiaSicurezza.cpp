@@ -33,6 +33,7 @@ constexpr qint64 kEtaTemporaneiVecchi = 3600;
 EsitoCopia fallita(const QString& cosa, const QString& percorso, int err) {
     EsitoCopia e;
     e.errore = RigaErrore(cosa, percorso, err);
+    e.codice = err;
     return e;
 }
 
@@ -162,7 +163,9 @@ QString PercorsoCopia(const QString& percorsoArchivio, const QDate& giorno) {
            giorno.toString(Qt::ISODate) + QStringLiteral(".tav");
 }
 
-EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, const LimitiCopie& limiti) {
+namespace {
+
+EsitoCopia copiaDelGiornoUnaVolta(const QString& percorsoArchivio, const QDate& oggi, const LimitiCopie& limiti) {
     const QFileInfo info(percorsoArchivio);
     const QString finale = PercorsoCopia(percorsoArchivio, oggi);
     const QByteArray nomeCopia = QFile::encodeName(QFileInfo(finale).fileName());
@@ -261,6 +264,19 @@ EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, co
     EsitoCopia fatta;
     fatta.copiata = true;
     return fatta;
+}
+
+} // namespace
+
+EsitoCopia CopiaDelGiorno(const QString& percorsoArchivio, const QDate& oggi, const LimitiCopie& limiti) {
+    // Two workstations making the day's first copy at once on GlusterFS may see each other's new names as stale
+    // for a moment (ESTALE): the copy is tried again a few times before it is reported.
+    for (int tentativo = 0;; ++tentativo) {
+        EsitoCopia esito = copiaDelGiornoUnaVolta(percorsoArchivio, oggi, limiti);
+        if (!esito.errore || esito.codice != ESTALE || tentativo >= 3)
+            return esito;
+        ::usleep(static_cast<useconds_t>(50000 * (tentativo + 1)));
+    }
 }
 
 void EliminaCopieScadute(const QString& cartellaDati, const QDate& oggi) {

@@ -25,6 +25,7 @@ struct LimitiCopie {
 struct EsitoCopia {
     bool copiata = false;          // this call made today's copy
     std::optional<QString> errore; // why the copy could not be made, in Italian; the write goes on all the same
+    int codice = 0;                // the system's error behind it, when there is one
 };
 
 // "<folder of the archive>/backup/", ending with '/'.
