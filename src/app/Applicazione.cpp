@@ -98,16 +98,21 @@ int Applicazione::run(int argc, char* argv[]) {
     // Once a day, at the first start on any workstation: the daily copies past their days go, and the intolerances
     // past the period the room's settings give are emptied.
     // The first run after the period is set may rewrite many bookings: a dialog shows it past a moment, and its
-    // Annulla leaves the rest for the next day.
+    // Annulla leaves the rest for the next day. Without a period only the expired copies go, at once.
     {
         QString errore;
         std::optional<EsitoRiscritture> conservazione;
         const std::optional<int> mesi = MesiConservazione(cartelle.dati);
-        LavoroConAvanzamento lavoro(nullptr, {QStringLiteral("Cancellazione delle intolleranze oltre il periodo di "
-                                                             "conservazione in corso...")});
-        lavoro.esegui([&](LavoroConAvanzamento::Avanzamento& avanzamento) {
-            conservazione = ConservazioneDelGiorno(cartelle.dati, mesi, clock.now(), &errore, avanzamento.arresto());
-        });
+        if (!mesi) {
+            conservazione = ConservazioneDelGiorno(cartelle.dati, mesi, clock.now(), &errore);
+        } else {
+            LavoroConAvanzamento lavoro(nullptr, {QStringLiteral("Cancellazione delle intolleranze oltre il periodo "
+                                                                 "di conservazione in corso...")});
+            lavoro.esegui([&](LavoroConAvanzamento::Avanzamento& avanzamento) {
+                conservazione =
+                    ConservazioneDelGiorno(cartelle.dati, mesi, clock.now(), &errore, avanzamento.arresto());
+            });
+        }
         if (const auto avviso = AvvisoConservazione(conservazione, errore))
             dialogs.warning(nullptr, *avviso);
     }

@@ -165,11 +165,10 @@ Osservato osserva(const QString& file, QByteArray& visto) {
 class Subentro {
 public:
     Subentro(const Cartella& cartella, const QString& file)
-        : m_cartella(cartella), m_nome(QFile::encodeName(QFileInfo(file).fileName()) + ".subentro"),
-          m_percorso(QFile::encodeName(file) + ".subentro") {}
+        : m_cartella(cartella), m_nome(QFile::encodeName(QFileInfo(file).fileName()) + ".subentro") {}
     ~Subentro() {
         if (m_mio)
-            ::unlink(m_percorso.constData());
+            ::unlinkat(m_cartella.fd(), m_nome.constData(), 0);
     }
     Subentro(const Subentro&) = delete;
     Subentro& operator=(const Subentro&) = delete;
@@ -181,19 +180,24 @@ public:
         const auto limite = std::chrono::steady_clock::now() +
                             std::chrono::milliseconds(PresidioCartella::periodo() * PresidioCartella::periodiScaduto());
         struct stat prima {};
-        const bool cera = ::stat(m_percorso.constData(), &prima) == 0;
+        const bool cera = stato(prima);
         while (std::chrono::steady_clock::now() < limite) {
             ::usleep(static_cast<useconds_t>(PresidioCartella::periodo()) * 250);
-            if (::access(m_percorso.constData(), F_OK) != 0 && errno == ENOENT)
+            struct stat ora {};
+            if (!stato(ora) && errno == ENOENT)
                 return false;
         }
         // Left by a workstation that stopped half-way: removed, and the take-over tried once more.
         struct stat dopo {};
-        return cera && ::stat(m_percorso.constData(), &dopo) == 0 && dopo.st_ino == prima.st_ino &&
-               ::unlink(m_percorso.constData()) == 0 && crea();
+        return cera && stato(dopo) && dopo.st_ino == prima.st_ino &&
+               ::unlinkat(m_cartella.fd(), m_nome.constData(), 0) == 0 && crea();
     }
 
 private:
+    // The mark as the folder holds it now, never followed if something else stands at its name.
+    bool stato(struct stat& st) const {
+        return ::fstatat(m_cartella.fd(), m_nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
     bool crea() {
         FileNellaCartella mark;
         if (!mark.crea(m_cartella, m_nome, ModiPerCartella(m_cartella.stato()).file))
@@ -205,7 +209,6 @@ private:
 
     const Cartella& m_cartella;
     QByteArray m_nome;
-    QByteArray m_percorso;
     bool m_mio = false;
 };
 

@@ -242,11 +242,14 @@ QString TfrmServizio::percorso() const {
     return PercorsoArchivio(m_servizi.programFolder, anno());
 }
 
-std::optional<qint64> TfrmServizio::selezionata() const {
+const PrenotazioneServizio* TfrmServizio::elencata() const {
     const QModelIndexList righe = lstServizio->selectionModel()->selectedRows();
-    if (righe.isEmpty())
-        return std::nullopt;
-    return m_modello->prenotazioni().at(righe.first().row()).posizione;
+    return righe.isEmpty() ? nullptr : &m_modello->prenotazioni().at(righe.first().row());
+}
+
+std::optional<qint64> TfrmServizio::selezionata() const {
+    const PrenotazioneServizio* p = elencata();
+    return p ? std::optional<qint64>(p->posizione) : std::nullopt;
 }
 
 // What one reading gives: the service and the room's settings, read afresh together, and what they were read for.
@@ -379,8 +382,8 @@ bool TfrmServizio::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmServizio::segna(Stato stato) {
-    const std::optional<qint64> posizione = selezionata();
-    if (!posizione) {
+    const PrenotazioneServizio* scelta = elencata();
+    if (!scelta) {
         m_servizi.dialogs.warning(this, QStringLiteral("Attenzione: selezionare nell'elenco la prenotazione."));
         lstServizio->setFocus(Qt::OtherFocusReason);
         return;
@@ -388,11 +391,11 @@ void TfrmServizio::segna(Stato stato) {
     EsitoSegno esito;
     const QString archivio = percorso();
     const QDate oggi = m_servizi.clock.now().date();
-    const PrenotazioneServizio& elencata = m_modello->prenotazioni().at(m_modello->riga(*posizione));
-    const SegnoAtteso atteso{txtDataServizio->date().toString(QStringLiteral("dd/MM/yyyy")), elencata.ora,
-                             elencata.cliente};
+    const qint64 posizione = scelta->posizione;
+    const SegnoAtteso atteso{txtDataServizio->date().toString(QStringLiteral("dd/MM/yyyy")), scelta->ora,
+                             scelta->cliente};
     AttendiCartella(QStringLiteral("Registrazione dello stato in corso..."),
-                    [&] { esito = SegnaStato(archivio, *posizione, stato, oggi, atteso); });
+                    [&] { esito = SegnaStato(archivio, posizione, stato, oggi, atteso); });
     if (esito.avvisoCopia && !m_avvisoCopiaMostrato) {
         m_avvisoCopiaMostrato = true;
         m_servizi.dialogs.warning(this, *esito.avvisoCopia);

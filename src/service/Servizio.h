@@ -94,6 +94,8 @@ private:
     QString percorso() const;
     // The booking selected in the list, by its position in the archive.
     std::optional<qint64> selezionata() const;
+    // The selected booking as the list holds it; null when none is selected.
+    const PrenotazioneServizio* elencata() const;
     void tmrAggiornaTimeout();
     struct Lettura;
     Lettura leggi() const;
